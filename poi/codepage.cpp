@@ -1,0 +1,241 @@
+#include "codepage.h"
+
+#include "codepage_tables.h"
+#include "error.h"
+
+#include <QHash>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct SingleBytePage {
+    const char16_t* toUnicode = nullptr;
+    std::unique_ptr<std::array<char, 65536>> fromUnicode;
+};
+
+const codepage_tables::SingleByteTable* findTable(int codePage) {
+    for (int i = 0; i < codepage_tables::count; ++i)
+        if (codepage_tables::all[i].page == codePage)
+            return &codepage_tables::all[i];
+    return nullptr;
+}
+
+bool isDoubleByte(int codePage) { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
+
+// The encoding tables are built on first use of a page and live until the program ends.
+const SingleBytePage& singleBytePage(const codepage_tables::SingleByteTable& table) {
+    static std::mutex mutex;
+    static QHash<int, SingleBytePage*> pages;
+    std::lock_guard lock(mutex);
+    SingleBytePage*& page = pages[table.page];
+    if (!page) {
+        page = new SingleBytePage;
+        page->toUnicode = table.toUnicode;
+        page->fromUnicode = std::make_unique<std::array<char, 65536>>();
+        page->fromUnicode->fill('?');
+        for (int b = 0; b < 256; ++b)
+            (*page->fromUnicode)[table.toUnicode[b]] = static_cast<char>(b);
+    }
+    return *page;
+}
+
+// One iconv descriptor per direction, page and thread.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw PinmarqError(QStringLiteral("The character set conversion %1 to %2 is not available.")
+                                   .arg(QLatin1StringView(from), QLatin1StringView(to)));
+    }
+    ~Iconv() { iconv_close(cd_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    iconv_t get() {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+const char* iconvName(int codePage) {
+    switch (codePage) {
+    case 932:
+        return "CP932";
+    case 936:
+        return "CP936";
+    case 949:
+        return "CP949";
+    default:
+        return "CP950";
+    }
+}
+
+Iconv& iconvFor(int codePage, bool toUnicode) {
+    thread_local QHash<int, std::shared_ptr<Iconv>> cache;
+    const int key = toUnicode ? codePage : -codePage;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        auto cd = toUnicode ? std::make_shared<Iconv>("UTF-16LE", iconvName(codePage))
+                            : std::make_shared<Iconv>(iconvName(codePage), "UTF-16LE");
+        it = cache.insert(key, cd);
+    }
+    return **it;
+}
+
+QString fromDoubleByte(QByteArrayView bytes, int codePage) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    iconv_t cd = iconvFor(codePage, true).get();
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = static_cast<size_t>(out.size()) * 2;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+            break;
+        // Undecodable or incomplete sequence: its first byte becomes the character of that number.
+        const char16_t c = static_cast<unsigned char>(*in);
+        std::memcpy(outPtr, &c, 2);
+        outPtr += 2;
+        outLeft -= 2;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize((reinterpret_cast<QChar*>(outPtr) - out.constData()));
+    return out;
+}
+
+QByteArray toDoubleByte(QStringView text, int codePage) {
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    iconv_t cd = iconvFor(codePage, false).get();
+    char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.data()));
+    size_t inLeft = static_cast<size_t>(text.size()) * 2;
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+            break;
+        char16_t c;
+        std::memcpy(&c, in, 2);
+        // The characters that undecodable bytes became turn back into those bytes.
+        *outPtr++ = (c >= 0x80 && c <= 0xFF) ? static_cast<char>(c) : '?';
+        --outLeft;
+        in += 2;
+        inLeft -= 2;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(outPtr - out.constData());
+    return out;
+}
+
+int systemCodePage = 1252;
+
+} // namespace
+
+int CodePageForLocale(const QString& localeId) {
+    QString id;
+    id.reserve(localeId.size());
+    for (QChar c : localeId)
+        id.append((c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c);
+    const QString tag = id.section(u'_', 0, 0);
+    static const QHash<QString, int> byTag = [] {
+        QHash<QString, int> h;
+        auto add = [&h](int page, std::initializer_list<const char16_t*> tags) {
+            for (const char16_t* t : tags)
+                h.insert(QString::fromUtf16(t), page);
+        };
+        add(1250, {u"cs", u"hr", u"hu", u"pl", u"ro", u"sk", u"sl", u"sq", u"sr-latn"});
+        add(1251, {u"az-cyrl", u"be", u"bg", u"kk", u"mk", u"ru", u"sr-cyrl", u"uk", u"uz-cyrl"});
+        add(1253, {u"el"});
+        add(1254, {u"az-latn", u"tr", u"uz-latn"});
+        add(1255, {u"he"});
+        add(1256, {u"ar", u"fa", u"pa-arab", u"ur", u"uz-arab"});
+        add(1257, {u"et", u"lt", u"lv"});
+        add(1258, {u"vi"});
+        add(874, {u"th"});
+        add(932, {u"ja"});
+        add(949, {u"ko"});
+        return h;
+    }();
+    if (tag.startsWith(u'z')) {
+        const QString whole = id.section(u'@', 0, 0);
+        static const QHash<QString, int> chinese = {
+            {QStringLiteral("zh_cn"), 936},      {QStringLiteral("zh_sg"), 936}, {QStringLiteral("zh-hans_hk"), 936},
+            {QStringLiteral("zh-hans_mo"), 936}, {QStringLiteral("zh_hk"), 950}, {QStringLiteral("zh_mo"), 950},
+            {QStringLiteral("zh_tw"), 950}};
+        if (auto it = chinese.find(whole); it != chinese.end())
+            return *it;
+        if (whole.size() >= 2 && whole.at(1) == u'h')
+            return 936;
+        return 1252;
+    }
+    return byTag.value(tag, 1252);
+}
+
+int CodePageFromEnvironment() {
+    QByteArray locale;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        locale = qgetenv(name);
+        if (!locale.isEmpty())
+            break;
+    }
+    // "de_DE.UTF-8@euro": the codeset and the modifier say nothing about the language.
+    qsizetype cut = locale.indexOf('.');
+    if (cut < 0)
+        cut = locale.indexOf('@');
+    if (cut >= 0)
+        locale.truncate(cut);
+    if (locale.isEmpty() || locale == "C" || locale == "POSIX")
+        return 1252;
+    return CodePageForLocale(QString::fromLatin1(locale));
+}
+
+bool IsSupportedCodePage(int codePage) { return findTable(codePage) || isDoubleByte(codePage); }
+
+int SystemCodePage() { return systemCodePage; }
+
+void SetSystemCodePage(int codePage) {
+    if (!IsSupportedCodePage(codePage))
+        throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
+    systemCodePage = codePage;
+}
+
+QByteArray To8Bit(QStringView text) { return To8Bit(text, systemCodePage); }
+
+QString From8Bit(QByteArrayView bytes) { return From8Bit(bytes, systemCodePage); }
+
+QByteArray To8Bit(QStringView text, int codePage) {
+    if (const auto* table = findTable(codePage)) {
+        const auto& map = *singleBytePage(*table).fromUnicode;
+        QByteArray out(text.size(), Qt::Uninitialized);
+        char* o = out.data();
+        for (QChar c : text)
+            *o++ = map[c.unicode()];
+        return out;
+    }
+    if (isDoubleByte(codePage))
+        return toDoubleByte(text, codePage);
+    throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
+}
+
+QString From8Bit(QByteArrayView bytes, int codePage) {
+    if (const auto* table = findTable(codePage)) {
+        QString out(bytes.size(), Qt::Uninitialized);
+        QChar* o = out.data();
+        for (char b : bytes)
+            *o++ = QChar(table->toUnicode[static_cast<unsigned char>(b)]);
+        return out;
+    }
+    if (isDoubleByte(codePage))
+        return fromDoubleByte(bytes, codePage);
+    throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
+}

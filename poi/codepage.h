@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Record strings are 8-bit text in one Windows code page, chosen once at start-up from the
+// user's locale. Single-byte pages convert by table; 932, 936, 949 and 950 go through iconv.
+// Neither direction fails: a byte a page leaves undefined becomes the character with the same
+// number (and turns back into that byte), and a UTF-16 code unit the page cannot hold becomes "?".
+
+// Code page for a locale identifier such as "de_DE" or "zh_TW".
+int CodePageForLocale(const QString& localeId);
+// Code page for the POSIX locale of this process: LC_ALL, then LC_CTYPE, then LANG, without
+// codeset and modifier; "C", "POSIX" or nothing give 1252.
+int CodePageFromEnvironment();
+bool IsSupportedCodePage(int codePage);
+
+// The system 8-bit code page; 1252 until set. Raises a PinmarqError for an unsupported page.
+int SystemCodePage();
+void SetSystemCodePage(int codePage);
+
+QByteArray To8Bit(QStringView text);
+QString From8Bit(QByteArrayView bytes);
+QByteArray To8Bit(QStringView text, int codePage);
+QString From8Bit(QByteArrayView bytes, int codePage);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+// Exact comparison of binary output; on a mismatch it reports the first differing offset with a
+// hex dump of both sides around it.
+::testing::AssertionResult BytesEqual(const QByteArray& expected, const QByteArray& actual);
+
+// Builds bytes from a hex text such as "01 3D 00 00 00"; blanks are ignored.
+QByteArray Hex(const char* text);
