@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fileformats.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The largest download content the reader holds in memory.
+constexpr qint64 kMaxDumpContent = 2147483647;
+
+// Reads a TomTom MyDrive account-data download (".gz" compressed, anything else as stored) into
+// one side: the favourites, then the places of the favourites, homes and works stores. `loaded` is
+// false when the content is not JSON even after the repairs. Unreadable files, damaged compressed
+// data, content over the limit and a root that is not an object raise a PinmarqError.
+TLoadResult LoadDump(TCheckList& lv, TPOIList& records, const QString& fileName);
+
+// The content of a download: inflated when the extension is ".gz", else the bytes as stored.
+QByteArray ReadDumpContent(const QString& fileName, qint64 limit = kMaxDumpContent);
+
+// Fills the side from content already read; false when it is not JSON even after the repairs.
+// `source` names the content in error texts.
+bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source);
+
+// The six repairs for the known defects of the service's output, applied in order.
+QString RepairDumpText(QString text);

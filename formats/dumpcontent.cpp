@@ -1,0 +1,88 @@
+#include "dump.h"
+#include "error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zlib.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& fileName, const QString& cause) {
+    throw PinmarqError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, cause));
+}
+
+QString tooLong(qint64 limit) {
+    return QStringLiteral("its content is longer than %1 bytes.").arg(limit);
+}
+
+void open(QFile& file) {
+    if (QFileInfo(file.fileName()).isDir())
+        fail(file.fileName(), QStringLiteral("it is a folder."));
+    if (!file.open(QIODevice::ReadOnly))
+        fail(file.fileName(), file.errorString());
+}
+
+QByteArray readStored(const QString& fileName, qint64 limit) {
+    QFile file(fileName);
+    open(file);
+    if (file.size() > limit)
+        fail(fileName, tooLong(limit));
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(fileName, file.errorString());
+    return content;
+}
+
+// Window bits 47: a 32 KiB window and automatic recognition of a gzip or a zlib header. The
+// content ends with the first compressed stream; a file that ends early yields what it held.
+QByteArray inflateFile(const QString& fileName, qint64 limit) {
+    QFile file(fileName);
+    open(file);
+    z_stream z{};
+    if (inflateInit2(&z, 47) != Z_OK)
+        fail(fileName, QStringLiteral("the decompressor could not be started."));
+    struct End {
+        z_stream* z;
+        ~End() { inflateEnd(z); }
+    } end{&z};
+
+    QByteArray input(1 << 16, Qt::Uninitialized);
+    QByteArray content;
+    content.reserve(qMin<qint64>(limit, qMax<qint64>(file.size() * 4, 1 << 16)));
+    qsizetype used = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        const qint64 got = file.read(input.data(), input.size());
+        if (got < 0)
+            fail(fileName, file.errorString());
+        if (got == 0)
+            break;
+        z.next_in = reinterpret_cast<Bytef*>(input.data());
+        z.avail_in = static_cast<uInt>(got);
+        while (z.avail_in > 0 && status != Z_STREAM_END) {
+            if (content.size() - used < (1 << 16)) {
+                content.resize(qMin<qint64>(limit + 1, qMax<qint64>(content.size() * 2, used + (1 << 20))));
+            }
+            z.next_out = reinterpret_cast<Bytef*>(content.data() + used);
+            z.avail_out = static_cast<uInt>(qMin<qint64>(content.size() - used, 1 << 30));
+            status = inflate(&z, Z_NO_FLUSH);
+            used = reinterpret_cast<char*>(z.next_out) - content.data();
+            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR)
+                fail(fileName, QStringLiteral("the compressed data is damaged (%1).")
+                                   .arg(QString::fromLatin1(z.msg ? z.msg : "unknown error")));
+            if (used > limit)
+                fail(fileName, tooLong(limit));
+        }
+    }
+    content.truncate(used);
+    return content;
+}
+
+} // namespace
+
+QByteArray ReadDumpContent(const QString& fileName, qint64 limit) {
+    if (HasExtension(fileName, ".gz"))
+        return inflateFile(fileName, limit);
+    return readStored(fileName, limit);
+}
