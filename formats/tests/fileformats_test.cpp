@@ -28,9 +28,11 @@ TEST(FileFormats, ExtensionsMatchWithAsciiLettersFolded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
         const TFileFormat* f = FormatForFile(QString::fromUtf16(c.name));
-        if (!c.extension)
+        if (!c.extension) {
             EXPECT_EQ(f, nullptr);
-        else
-            ASSERT_NE(f, nullptr), EXPECT_STREQ(f->extension, c.extension);
+            continue;
+        }
+        ASSERT_NE(f, nullptr);
+        EXPECT_STREQ(f->extension, c.extension);
     }
 }
