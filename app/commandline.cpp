@@ -1,0 +1,29 @@
+#include "commandline.h"
+
+namespace {
+
+// Only A to Z are folded; any other letter of an argument stays as typed, where QString::toLower
+// would fold "É" as well.
+QString AsciiLower(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
+}
+
+} // namespace
+
+TCommandLine ReadCommandLine(const QStringList& arguments) {
+    TCommandLine result;
+    for (const QString& argument : arguments) {
+        const QString word = AsciiLower(argument);
+        if (word == u"dump") {
+            result.dump = true;
+            break;
+        }
+        if (word.startsWith(u"lang="))
+            result.language = word.mid(5);
+    }
+    return result;
+}

@@ -1,0 +1,36 @@
+#include "commandline.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReadCommandLine, Words) {
+    const struct {
+        QStringList arguments;
+        bool dump;
+        const char16_t* language; // null: no "lang=" argument
+    } cases[] = {
+        {{}, false, nullptr},
+        {{QStringLiteral("LANG=FR")}, false, u"fr"},
+        {{QStringLiteral("lang=fr"), QStringLiteral("lang=de")}, false, u"de"},
+        {{QStringLiteral("lang=")}, false, u""},
+        {{QStringLiteral("lang=it")}, false, u"it"},
+        {{QStringLiteral("lang=fr"), QStringLiteral("dump")}, true, u"fr"},
+        {{QStringLiteral("dump"), QStringLiteral("lang=fr")}, true, nullptr},
+        {{QStringLiteral("DUMP")}, true, nullptr},
+        {{QStringLiteral("--dump")}, false, nullptr},
+        {{QStringLiteral("dump2")}, false, nullptr},
+        {{QStringLiteral(" dump"), QStringLiteral("lang")}, false, nullptr},
+        {{QStringLiteral("--lang=fr"), QStringLiteral("language=en")}, false, nullptr},
+        {{QStringLiteral("lang=fr"), QStringLiteral("x")}, false, u"fr"},
+        {{QStringLiteral("Lang=DE_at")}, false, u"de_at"},
+        {{QString::fromUtf16(u"lang=ÉÜ")}, false, u"ÉÜ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const TCommandLine line = ReadCommandLine(c.arguments);
+        EXPECT_EQ(line.dump, c.dump);
+        ASSERT_EQ(line.language.has_value(), c.language != nullptr);
+        if (c.language) {
+            EXPECT_EQ(*line.language, QString::fromUtf16(c.language));
+        }
+    }
+}
