@@ -1,0 +1,58 @@
+#include "cli_common.h"
+
+#include "codepage.h"
+
+#include <cstdio>
+
+void writeOut(const QByteArray& utf8) { std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout); }
+
+void writeErr(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+int usageError(const QString& text) {
+    writeErr(QStringLiteral("pinmarq-cli: ") + text + QStringLiteral("\nTry 'pinmarq-cli --help'."));
+    return ExitUsage;
+}
+
+bool applyCodePageOption(QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--codepage"));
+    if (at < 0) {
+        SetSystemCodePage(CodePageFromEnvironment());
+        return true;
+    }
+    bool ok = false;
+    const int page = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+    if (!ok || !IsSupportedCodePage(page)) {
+        usageError(QStringLiteral("--codepage needs one of 874, 932, 936, 949, 950, 1250 to 1258."));
+        return false;
+    }
+    args.remove(at, 2);
+    SetSystemCodePage(page);
+    return true;
+}
+
+QByteArray degreesText(qint64 value) {
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    QByteArray fraction = QByteArray::number(magnitude % 100000).rightJustified(5, '0');
+    return (negative ? "-" : "") + QByteArray::number(magnitude / 100000) + '.' + fraction;
+}
+
+QByteArray jsonString(const QString& text) {
+    QByteArray out = "\"";
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += '\\';
+            out += char(u);
+        } else if (u < 0x20 || (u >= 0xD800 && u <= 0xDFFF)) {
+            // Control characters, and surrogates so that an unpaired one stays valid JSON.
+            out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+        } else {
+            out += QString(c).toUtf8();
+        }
+    }
+    return out + '"';
+}

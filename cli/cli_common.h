@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Exit statuses of every command.
+enum ExitStatus {
+    ExitOk = 0,
+    ExitNothingRead = 1, // the input held nothing usable
+    ExitUsage = 2,
+    ExitFailure = 3, // reading or writing failed
+};
+
+// A command gets the arguments after its name and returns the exit status.
+using CommandFunction = int (*)(const QStringList& args);
+
+// Writes UTF-8 text; stdout is buffered by the C library, so many small writes stay cheap.
+void writeOut(const QByteArray& utf8);
+void writeErr(const QString& text);
+
+// Reports a usage error on stderr and returns ExitUsage.
+int usageError(const QString& text);
+
+// Sets the system code page from "--codepage N" (consumed from `args`) or from the locale.
+// Returns false after reporting a usage error.
+bool applyCodePageOption(QStringList& args);
+
+// Coordinate in 1e-5 degree as an exact decimal text, such as "-73.98566".
+QByteArray degreesText(qint64 value);
+// A JSON string literal, quotes included.
+QByteArray jsonString(const QString& text);

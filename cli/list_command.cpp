@@ -1,0 +1,67 @@
+#include "checklist.h"
+#include "cli_common.h"
+#include "codepage.h"
+#include "error.h"
+#include "fileformats.h"
+
+namespace {
+
+const char* const damagedWarning = "The file is damaged and some bytes were skipped.";
+
+QByteArray plainLine(const TPOIData& r) {
+    // One line per entry whatever the name holds.
+    QString name = From8Bit(r.name);
+    QString id = From8Bit(r.id);
+    for (QString* s : {&name, &id})
+        for (QChar& c : *s)
+            if (c.unicode() < 0x20)
+                c = u' ';
+    return name.toUtf8() + '\t' + id.toUtf8() + '\t' + degreesText(r.long_) + '\t' + degreesText(r.lat) + '\n';
+}
+
+QByteArray jsonLine(const TPOIData& r) {
+    return "{\"name\":" + jsonString(From8Bit(r.name)) + ",\"id\":" + jsonString(From8Bit(r.id)) +
+           ",\"lon\":" + QByteArray::number(r.long_) + ",\"lat\":" + QByteArray::number(r.lat) + "}\n";
+}
+
+} // namespace
+
+int listCommand(const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (!applyCodePageOption(args))
+        return ExitUsage;
+    if (args.size() != 1 || args.first().startsWith(u'-'))
+        return usageError(QStringLiteral("list needs exactly one FILE."));
+    const QString file = args.first();
+    const TFileFormat* format = FormatForFile(file);
+    if (!format)
+        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(file));
+
+    TCheckList lv;
+    TPOIList records;
+    TLoadResult result;
+    try {
+        result = format->reader(lv, records, file);
+        lv.EndUpdate(); // readers leave their update bracket open for the caller
+    } catch (const PinmarqError& e) {
+        writeErr(e.text());
+        return ExitFailure;
+    }
+    if (result.damaged)
+        writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
+    if (!result.loaded) {
+        writeErr(QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(file));
+        return ExitNothingRead;
+    }
+    QByteArray out;
+    for (const auto& r : records) {
+        out += json ? jsonLine(*r) : plainLine(*r);
+        if (out.size() > (1 << 16)) {
+            writeOut(out);
+            out.clear();
+        }
+    }
+    writeOut(out);
+    return ExitOk;
+}

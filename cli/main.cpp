@@ -1,0 +1,55 @@
+#include "cli_common.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+int listCommand(const QStringList& args);
+
+namespace {
+
+const char* const usage = R"(Usage: pinmarq-cli COMMAND [OPTIONS] ARGS
+
+Commands:
+  list FILE          Print every POI of FILE in load order: name, identifier,
+                     longitude and latitude in degrees, separated by tabs.
+                     FILE is a MyDrive account-data download (.txt, .gz).
+      --json         Print JSON Lines instead: one object per POI with "name",
+                     "id", "lon" and "lat" (integers, 1e-5 degree).
+
+Options of every command:
+  --codepage N       Code page of the POI names (874, 932, 936, 949, 950,
+                     1250 to 1258); default: chosen from the locale.
+  --help             Show this text.
+
+Exit status: 0 done; 1 nothing could be read (the file is not JSON even after
+repairs); 2 usage error; 3 reading or writing failed (the reason goes to stderr).
+)";
+
+struct Command {
+    const char* name;
+    CommandFunction run;
+};
+
+const Command commands[] = {
+    {"list", &listCommand},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(usage, stdout);
+        return ExitOk;
+    }
+    if (args.isEmpty())
+        return usageError(QStringLiteral("no command given."));
+    const QString name = args.takeFirst();
+    for (const Command& c : commands)
+        if (name == QLatin1StringView(c.name))
+            return c.run(args);
+    return usageError(QStringLiteral("unknown command \"%1\".").arg(name));
+}

@@ -1,0 +1,88 @@
+#include "temp_dir.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun cli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(PINMARQ_CLI), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+const QString example = QStringLiteral(PINMARQ_EXAMPLES_DIR "/mydrive-account.gz");
+
+} // namespace
+
+TEST(CliList, PrintsEveryEntryInLoadOrder) {
+    const CliRun plain = cli({QStringLiteral("list"), example});
+    EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+    const QList<QByteArray> lines = plain.out.split('\n');
+    ASSERT_EQ(lines.size(), 8); // seven entries and the final line break
+    EXPECT_EQ(lines[0], QByteArray("B\xE4" "ckerei Morgenrot\tfav-0001\t13.40495\t52.52000").replace('\xE4', "ä"));
+    EXPECT_EQ(lines[6], QByteArray("Office\twork-19ac\t4.89516\t52.37021"));
+    EXPECT_TRUE(plain.err.isEmpty());
+
+    const CliRun json = cli({QStringLiteral("list"), QStringLiteral("--json"), example});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_TRUE(json.out.startsWith("{\"name\":\"B\xC3\xA4" "ckerei Morgenrot\",\"id\":\"fav-0001\","
+                                    "\"lon\":1340495,\"lat\":5252000}\n"))
+        << json.out.toStdString();
+    // Under code page 1250 the Polish name survives the record strings; under 1252 it cannot.
+    const QByteArray lodz = "\"name\":\"\xC5\x81\xC3\xB3" "d\xC5\xBA Fabryczna\"";
+    EXPECT_TRUE(cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
+                     QStringLiteral("1250"), example})
+                    .out.contains(lodz));
+    EXPECT_TRUE(cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
+                     QStringLiteral("1252"), example})
+                    .out.contains("\"name\":\"?\xC3\xB3" "d? Fabryczna\""));
+}
+
+TEST(CliList, ExitStatuses) {
+    TempDir dir;
+    const struct {
+        QStringList args;
+        int status;
+        const char* stdoutText; // exact stdout, or nullptr to skip
+        const char* stderrPart;
+    } cases[] = {
+        {{QStringLiteral("list"), dir.write(QStringLiteral("empty.txt"), "{}")}, 0, "", ""},
+        {{QStringLiteral("list"), dir.write(QStringLiteral("neg.TXT"),
+                                            R"({"favorites":{"favorites":[{"removed":false,"favorite":{"name":"A\tB",
+                                            "id":"\"q\"","location":{"longitude":-5,"latitude":-1234567}}}]}})")},
+         0, "A B\t\"q\"\t0.00000\t-1.23456\n", ""},
+        {{QStringLiteral("list"), QStringLiteral("--json"), dir.path(QStringLiteral("neg.TXT"))}, 0,
+         "{\"name\":\"A\\u0009B\",\"id\":\"\\\"q\\\"\",\"lon\":0,\"lat\":-123456}\n", ""},
+        {{QStringLiteral("list"), dir.write(QStringLiteral("broken.txt"), "{\"a\": [1,]}")}, 1, "", "not a readable"},
+        {{QStringLiteral("list"), dir.write(QStringLiteral("plain.gz"), "{}")}, 3, "", "damaged"},
+        {{QStringLiteral("list"), dir.write(QStringLiteral("root.txt"), "[]")}, 3, "", "invalid type"},
+        {{QStringLiteral("list"), dir.path(QStringLiteral("missing.txt"))}, 3, "", "missing.txt"},
+        {{QStringLiteral("list"), dir.path(QStringLiteral("x.doc"))}, 2, "", "unknown extension"},
+        {{QStringLiteral("list")}, 2, "", "exactly one FILE"},
+        {{QStringLiteral("list"), example, example}, 2, "", "exactly one FILE"},
+        {{QStringLiteral("list"), QStringLiteral("--codepage"), QStringLiteral("437"), example}, 2, "", "--codepage"},
+        {{QStringLiteral("list"), QStringLiteral("--codepage")}, 2, "", "--codepage"},
+        {{QStringLiteral("frobnicate")}, 2, "", "unknown command"},
+        {{}, 2, "", "no command"},
+        {{QStringLiteral("--help")}, 0, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (c.stdoutText) {
+            EXPECT_EQ(r.out, QByteArray(c.stdoutText));
+        }
+        EXPECT_TRUE(r.err.contains(c.stderrPart)) << r.err.toStdString();
+    }
+    EXPECT_TRUE(cli({QStringLiteral("--help")}).out.contains("Exit status"));
+}
