@@ -1,13 +1,19 @@
 #include "fileformats.h"
 
 #include "dump.h"
+#include "gpxreader.h"
+#include "gpxwriter.h"
+#include "ov2reader.h"
+#include "ov2writer.h"
 
 #include <cstring>
 
 const std::vector<TFileFormat>& FileFormats() {
     static const std::vector<TFileFormat> formats = {
+        {".ov2", "TomTom POI", &LoadOV2, true, &SaveOV2},
         {".txt", "TomTom Dump", &LoadDump, false, nullptr},
         {".gz", "TomTom Dump", &LoadDump, false, nullptr},
+        {".gpx", "Garmin POI", &LoadGPX, true, &SaveGPX},
     };
     return formats;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <string_view>
+
+// A coordinate in 1e-5 degree as GPX text: degrees with at most six significant digits, never an
+// exponent, no "0" before the point of a magnitude below 1, no point without fractional digits
+// (13.40495 degrees is "13.405", 0.005 is ".005", 180 is "180").
+QByteArray GPXCoordinateText(qint64 value);
+
+// A "lat" or "lon" attribute value in 1e-5 degree. "," counts as ".", then the whole value must be a
+// decimal number: leading blanks, an optional sign, digits with an optional point, an optional
+// exponent; anything else, trailing blanks included, gives 0.
+qint64 GPXCoordinateValue(std::string_view text);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "fileformats.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+// Writes every record in list order as a GPX 1.0 file named after the file and stamped with the
+// time of saving (SaveGPXTime). The file is replaced in one step (see ReplaceFile).
+void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+             const TOptions& options);
+void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+             const QDateTime& time);
+
+// The GPX file content SaveGPX writes: UTF-8 with a byte-order mark, CR LF line ends. The "name"
+// element holds the last component of `fileName`.
+QByteArray GPXBytes(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+                    const QDateTime& time);
+
+// Now, or the moment SOURCE_DATE_EPOCH holds (seconds since 1970 UTC) when it is set to a number,
+// so that builds and tests can produce the same file twice.
+QDateTime SaveGPXTime();
