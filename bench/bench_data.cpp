@@ -1,8 +1,7 @@
 #include "bench_data.h"
 
-#include <zlib.h>
-
 #include <stdexcept>
+#include <zlib.h>
 
 QByteArray SyntheticDownload(int count, bool nonAscii) {
     QByteArray doc;
@@ -12,16 +11,17 @@ QByteArray SyntheticDownload(int count, bool nonAscii) {
         if (i > 0)
             doc += ",\n";
         doc += "  {\"removed\": " + QByteArray(i % 50 == 7 ? "true" : "false") +
-               ", \"favorite\": {\"id\": \"3f2a9c1e-" + QByteArray::number(100000 + i) +
-               "\", \"name\": \"" + (nonAscii ? QByteArray("Caf\xC3\xA9 M\xC3\xBCller ") : QByteArray("Cafe Mueller ")) +
+               ", \"favorite\": {\"id\": \"3f2a9c1e-" + QByteArray::number(100000 + i) + "\", \"name\": \"" +
+               (nonAscii ? QByteArray("Caf\xC3\xA9 M\xC3\xBCller ") : QByteArray("Cafe Mueller ")) +
                QByteArray::number(i) +
                "\", \"location\": {\"longitude\": " + QByteArray::number(-179000000 + i * 7151) +
                ", \"latitude\": " + QByteArray::number(-89000000 + i * 3559) +
                "}, \"category\": \"FAVORITE\", \"created\": 1609459200000}}";
     }
-    doc += "\n]},\n\"stores\": {\"nav-homes-root\": {\"home\": {\"removed\": false, \"value\": {\"metadata\": "
-           "{\"name\": \"Home\"}, \"location\": {\"pointPosition\": {\"longitude\": 13404954, \"latitude\": "
-           "52520008}}}}}}}\n";
+    doc +=
+        "\n]},\n\"stores\": {\"nav-homes-root\": {\"home\": {\"removed\": false, \"value\": {\"metadata\": "
+        "{\"name\": \"Home\"}, \"location\": {\"pointPosition\": {\"longitude\": 13404954, \"latitude\": "
+        "52520008}}}}}}}\n";
     return doc;
 }
 
@@ -42,7 +42,7 @@ QByteArray Gzip(const QByteArray& data) {
 }
 
 std::vector<QString> SyntheticNames(int count) {
-    static const char16_t* const words[] = {u"Bäckerei", u"Tankstelle", u"Café", u"Hôtel", u"Parkplatz",
+    static const char16_t* const words[] = {u"Bäckerei", u"Tankstelle", u"Café",   u"Hôtel",   u"Parkplatz",
                                             u"Straße",   u"Museum",     u"Église", u"Bahnhof", u"Garçon"};
     std::vector<QString> names;
     names.reserve(count);
@@ -51,7 +51,8 @@ std::vector<QString> SyntheticNames(int count) {
         const int n = 1 + i % 4;
         for (int w = 0; w < n; ++w) {
             const char16_t* word = words[(i * 7 + w * 3) % 10];
-            if (i % 3 != 0 && QStringView(word).toString().toLatin1() != QStringView(word).toString().toUtf8())
+            if (i % 3 != 0 &&
+                QStringView(word).toString().toLatin1() != QStringView(word).toString().toUtf8())
                 word = u"Station";
             name += QString::fromUtf16(word) + u' ';
         }

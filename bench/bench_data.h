@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <vector>
 
 // Synthetic inputs for the benchmarks; nothing in them comes from a real account.

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-void writeOut(const QByteArray& utf8) { std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout); }
+void writeOut(const QByteArray& utf8) {
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+}
 
 void writeErr(const QString& text) {
     const QByteArray bytes = text.toUtf8() + '\n';

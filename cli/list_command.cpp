@@ -16,7 +16,8 @@ QByteArray plainLine(const TPOIData& r) {
         for (QChar& c : *s)
             if (c.unicode() < 0x20)
                 c = u' ';
-    return name.toUtf8() + '\t' + id.toUtf8() + '\t' + degreesText(r.long_) + '\t' + degreesText(r.lat) + '\n';
+    return name.toUtf8() + '\t' + id.toUtf8() + '\t' + degreesText(r.long_) + '\t' + degreesText(r.lat) +
+           '\n';
 }
 
 QByteArray jsonLine(const TPOIData& r) {

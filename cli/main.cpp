@@ -1,7 +1,6 @@
 #include "cli_common.h"
 
 #include <QStringList>
-
 #include <cstdio>
 
 int listCommand(const QStringList& args);

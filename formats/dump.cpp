@@ -65,7 +65,8 @@ std::optional<qint64> coordinateValue(const JsonTree& doc, int node) {
 
 class DumpLoader {
 public:
-    DumpLoader(const JsonTree& doc, TCheckList& lv, TPOIList& records) : doc_(doc), lv_(lv), records_(records) {}
+    DumpLoader(const JsonTree& doc, TCheckList& lv, TPOIList& records)
+        : doc_(doc), lv_(lv), records_(records) {}
 
     void loadFavorites() {
         const int favorites = doc_.path(doc_.root(), "favorites.favorites");
@@ -100,7 +101,8 @@ public:
             if (!name || !lon || !lat)
                 continue;
             const std::string_view key = doc_.key(e);
-            AddPOI(lv_, records_, Trimmed(*name), QString::fromUtf8(key.data(), qsizetype(key.size())), *lon, *lat);
+            AddPOI(lv_, records_, Trimmed(*name), QString::fromUtf8(key.data(), qsizetype(key.size())), *lon,
+                   *lat);
             records_.Last().id = Trimmed(records_.Last().id);
         }
     }
@@ -118,7 +120,7 @@ bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, con
     // First attempt: the content as it is, which must be plain ASCII.
     bool parsed = isAscii(content) && doc.parse(content);
     if (!parsed) {
-        QByteArray repaired = RepairDumpText(QString::fromUtf8(content)).toUtf8();
+        const QByteArray repaired = RepairDumpText(content);
         QByteArrayView text(repaired);
         if (text.startsWith("\xEF\xBB\xBF"))
             text = text.sliced(3);
@@ -128,7 +130,8 @@ bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, con
         return false;
     if (doc.kind(doc.root()) != Kind::Object)
         throw PinmarqError(
-            QStringLiteral("The download \"%1\" cannot be read: its JSON document is not an object (invalid type).")
+            QStringLiteral(
+                "The download \"%1\" cannot be read: its JSON document is not an object (invalid type).")
                 .arg(source));
     DumpLoader loader(doc, lv, records);
     loader.loadFavorites();

@@ -21,5 +21,6 @@ QByteArray ReadDumpContent(const QString& fileName, qint64 limit = kMaxDumpConte
 // `source` names the content in error texts.
 bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source);
 
-// The six repairs for the known defects of the service's output, applied in order.
-QString RepairDumpText(QString text);
+// Decodes the content as UTF-8 (invalid sequences become U+FFFD) and applies the six repairs for
+// the known defects of the service's output in order; returns the result as UTF-8.
+QByteArray RepairDumpText(QByteArray content);

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <zlib.h>
 
 namespace {
@@ -34,6 +33,20 @@ QByteArray readStored(const QString& fileName, qint64 limit) {
     return content;
 }
 
+// A gzip file ends with the length of its content modulo 2^32: a good first size for the buffer.
+qint64 expectedSize(QFile& file) {
+    qint64 guess = file.size() * 4;
+    unsigned char trailer[4];
+    if (file.size() >= 18 && file.seek(file.size() - 4) &&
+        file.read(reinterpret_cast<char*>(trailer), 4) == 4) {
+        const qint64 isize = trailer[0] | trailer[1] << 8 | trailer[2] << 16 | qint64(trailer[3]) << 24;
+        if (isize >= file.size() / 2)
+            guess = isize + 1;
+    }
+    file.seek(0);
+    return guess;
+}
+
 // Window bits 47: a 32 KiB window and automatic recognition of a gzip or a zlib header. The
 // content ends with the first compressed stream; a file that ends early yields what it held.
 QByteArray inflateFile(const QString& fileName, qint64 limit) {
@@ -49,7 +62,7 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
 
     QByteArray input(1 << 16, Qt::Uninitialized);
     QByteArray content;
-    content.reserve(qMin<qint64>(limit, qMax<qint64>(file.size() * 4, 1 << 16)));
+    content.resize(qMin<qint64>(limit + 1, qMax<qint64>(expectedSize(file), 1 << 16)));
     qsizetype used = 0;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -61,14 +74,14 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
         z.next_in = reinterpret_cast<Bytef*>(input.data());
         z.avail_in = static_cast<uInt>(got);
         while (z.avail_in > 0 && status != Z_STREAM_END) {
-            if (content.size() - used < (1 << 16)) {
-                content.resize(qMin<qint64>(limit + 1, qMax<qint64>(content.size() * 2, used + (1 << 20))));
-            }
+            if (used == content.size())
+                content.resize(qMin<qint64>(limit + 1, content.size() * 2));
             z.next_out = reinterpret_cast<Bytef*>(content.data() + used);
             z.avail_out = static_cast<uInt>(qMin<qint64>(content.size() - used, 1 << 30));
             status = inflate(&z, Z_NO_FLUSH);
             used = reinterpret_cast<char*>(z.next_out) - content.data();
-            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR)
+            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR ||
+                status == Z_STREAM_ERROR)
                 fail(fileName, QStringLiteral("the compressed data is damaged (%1).")
                                    .arg(QString::fromLatin1(z.msg ? z.msg : "unknown error")));
             if (used > limit)

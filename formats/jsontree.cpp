@@ -28,8 +28,12 @@ struct JsonTreeBuilder {
 
     bool Null() { return add(Kind::Null), true; }
     bool Bool(bool b) { return add(b ? Kind::True : Kind::False), true; }
-    bool RawNumber(const char* s, rapidjson::SizeType length, bool) { return add(Kind::Number, store(s, length)), true; }
-    bool String(const char* s, rapidjson::SizeType length, bool) { return add(Kind::String, store(s, length)), true; }
+    bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
+        return add(Kind::Number, store(s, length)), true;
+    }
+    bool String(const char* s, rapidjson::SizeType length, bool) {
+        return add(Kind::String, store(s, length)), true;
+    }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
         pendingKey = store(s, length);
         return true;
@@ -54,7 +58,9 @@ struct JsonTreeBuilder {
 bool JsonTree::parse(QByteArrayView utf8) {
     nodes_.clear();
     pool_.clear();
+    // Typical downloads hold about one value for every 16 bytes, and their strings about half the text.
     pool_.reserve(static_cast<size_t>(utf8.size()) / 2);
+    nodes_.reserve(static_cast<size_t>(utf8.size()) / 16);
     JsonTreeBuilder builder(*this);
     rapidjson::MemoryStream stream(utf8.data(), static_cast<size_t>(utf8.size()));
     rapidjson::Reader reader;

@@ -71,9 +71,13 @@ void TCheckList::setAllChecked(bool checked) {
         emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole});
 }
 
-void TCheckList::CheckAll() { setAllChecked(true); }
+void TCheckList::CheckAll() {
+    setAllChecked(true);
+}
 
-void TCheckList::UncheckAll() { setAllChecked(false); }
+void TCheckList::UncheckAll() {
+    setAllChecked(false);
+}
 
 int TCheckList::CheckedCount() const {
     return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](auto& i) { return i->checked_; }));
@@ -135,7 +139,9 @@ void TCheckList::itemChanged(const TListItem* item, int role) {
     emit dataChanged(i, i, {role});
 }
 
-int TCheckList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+int TCheckList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Count();
+}
 
 QVariant TCheckList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count())

@@ -2,7 +2,6 @@
 
 #include <QAbstractListModel>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>

@@ -4,7 +4,6 @@
 #include "error.h"
 
 #include <QHash>
-
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -27,7 +26,9 @@ const codepage_tables::SingleByteTable* findTable(int codePage) {
     return nullptr;
 }
 
-bool isDoubleByte(int codePage) { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
+bool isDoubleByte(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
 
 // The encoding tables are built on first use of a page and live until the program ends.
 const SingleBytePage& singleBytePage(const codepage_tables::SingleByteTable& table) {
@@ -169,8 +170,9 @@ int CodePageForLocale(const QString& localeId) {
     if (tag.startsWith(u'z')) {
         const QString whole = id.section(u'@', 0, 0);
         static const QHash<QString, int> chinese = {
-            {QStringLiteral("zh_cn"), 936},      {QStringLiteral("zh_sg"), 936}, {QStringLiteral("zh-hans_hk"), 936},
-            {QStringLiteral("zh-hans_mo"), 936}, {QStringLiteral("zh_hk"), 950}, {QStringLiteral("zh_mo"), 950},
+            {QStringLiteral("zh_cn"), 936},      {QStringLiteral("zh_sg"), 936},
+            {QStringLiteral("zh-hans_hk"), 936}, {QStringLiteral("zh-hans_mo"), 936},
+            {QStringLiteral("zh_hk"), 950},      {QStringLiteral("zh_mo"), 950},
             {QStringLiteral("zh_tw"), 950}};
         if (auto it = chinese.find(whole); it != chinese.end())
             return *it;
@@ -199,9 +201,13 @@ int CodePageFromEnvironment() {
     return CodePageForLocale(QString::fromLatin1(locale));
 }
 
-bool IsSupportedCodePage(int codePage) { return findTable(codePage) || isDoubleByte(codePage); }
+bool IsSupportedCodePage(int codePage) {
+    return findTable(codePage) || isDoubleByte(codePage);
+}
 
-int SystemCodePage() { return systemCodePage; }
+int SystemCodePage() {
+    return systemCodePage;
+}
 
 void SetSystemCodePage(int codePage) {
     if (!IsSupportedCodePage(codePage))
@@ -209,9 +215,13 @@ void SetSystemCodePage(int codePage) {
     systemCodePage = codePage;
 }
 
-QByteArray To8Bit(QStringView text) { return To8Bit(text, systemCodePage); }
+QByteArray To8Bit(QStringView text) {
+    return To8Bit(text, systemCodePage);
+}
 
-QString From8Bit(QByteArrayView bytes) { return From8Bit(bytes, systemCodePage); }
+QString From8Bit(QByteArrayView bytes) {
+    return From8Bit(bytes, systemCodePage);
+}
 
 QByteArray To8Bit(QStringView text, int codePage) {
     if (const auto* table = findTable(codePage)) {

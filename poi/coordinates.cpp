@@ -6,7 +6,9 @@
 
 static_assert(std::numeric_limits<long double>::digits == 64, "extended precision long double required");
 
-double ToDegrees(qint64 value) { return static_cast<double>(static_cast<long double>(value) / 100000.0L); }
+double ToDegrees(qint64 value) {
+    return static_cast<double>(static_cast<long double>(value) / 100000.0L);
+}
 
 qint64 FromDegrees(double degrees) {
     const long double product = static_cast<long double>(degrees) * 100000.0L;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // Every failure a command does not handle itself: carries a text the user can act on.

@@ -38,7 +38,9 @@ TListItem* AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const 
     return item;
 }
 
-TPOIData& RecordOfItem(const TListItem& item, const TPOIList& records) { return records.At(item.Tag()); }
+TPOIData& RecordOfItem(const TListItem& item, const TPOIList& records) {
+    return records.At(item.Tag());
+}
 
 TPOIBounds POIBounds(const TPOIList& records) {
     if (records.IsEmpty())

@@ -25,9 +25,10 @@ std::string dumpAround(const QByteArray& bytes, qsizetype at) {
         ++at;
     if (at == common && expected.size() == actual.size())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "bytes differ at offset " << at << " (expected " << expected.size()
-                                         << " bytes, got " << actual.size() << ")\n  expected:" << dumpAround(expected, at)
-                                         << "\n  actual:  " << dumpAround(actual, at);
+    return ::testing::AssertionFailure()
+           << "bytes differ at offset " << at << " (expected " << expected.size() << " bytes, got "
+           << actual.size() << ")\n  expected:" << dumpAround(expected, at)
+           << "\n  actual:  " << dumpAround(actual, at);
 }
 
 QByteArray Hex(const char* text) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <gtest/gtest.h>
 
 // Exact comparison of binary output; on a mismatch it reports the first differing offset with a

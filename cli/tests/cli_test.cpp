@@ -1,7 +1,6 @@
 #include "temp_dir.h"
 
 #include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,23 +27,28 @@ TEST(CliList, PrintsEveryEntryInLoadOrder) {
     EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
     const QList<QByteArray> lines = plain.out.split('\n');
     ASSERT_EQ(lines.size(), 8); // seven entries and the final line break
-    EXPECT_EQ(lines[0], QByteArray("B\xE4" "ckerei Morgenrot\tfav-0001\t13.40495\t52.52000").replace('\xE4', "ä"));
+    EXPECT_EQ(lines[0], QByteArray("B\xE4"
+                                   "ckerei Morgenrot\tfav-0001\t13.40495\t52.52000")
+                            .replace('\xE4', "ä"));
     EXPECT_EQ(lines[6], QByteArray("Office\twork-19ac\t4.89516\t52.37021"));
     EXPECT_TRUE(plain.err.isEmpty());
 
     const CliRun json = cli({QStringLiteral("list"), QStringLiteral("--json"), example});
     EXPECT_EQ(json.status, 0);
-    EXPECT_TRUE(json.out.startsWith("{\"name\":\"B\xC3\xA4" "ckerei Morgenrot\",\"id\":\"fav-0001\","
+    EXPECT_TRUE(json.out.startsWith("{\"name\":\"B\xC3\xA4"
+                                    "ckerei Morgenrot\",\"id\":\"fav-0001\","
                                     "\"lon\":1340495,\"lat\":5252000}\n"))
         << json.out.toStdString();
     // Under code page 1250 the Polish name survives the record strings; under 1252 it cannot.
-    const QByteArray lodz = "\"name\":\"\xC5\x81\xC3\xB3" "d\xC5\xBA Fabryczna\"";
+    const QByteArray lodz = "\"name\":\"\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA Fabryczna\"";
     EXPECT_TRUE(cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
                      QStringLiteral("1250"), example})
                     .out.contains(lodz));
     EXPECT_TRUE(cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
                      QStringLiteral("1252"), example})
-                    .out.contains("\"name\":\"?\xC3\xB3" "d? Fabryczna\""));
+                    .out.contains("\"name\":\"?\xC3\xB3"
+                                  "d? Fabryczna\""));
 }
 
 TEST(CliList, ExitStatuses) {
@@ -56,20 +60,31 @@ TEST(CliList, ExitStatuses) {
         const char* stderrPart;
     } cases[] = {
         {{QStringLiteral("list"), dir.write(QStringLiteral("empty.txt"), "{}")}, 0, "", ""},
-        {{QStringLiteral("list"), dir.write(QStringLiteral("neg.TXT"),
-                                            R"({"favorites":{"favorites":[{"removed":false,"favorite":{"name":"A\tB",
+        {{QStringLiteral("list"),
+          dir.write(QStringLiteral("neg.TXT"),
+                    R"({"favorites":{"favorites":[{"removed":false,"favorite":{"name":"A\tB",
                                             "id":"\"q\"","location":{"longitude":-5,"latitude":-1234567}}}]}})")},
-         0, "A B\t\"q\"\t0.00000\t-1.23456\n", ""},
-        {{QStringLiteral("list"), QStringLiteral("--json"), dir.path(QStringLiteral("neg.TXT"))}, 0,
-         "{\"name\":\"A\\u0009B\",\"id\":\"\\\"q\\\"\",\"lon\":0,\"lat\":-123456}\n", ""},
-        {{QStringLiteral("list"), dir.write(QStringLiteral("broken.txt"), "{\"a\": [1,]}")}, 1, "", "not a readable"},
+         0,
+         "A B\t\"q\"\t0.00000\t-1.23456\n",
+         ""},
+        {{QStringLiteral("list"), QStringLiteral("--json"), dir.path(QStringLiteral("neg.TXT"))},
+         0,
+         "{\"name\":\"A\\u0009B\",\"id\":\"\\\"q\\\"\",\"lon\":0,\"lat\":-123456}\n",
+         ""},
+        {{QStringLiteral("list"), dir.write(QStringLiteral("broken.txt"), "{\"a\": [1,]}")},
+         1,
+         "",
+         "not a readable"},
         {{QStringLiteral("list"), dir.write(QStringLiteral("plain.gz"), "{}")}, 3, "", "damaged"},
         {{QStringLiteral("list"), dir.write(QStringLiteral("root.txt"), "[]")}, 3, "", "invalid type"},
         {{QStringLiteral("list"), dir.path(QStringLiteral("missing.txt"))}, 3, "", "missing.txt"},
         {{QStringLiteral("list"), dir.path(QStringLiteral("x.doc"))}, 2, "", "unknown extension"},
         {{QStringLiteral("list")}, 2, "", "exactly one FILE"},
         {{QStringLiteral("list"), example, example}, 2, "", "exactly one FILE"},
-        {{QStringLiteral("list"), QStringLiteral("--codepage"), QStringLiteral("437"), example}, 2, "", "--codepage"},
+        {{QStringLiteral("list"), QStringLiteral("--codepage"), QStringLiteral("437"), example},
+         2,
+         "",
+         "--codepage"},
         {{QStringLiteral("list"), QStringLiteral("--codepage")}, 2, "", "--codepage"},
         {{QStringLiteral("frobnicate")}, 2, "", "unknown command"},
         {{}, 2, "", "no command"},

@@ -18,7 +18,8 @@ struct Entry {
 };
 
 void PrintTo(const Entry& e, std::ostream* os) {
-    *os << "{" << e.text.toStdString() << "|" << e.detail.toStdString() << "|" << e.lon << "|" << e.lat << "}";
+    *os << "{" << e.text.toStdString() << "|" << e.detail.toStdString() << "|" << e.lon << "|" << e.lat
+        << "}";
 }
 
 struct Side {
@@ -42,7 +43,8 @@ struct Side {
     }
 };
 
-QByteArray favourite(const char* removed, const char* name, const char* id, const char* lon, const char* lat) {
+QByteArray favourite(const char* removed, const char* name, const char* id, const char* lon,
+                     const char* lat) {
     QByteArray e = "{";
     if (removed)
         e += QByteArray("\"removed\":") + removed + ",";
@@ -72,26 +74,31 @@ TEST(DumpFavourites, QualifyingRules) {
         QByteArray element;
         std::vector<Entry> expected;
     } cases[] = {
-        {"accepted", favourite("false", "\" Home \"", "\"h1\"", "134049540", "525200080"),
+        {"accepted",
+         favourite("false", "\" Home \"", "\"h1\"", "134049540", "525200080"),
          {E(u"Home", u"h1", 13404954, 52520008)}},
         {"removed true", favourite("true", "\"A\"", "\"a\"", "1", "1"), {}},
         {"removed missing", favourite(nullptr, "\"A\"", "\"a\"", "1", "1"), {}},
         {"removed as a string", favourite("\"false\"", "\"A\"", "\"a\"", "1", "1"), {}},
         {"removed null", favourite("null", "\"A\"", "\"a\"", "1", "1"), {}},
         {"truncation toward zero", favourite("false", "\"A\"", "\"a\"", "-15", "19"), {E(u"A", u"a", -1, 1)}},
-        {"int32 limits", favourite("false", "\"A\"", "\"a\"", "-2147483648", "2147483647"),
+        {"int32 limits",
+         favourite("false", "\"A\"", "\"a\"", "-2147483648", "2147483647"),
          {E(u"A", u"a", -214748364, 214748364)}},
         {"beyond int32", favourite("false", "\"A\"", "\"a\"", "2147483648", "0"), {}},
         {"fraction", favourite("false", "\"A\"", "\"a\"", "4.5", "0"), {}},
         {"exponent", favourite("false", "\"A\"", "\"a\"", "45e1", "0"), {}},
         {"coordinate string", favourite("false", "\"A\"", "\"a\"", "\"45\"", "0"), {}},
         {"number id", favourite("false", "\"A\"", "42", "0", "0"), {E(u"A", u"42", 0, 0)}},
-        {"number text as written", favourite("false", "-0.50E+3", "1e2", "0", "0"), {E(u"-0.50E+3", u"1e2", 0, 0)}},
+        {"number text as written",
+         favourite("false", "-0.50E+3", "1e2", "0", "0"),
+         {E(u"-0.50E+3", u"1e2", 0, 0)}},
         {"null name", favourite("false", "null", "\"x\"", "0", "0"), {E(u"", u"x", 0, 0)}},
         {"flag texts", favourite("false", "true", "false", "0", "0"), {E(u"true", u"false", 0, 0)}},
         {"object name", favourite("false", "{}", "\"x\"", "0", "0"), {}},
         {"array id", favourite("false", "\"A\"", "[]", "0", "0"), {}},
-        {"escapes", favourite("false", "\"Caf\\u00e9\\t\\\"x\\\"\"", "\"\\/\"", "0", "0"),
+        {"escapes",
+         favourite("false", "\"Caf\\u00e9\\t\\\"x\\\"\"", "\"\\/\"", "0", "0"),
          {E(u"Café\t\"x\"", u"/", 0, 0)}},
         {"element not an object", "[1,2]", {}},
     };
@@ -133,8 +140,8 @@ TEST(DumpStores, FavouritesThenTheThreeStoresInDocumentOrder) {
     })";
     ASSERT_TRUE(side.parse(doc));
     const std::vector<Entry> expected{
-        E(u"Home", u"f", 10, 20),     E(u"First", u"d", 10, 20),  E(u"Second", u"s2", 0, 0),
-        E(u"Home", u"s0", 10, 20),    E(u"Home", u" h1 ", 1, 2),  E(u"Work", u"w", 3, 4),
+        E(u"Home", u"f", 10, 20),  E(u"First", u"d", 10, 20), E(u"Second", u"s2", 0, 0),
+        E(u"Home", u"s0", 10, 20), E(u"Home", u" h1 ", 1, 2), E(u"Work", u"w", 3, 4),
     };
     EXPECT_EQ(side.entries(), expected);
     EXPECT_TRUE(BytesEqual("h1", side.records[4].id)); // shown as written, kept trimmed
@@ -229,11 +236,16 @@ TEST(DumpRepair, TheSixRepairs) {
         {u"{,  \"itineraries\":", u"{,  \"itineraries\":"},
         {u"\"a\": org.jboss.resteasy.specimpl.BuiltResponse@1a2b3c, \"b\"",
          u"\"a\": \"org.jboss.resteasy.specimpl.BuiltResponse\", \"b\""},
-        {u"\"a\":\norg.jboss.resteasy.specimpl.BuiltResponse@1, \"b\":\torg.jboss.resteasy.specimpl.BuiltResponse@2,",
-         u"\"a\": \"org.jboss.resteasy.specimpl.BuiltResponse\", \"b\": \"org.jboss.resteasy.specimpl.BuiltResponse\","},
-        {u"x ORG.jboss.resteasy.specimpl.BuiltResponse@1,", u"x ORG.jboss.resteasy.specimpl.BuiltResponse@1,"},
-        {u"x org.jboss.resteasy.specimpl.BuiltResponse@1\n, y", u"x org.jboss.resteasy.specimpl.BuiltResponse@1\n, y"},
-        {u"x org.jboss.resteasy.specimpl.BuiltResponse@1\r, y", u"x org.jboss.resteasy.specimpl.BuiltResponse@1\r, y"},
+        {u"\"a\":\norg.jboss.resteasy.specimpl.BuiltResponse@1, "
+         u"\"b\":\torg.jboss.resteasy.specimpl.BuiltResponse@2,",
+         u"\"a\": \"org.jboss.resteasy.specimpl.BuiltResponse\", \"b\": "
+         u"\"org.jboss.resteasy.specimpl.BuiltResponse\","},
+        {u"x ORG.jboss.resteasy.specimpl.BuiltResponse@1,",
+         u"x ORG.jboss.resteasy.specimpl.BuiltResponse@1,"},
+        {u"x org.jboss.resteasy.specimpl.BuiltResponse@1\n, y",
+         u"x org.jboss.resteasy.specimpl.BuiltResponse@1\n, y"},
+        {u"x org.jboss.resteasy.specimpl.BuiltResponse@1\r, y",
+         u"x org.jboss.resteasy.specimpl.BuiltResponse@1\r, y"},
         {u"\"c\": com.tomtom.gor.services.Foo@é1, \"d\"",
          u"\"c\": \"com.tomtom.gor.services.jaxrs.v1.domain.ActiveItineraryDTO\", \"d\""},
         {u"{itineraries: [], ItineRaries: 1}", u"{\"itineraries\": [], \"itineraries\": 1}"},
@@ -244,8 +256,15 @@ TEST(DumpRepair, TheSixRepairs) {
     for (const auto& c : cases) {
         const QString in = QString::fromUtf16(c.in);
         SCOPED_TRACE(in.toStdString());
-        EXPECT_EQ(RepairDumpText(in), QString::fromUtf16(c.out));
+        EXPECT_TRUE(BytesEqual(QString::fromUtf16(c.out).toUtf8(), RepairDumpText(in.toUtf8())));
     }
+    // Bytes that are no UTF-8 (a lone continuation byte, an encoded surrogate, an overlong form)
+    // become U+FFFD; a byte-order mark stays.
+    EXPECT_TRUE(BytesEqual("\xEF\xBB\xBF\xEF\xBF\xBD x \xC3\xA9",
+                           RepairDumpText(QByteArray("\xEF\xBB\xBF\x80 x \xC3\xA9"))));
+    const QByteArray invalid[] = {"\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xE2\x82"};
+    for (const QByteArray& bytes : invalid)
+        EXPECT_FALSE(RepairDumpText(bytes).contains(bytes)) << bytes.toHex().toStdString();
 }
 
 TEST(DumpParse, RepairedDumpIsRead) {
@@ -264,7 +283,8 @@ TEST(DumpContent, FilesAndTheirErrors) {
     EXPECT_TRUE(BytesEqual("{}", ReadDumpContent(plain)));
     const QString dataDir = QStringLiteral(PINMARQ_TEST_DATA_DIR);
     const QByteArray small = ReadDumpContent(dataDir + QStringLiteral("/small-download.gz"));
-    EXPECT_TRUE(small.startsWith("{\"favorites\": {\"favorites\": [{\"removed\": false")) << small.toStdString();
+    EXPECT_TRUE(small.startsWith("{\"favorites\": {\"favorites\": [{\"removed\": false"))
+        << small.toStdString();
     EXPECT_TRUE(small.endsWith("]}}"));
     // A file cut short yields what it held, without error.
     const QByteArray cut = ReadDumpContent(dataDir + QStringLiteral("/cut-short-download.gz"));

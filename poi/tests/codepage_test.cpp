@@ -2,22 +2,21 @@
 #include "codepage.h"
 #include "error.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 TEST(CodePage, ForLocale) {
     const struct {
         const char16_t* locale;
         int page;
     } cases[] = {
-        {u"de_DE", 1252},      {u"en_US", 1252},      {u"fr_FR", 1252},      {u"PL_pl", 1250},
-        {u"sr-latn_RS", 1250}, {u"ru_RU", 1251},      {u"sr-cyrl_RS", 1251}, {u"el_GR", 1253},
-        {u"tr_TR", 1254},      {u"he_IL", 1255},      {u"ar_SA", 1256},      {u"lt_LT", 1257},
-        {u"vi_VN", 1258},      {u"th_TH", 874},       {u"ja_JP", 932},       {u"ko_KR", 949},
-        {u"zh_CN", 936},       {u"zh_SG", 936},       {u"zh-Hans_HK", 936},  {u"zh_TW", 950},
-        {u"zh_HK", 950},       {u"ZH_MO", 950},       {u"zh_TW@stroke", 950}, {u"zh-Hant_TW", 936},
-        {u"zu_ZA", 1252},      {u"", 1252},           {u"xx", 1252},
+        {u"de_DE", 1252},      {u"en_US", 1252}, {u"fr_FR", 1252},       {u"PL_pl", 1250},
+        {u"sr-latn_RS", 1250}, {u"ru_RU", 1251}, {u"sr-cyrl_RS", 1251},  {u"el_GR", 1253},
+        {u"tr_TR", 1254},      {u"he_IL", 1255}, {u"ar_SA", 1256},       {u"lt_LT", 1257},
+        {u"vi_VN", 1258},      {u"th_TH", 874},  {u"ja_JP", 932},        {u"ko_KR", 949},
+        {u"zh_CN", 936},       {u"zh_SG", 936},  {u"zh-Hans_HK", 936},   {u"zh_TW", 950},
+        {u"zh_HK", 950},       {u"ZH_MO", 950},  {u"zh_TW@stroke", 950}, {u"zh-Hant_TW", 936},
+        {u"zu_ZA", 1252},      {u"", 1252},      {u"xx", 1252},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.locale).toStdString());
@@ -32,9 +31,12 @@ TEST(CodePage, FromEnvironmentDropsCodesetAndModifier) {
         const char* lang;
         int page;
     } cases[] = {
-        {"", "", "ru_RU.UTF-8", 1251},       {"", "pl_PL.ISO-8859-2", "ru_RU", 1250},
-        {"el_GR@euro", "ru_RU", "", 1253},  {"C", "ru_RU", "", 1252},
-        {"POSIX", "", "", 1252},            {"", "", "", 1252},
+        {"", "", "ru_RU.UTF-8", 1251},
+        {"", "pl_PL.ISO-8859-2", "ru_RU", 1250},
+        {"el_GR@euro", "ru_RU", "", 1253},
+        {"C", "ru_RU", "", 1252},
+        {"POSIX", "", "", 1252},
+        {"", "", "", 1252},
         {"", "", "zh_TW.Big5@stroke", 950},
     };
     for (const auto& c : cases) {
@@ -55,21 +57,11 @@ TEST(CodePage, KnownCharacters) {
         const char* bytes;
         const char16_t* text;
     } cases[] = {
-        {1252, "43 61 66 E9", u"Café"},
-        {1252, "80 9F", u"€Ÿ"},
-        {1250, "8A A3 F3 64 9F", u"ŠŁódź"},
-        {1251, "C0 FF", u"Ая"},
-        {1253, "C1 F9", u"Αω"},
-        {1254, "D0 FE", u"Ğş"},
-        {1255, "E0 FA", u"את"},
-        {1256, "C7 ED", u"اي"},
-        {1257, "C0 FE", u"Ąž"},
-        {1258, "D2 C3", u"\u0309Ă"},
-        {874, "A1 80", u"ก€"},
-        {932, "82 A0 93 FA", u"あ日"},
-        {936, "D6 D0", u"中"},
-        {949, "C7 D1", u"한"},
-        {950, "A4 A4", u"中"},
+        {1252, "43 61 66 E9", u"Café"}, {1252, "80 9F", u"€Ÿ"}, {1250, "8A A3 F3 64 9F", u"ŠŁódź"},
+        {1251, "C0 FF", u"Ая"},         {1253, "C1 F9", u"Αω"}, {1254, "D0 FE", u"Ğş"},
+        {1255, "E0 FA", u"את"},         {1256, "C7 ED", u"اي"}, {1257, "C0 FE", u"Ąž"},
+        {1258, "D2 C3", u"\u0309Ă"},    {874, "A1 80", u"ก€"},  {932, "82 A0 93 FA", u"あ日"},
+        {936, "D6 D0", u"中"},          {949, "C7 D1", u"한"},  {950, "A4 A4", u"中"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);

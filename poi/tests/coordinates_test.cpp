@@ -1,7 +1,6 @@
 #include "coordinates.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 TEST(Coordinates, FromDegreesRoundsTheExtendedProductHalfToEven) {
@@ -9,9 +8,18 @@ TEST(Coordinates, FromDegreesRoundsTheExtendedProductHalfToEven) {
         double degrees;
         qint64 value;
     } cases[] = {
-        {0.015625, 1562},  {-0.015625, -1562}, {0.046875, 4688},     {0.000005, 1},
-        {0.000025, 3},     {52.5, 5250000},    {13.405, 1340500},    {-73.98566, -7398566},
-        {0.0, 0},          {180.0, 18000000},  {-0.000004, 0},       {1e300, std::numeric_limits<qint64>::max()},
+        {0.015625, 1562},
+        {-0.015625, -1562},
+        {0.046875, 4688},
+        {0.000005, 1},
+        {0.000025, 3},
+        {52.5, 5250000},
+        {13.405, 1340500},
+        {-73.98566, -7398566},
+        {0.0, 0},
+        {180.0, 18000000},
+        {-0.000004, 0},
+        {1e300, std::numeric_limits<qint64>::max()},
         {-1e300, std::numeric_limits<qint64>::min()},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };

@@ -12,8 +12,9 @@ TEST(Trim, TextAndBytes) {
         const char16_t* in;
         const char16_t* out;
     } cases[] = {
-        {u" Home ", u"Home"}, {u"\t\r\nA B\x01\x1F", u"A B"}, {u"", u""}, {u"   ", u""},
-        {u"\u00A0x\u00A0", u"\u00A0x\u00A0"}, // no-break spaces are above U+0020 and stay
+        {u" Home ", u"Home"}, {u"\t\r\nA B\x01\x1F", u"A B"},       {u"", u""},
+        {u"   ", u""},        {u"\u00A0x\u00A0", u"\u00A0x\u00A0"}, // no-break spaces are above U+0020 and
+                                                                    // stay
         {u"x", u"x"},
     };
     for (const auto& c : cases) {
