@@ -2,17 +2,19 @@
 
 #include "coordinates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-QByteArray GPXCoordinateText(qint64 value) {
+char* WriteGPXCoordinate(char* out, qint64 value) {
     double x = ToDegrees(value);
-    if (x == 0)
-        return QByteArrayLiteral("0");
-    QByteArray text;
+    if (x == 0) {
+        *out++ = '0';
+        return out;
+    }
     if (x < 0) {
-        text += '-';
+        *out++ = '-';
         x = -x;
     }
     // Scale to six integer digits, counting in p where the decimal point goes. Scaling down
@@ -37,16 +39,35 @@ QByteArray GPXCoordinateText(qint64 value) {
         n /= 10;
         --s;
     }
-    QByteArray digits = QByteArray::number(n);
-    for (; s < p; ++s)
-        digits += '0';
-    for (; p < 0; ++p)
-        digits.prepend('0');
-    if (p == 0)
-        digits.prepend('.');
-    else if (p < s)
-        digits.insert(p, '.');
-    text += digits;
+    // The s digits of n, with zeros after them up to the point or before them down from it.
+    char digits[8];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    Q_UNUSED(error);
+    const qsizetype count = end - digits;
+    if (p <= 0) {
+        *out++ = '.';
+        out = std::fill_n(out, -p, '0');
+        out = std::copy_n(digits, count, out);
+    } else if (p < s) {
+        out = std::copy_n(digits, p, out);
+        *out++ = '.';
+        out = std::copy_n(digits + p, count - p, out);
+    } else {
+        out = std::copy_n(digits, count, out);
+        out = std::fill_n(out, p - s, '0');
+    }
+    return out;
+}
+
+void AppendGPXCoordinate(QByteArray& out, qint64 value) {
+    const qsizetype at = out.size();
+    out.resize(at + MaxGPXCoordinateSize);
+    out.truncate(WriteGPXCoordinate(out.data() + at, value) - out.constData());
+}
+
+QByteArray GPXCoordinateText(qint64 value) {
+    QByteArray text;
+    AppendGPXCoordinate(text, value);
     return text;
 }
 
@@ -56,54 +77,77 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the run of digits at `at`.
-size_t digitsAt(const std::string& s, size_t at) {
-    size_t n = 0;
-    while (at + n < s.size() && isDigit(s[at + n]))
-        ++n;
-    return n;
+double exactPowerOfTen(int n) {
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return powers[n];
 }
 
 } // namespace
 
 qint64 GPXCoordinateValue(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        if (c == ',')
-            c = '.';
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
+    while (i < text.size() && text[i] == ' ')
         ++i;
     const size_t numberStart = i;
-    const bool plus = i < s.size() && s[i] == '+';
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    size_t mantissaDigits = digitsAt(s, i);
-    i += mantissaDigits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        const size_t fraction = digitsAt(s, i);
-        mantissaDigits += fraction;
-        i += fraction;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // The digits as an integer while it is exact (up to 15 significant digits), and the power of
+    // ten that scales it.
+    quint64 digits = 0;
+    int significant = 0;
+    int exponent = 0;
+    int mantissaDigits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '.' || c == ',') && !point) {
+            point = true;
+            continue;
+        }
+        if (!isDigit(c))
+            break;
+        ++mantissaDigits;
+        if (significant > 0 || c != '0')
+            ++significant;
+        if (significant <= 15)
+            digits = digits * 10 + quint64(c - '0');
+        if (point)
+            --exponent;
     }
     if (mantissaDigits == 0)
         return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        const size_t exponent = digitsAt(s, i);
-        if (exponent == 0)
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        const size_t exponentStart = i;
+        int value = 0;
+        while (i < text.size() && isDigit(text[i]))
+            value = qMin(value * 10 + (text[i++] - '0'), 100000); // far beyond any double
+        if (i == exponentStart)
             return 0;
-        i += exponent;
+        exponent += negativeExponent ? -value : value;
     }
-    if (i != s.size())
+    if (i != text.size())
         return 0;
-    // from_chars takes no "+" and no blanks; the syntax is checked above, so it reads all the rest.
-    const char* first = s.data() + numberStart + (plus ? 1 : 0);
     double degrees = 0;
-    const auto [end, error] = std::from_chars(first, s.data() + s.size(), degrees);
-    if (error != std::errc() || end != s.data() + s.size())
-        return 0;
+    if (significant <= 15 && exponent >= -22 && exponent <= 22) {
+        // Both the integer and the power of ten are exact doubles, so the one division or
+        // multiplication rounds once, to what from_chars would give.
+        degrees = double(digits);
+        degrees = exponent < 0 ? degrees / exactPowerOfTen(-exponent) : degrees * exactPowerOfTen(exponent);
+        if (negative)
+            degrees = -degrees;
+    } else {
+        // from_chars takes no "+" and no blanks, and only "." as the point.
+        std::string normal(text.substr(numberStart + (text[numberStart] == '+' ? 1 : 0)));
+        std::replace(normal.begin(), normal.end(), ',', '.');
+        const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), degrees);
+        if (error != std::errc() || end != normal.data() + normal.size())
+            return 0;
+    }
     return FromDegrees(degrees);
 }

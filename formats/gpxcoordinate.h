@@ -8,6 +8,10 @@
 // exponent, no "0" before the point of a magnitude below 1, no point without fractional digits
 // (13.40495 degrees is "13.405", 0.005 is ".005", 180 is "180").
 QByteArray GPXCoordinateText(qint64 value);
+void AppendGPXCoordinate(QByteArray& out, qint64 value);
+// The same written at `out`, which has room for MaxGPXCoordinateSize bytes; returns the end.
+constexpr qsizetype MaxGPXCoordinateSize = 24; // a 64-bit value needs "-" and 14 digits at most
+char* WriteGPXCoordinate(char* out, qint64 value);
 
 // A "lat" or "lon" attribute value in 1e-5 degree. "," counts as ".", then the whole value must be a
 // decimal number: leading blanks, an optional sign, digits with an optional point, an optional

@@ -6,20 +6,35 @@
 #include "readfile.h"
 #include "trim.h"
 #include "xmlencoding.h"
+#include "xmlruns.h"
 
+#include <optional>
 #include <pugixml.hpp>
 
 namespace {
 
+bool sameName(QByteArrayView name, const char* lowerCase) {
+    qsizetype i = 0;
+    for (; i < name.size() && lowerCase[i]; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+        if (c != lowerCase[i])
+            return false;
+    }
+    return i == name.size() && !lowerCase[i];
+}
+
+// The same for a name as the parser gives it, zero-terminated, without measuring it first.
 bool sameName(const char* name, const char* lowerCase) {
-    for (; *name && *lowerCase; ++name, ++lowerCase) {
+    for (; *lowerCase; ++name, ++lowerCase) {
         char c = *name;
         if (c >= 'A' && c <= 'Z')
             c = char(c + 32);
         if (c != *lowerCase)
             return false;
     }
-    return *name == *lowerCase;
+    return *name == 0;
 }
 
 pugi::xml_node firstChild(pugi::xml_node parent, const char* lowerCaseName) {
@@ -29,65 +44,166 @@ pugi::xml_node firstChild(pugi::xml_node parent, const char* lowerCaseName) {
     return {};
 }
 
-pugi::xml_attribute attribute(pugi::xml_node node, const char* lowerCaseName) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (sameName(a.name(), lowerCaseName))
-            return a;
-    return {};
-}
-
 // The character content of an element: its text and CDATA children joined, entities decoded by the
-// parser. A comment splits the text into two children, which count as one.
-QByteArray textOf(pugi::xml_node element) {
-    QByteArray text;
-    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
-    return text;
+// parser. A comment splits the text into two children, which count as one; only then is `joined`
+// needed.
+QByteArrayView textOf(pugi::xml_node element, QByteArray& joined) {
+    pugi::xml_node first = element.first_child();
+    while (first && first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
+        first = first.next_sibling();
+    if (!first)
+        return {};
+    joined.truncate(0);
+    int parts = 0;
+    for (pugi::xml_node n = first; n; n = n.next_sibling())
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            joined += n.value();
+            ++parts;
+        }
+    return parts == 1 ? QByteArrayView(first.value()) : QByteArrayView(joined);
 }
 
-QString trimmedText(pugi::xml_node element) {
-    return Trimmed(QString::fromUtf8(textOf(element)));
+// Compared as written: a blank around the name makes it another author.
+bool writtenByUs(QByteArrayView authorText) {
+    return sameName(authorText, "pinmarq");
 }
 
-bool writtenByUs(pugi::xml_node root) {
-    // Compared as written: a blank around the name makes it another author.
-    return sameName(textOf(firstChild(root, "author")).constData(), "pinmarq");
-}
+class WaypointReader {
+public:
+    // One walk over the children and one over the attributes, since this runs once per waypoint.
+    TGPXWaypoint read(pugi::xml_node wpt, bool ownFile) {
+        pugi::xml_node name, cmt;
+        for (pugi::xml_node n = wpt.first_child(); n && !(name && (cmt || !ownFile)); n = n.next_sibling()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            if (!name && sameName(n.name(), "name"))
+                name = n;
+            else if (ownFile && !cmt && sameName(n.name(), "cmt"))
+                cmt = n;
+        }
+        pugi::xml_attribute lon, lat;
+        for (pugi::xml_attribute a = wpt.first_attribute(); a && !(lon && lat); a = a.next_attribute()) {
+            if (!lon && sameName(a.name(), "lon"))
+                lon = a;
+            else if (!lat && sameName(a.name(), "lat"))
+                lat = a;
+        }
+        return {textOf(name, name_), textOf(cmt, cmt_), GPXCoordinateValue(lon.value()),
+                GPXCoordinateValue(lat.value())};
+    }
 
-[[noreturn]] void failParse(const QByteArray& text, const pugi::xml_parse_result& result,
+private:
+    QByteArray name_, cmt_;
+};
+
+[[noreturn]] void failParse(QByteArrayView text, const pugi::xml_parse_result& result,
                             const QString& source) {
     const qsizetype offset = qBound<qsizetype>(0, qsizetype(result.offset), text.size());
-    const qsizetype lineStart = text.lastIndexOf('\n', offset - 1) + 1;
-    const qsizetype line = text.left(lineStart).count('\n') + 1;
-    const qsizetype column = QString::fromUtf8(text.constData() + lineStart, offset - lineStart).size() + 1;
+    const QByteArrayView before = text.first(offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const qsizetype line = before.count('\n') + 1;
+    const qsizetype column = QString::fromUtf8(before.sliced(lineStart)).size() + 1;
     throw PinmarqError(QStringLiteral("The file \"%1\" is not valid XML: %2 at line %3, column %4.")
                            .arg(source, QString::fromUtf8(result.description()))
                            .arg(line)
                            .arg(column));
 }
 
+// The children of the root a run at a time, so that no document of the whole file is built. False
+// when the document is not one this way follows, or a run does not parse.
+bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
+                    const std::function<void()>& restart, bool& started) {
+    // Every run is parsed, so malformed children of any kind are found. Runs of some ten thousand bytes keep
+    // the memory of each document small enough for the allocator to reuse it rather than give it back to the
+    // system and fault it in again.
+    constexpr qsizetype runLength = 1 << 14;
+    pugi::xml_document doc;
+    QByteArray buffer;
+    WaypointReader reader;
+    QByteArray joined;
+    // The author decides about every waypoint, but may come after some of them. Waypoints are read
+    // as soon as they come, and only an own-file author after the first waypoint needs a second pass.
+    std::optional<bool> knownOwnFile;
+    for (;;) {
+        bool ok = true;
+        bool authorFound = false;
+        bool ownFile = knownOwnFile.value_or(false);
+        bool lateOwnFile = false;
+        const bool followed =
+            ForEachRootContentRun(text, runLength, "</wpt>", [&](qsizetype begin, qsizetype end) {
+                if (!ok || lateOwnFile)
+                    return;
+                buffer.truncate(0); // keeps the capacity
+                buffer.append(text.sliced(begin, end - begin));
+                ok = bool(doc.load_buffer_inplace(buffer.data(), size_t(buffer.size()),
+                                                  pugi::parse_default | pugi::parse_fragment,
+                                                  pugi::encoding_utf8));
+                for (pugi::xml_node n = doc.first_child(); ok && !lateOwnFile && n; n = n.next_sibling()) {
+                    if (n.type() != pugi::node_element)
+                        continue;
+                    if (sameName(n.name(), "wpt")) {
+                        started = true;
+                        waypoint(reader.read(n, ownFile));
+                    } else if (!authorFound && sameName(n.name(), "author")) {
+                        authorFound = true;
+                        if (!knownOwnFile && writtenByUs(textOf(n, joined))) {
+                            lateOwnFile = started;
+                            ownFile = true;
+                        }
+                    }
+                }
+            });
+        if (!followed || !ok)
+            return false;
+        if (!lateOwnFile)
+            return true;
+        restart();
+        started = false;
+        knownOwnFile = true;
+    }
+}
+
 } // namespace
 
-TLoadResult ReadGPX(QByteArray content, TCheckList& lv, TPOIList& records, const QString& source) {
-    QByteArray text = XmlAsUtf8(std::move(content));
-    // The parser works in the buffer and keeps pointers into it; the copy below stays for error texts.
-    QByteArray buffer = text;
+void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
+                        const std::function<void()>& restart, const QString& source) {
+    bool started = false;
+    if (readByChildren(text, waypoint, restart, started))
+        return;
+    if (started)
+        restart();
+    // The parser works in place, and errors are located in the text as it was.
+    QByteArray buffer(text.data(), text.size());
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(buffer.data(), size_t(buffer.size()),
                                                                   pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         failParse(text, parsed, source);
     const pugi::xml_node root = doc.document_element();
-    const bool ownFile = writtenByUs(root);
-    for (pugi::xml_node wpt = root.first_child(); wpt; wpt = wpt.next_sibling()) {
-        if (wpt.type() != pugi::node_element || !sameName(wpt.name(), "wpt"))
-            continue;
-        const QString detail = ownFile ? trimmedText(firstChild(wpt, "cmt")) : QString();
-        AddPOI(lv, records, trimmedText(firstChild(wpt, "name")), detail,
-               GPXCoordinateValue(attribute(wpt, "lon").value()),
-               GPXCoordinateValue(attribute(wpt, "lat").value()));
-    }
+    QByteArray joined;
+    const bool ownFile = writtenByUs(textOf(firstChild(root, "author"), joined));
+    WaypointReader reader;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && sameName(n.name(), "wpt"))
+            waypoint(reader.read(n, ownFile));
+}
+
+TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source) {
+    const QByteArray text = XmlAsUtf8(content);
+    const int before = records.Count();
+    ForEachGPXWaypoint(
+        text,
+        [&](const TGPXWaypoint& w) {
+            AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),
+                   w.long_, w.lat);
+        },
+        [&] {
+            while (records.Count() > before) {
+                lv.Delete(records.Count() - 1);
+                records.Delete(records.Count() - 1);
+            }
+        },
+        source);
     return {true, false};
 }
 
@@ -95,5 +211,6 @@ TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName) 
     lv.BeginUpdate();
     lv.Clear();
     records.Clear();
-    return ReadGPX(ReadFileBytes(fileName), lv, records, fileName);
+    const TFileContent content(fileName);
+    return ReadGPX(content.Bytes(), lv, records, fileName);
 }

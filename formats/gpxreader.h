@@ -3,6 +3,8 @@
 #include "fileformats.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
 
 // Reads the waypoints of a GPX file into one side: every "wpt" element directly below the root, in
 // document order, names compared without regard to ASCII case. Identifiers come from "cmt" only
@@ -12,4 +14,18 @@ TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName);
 
 // The same for the content of a file already in memory: appends to `lv` and `records`. `source`
 // names the content in error texts.
-TLoadResult ReadGPX(QByteArray content, TCheckList& lv, TPOIList& records, const QString& source);
+TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source);
+
+// One waypoint as the file holds it: texts in UTF-8 with entities decoded, untrimmed.
+struct TGPXWaypoint {
+    QByteArrayView name;
+    QByteArrayView cmt; // empty unless the file is one of ours
+    qint64 long_;
+    qint64 lat;
+};
+// Calls `waypoint` for every waypoint of a document already in UTF-8 (XmlAsUtf8), in document
+// order. A large document is read one child of the root at a time; should a later part turn out
+// malformed, reading starts again on the whole document to report the error: `restart` is called
+// first and must drop what the earlier calls made. Raises a PinmarqError for malformed XML.
+void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
+                        const std::function<void()>& restart, const QString& source);

@@ -1,142 +1,122 @@
 #include "gpxwriter.h"
 
-#include "codepage.h"
 #include "gpxcoordinate.h"
 #include "replacefile.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// XML 1.0 has no way to write these characters, not even as references; a file holding one is
-// rejected by every XML reader.
-bool forbiddenInXml(char32_t c) {
-    return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
-}
-
-void appendUtf8(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Text as UTF-8 with the five predefined entities; characters XML cannot hold, unpaired surrogates
-// among them, become "?".
-void appendEscaped(QByteArray& out, QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
-        } else if (QChar::isSurrogate(c) || forbiddenInXml(c)) {
-            out += '?';
-            continue;
-        }
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            appendUtf8(out, c);
-        }
-    }
-}
-
-constexpr char lineEnd[] = "\r\n";
-
-// An element holding text on one line, or an empty-element tag when there is no text.
-void appendTextElement(QByteArray& out, const char* indent, const char* name, QStringView text) {
-    out += indent;
-    out += '<';
+// A header element: its text on one line, or an empty-element tag when there is no text.
+void appendTextElement(QByteArray& out, const char* name, QStringView text) {
+    out += "  <";
     out += name;
     if (text.isEmpty()) {
-        out += "/>";
-    } else {
-        out += '>';
-        appendEscaped(out, text);
-        out += "</";
-        out += name;
-        out += '>';
+        out += "/>\r\n";
+        return;
     }
-    out += lineEnd;
+    out += '>';
+    AppendXmlText(out, text);
+    out += "</";
+    out += name;
+    out += ">\r\n";
 }
 
 void appendAttribute(QByteArray& out, const char* name, qint64 coordinate) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += GPXCoordinateText(coordinate);
+    AppendGPXCoordinate(out, coordinate);
     out += '"';
 }
 
-QByteArray timeText(const QDateTime& time) {
+QString timeText(const QDateTime& time) {
     const QDateTime utc = time.toUTC();
     const QDate d = utc.date();
     const QTime t = utc.time();
-    char buffer[32];
+    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(), d.month(), d.day(),
                   t.hour(), t.minute(), t.second(), t.msec());
-    return QByteArray(buffer);
+    return QString::fromLatin1(buffer);
 }
 
 } // namespace
 
+TGPXOutput::TGPXOutput(TByteSink& out, const TPOIBounds& bounds, const QString& fileName,
+                       const QDateTime& time)
+    : out_(out) {
+    QByteArray& b = out_.Bytes();
+    b += "\xEF\xBB\xBF";
+    b += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    b += "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\" version=\"1.0\" creator=\"";
+    AppendXmlText(b, QStringLiteral("Pinmarq - see " PINMARQ_PRODUCT_PAGE));
+    b += "\">\r\n";
+    appendTextElement(b, "name", QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1));
+    appendTextElement(b, "author", u"Pinmarq");
+    appendTextElement(b, "time", timeText(time));
+    b += "  <bounds";
+    appendAttribute(b, "minlat", bounds.minLat);
+    appendAttribute(b, "minlon", bounds.minLong);
+    appendAttribute(b, "maxlat", bounds.maxLat);
+    appendAttribute(b, "maxlon", bounds.maxLong);
+    b += "/>\r\n";
+}
+
+namespace {
+
+template <size_t N> char* put(char* out, const char (&text)[N]) {
+    return std::copy_n(text, N - 1, out);
+}
+
+} // namespace
+
+void TGPXOutput::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    // Written in place with room for the longest text, since this runs once per waypoint.
+    QByteArray& b = out_.Bytes();
+    const qsizetype at = b.size();
+    b.resize(at + 100 + 2 * MaxGPXCoordinateSize + TRecordText::MaxXmlTextSize(name.size() + id.size()));
+    char* p = b.data() + at;
+    p = put(p, "  <wpt lat=\"");
+    p = WriteGPXCoordinate(p, lat);
+    p = put(p, "\" lon=\"");
+    p = WriteGPXCoordinate(p, long_);
+    p = put(p, "\">\r\n");
+    if (name.isEmpty()) {
+        p = put(p, "    <name/>\r\n");
+    } else {
+        p = put(p, "    <name>");
+        p = text_.writeXmlText(p, name);
+        p = put(p, "</name>\r\n");
+    }
+    if (!id.isEmpty()) {
+        p = put(p, "    <cmt>");
+        p = text_.writeXmlText(p, id);
+        p = put(p, "</cmt>\r\n");
+    }
+    p = put(p, "  </wpt>\r\n");
+    b.truncate(p - b.constData());
+    out_.Drain();
+}
+
+void TGPXOutput::Finish() {
+    out_.Bytes() += "</gpx>\r\n";
+}
+
+void WriteGPX(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+              const QDateTime& time) {
+    TGPXOutput gpx(out, bounds, fileName, time);
+    for (const auto& r : records)
+        gpx.Add(r->name, r->id, r->long_, r->lat);
+    gpx.Finish();
+}
+
 QByteArray GPXBytes(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                     const QDateTime& time) {
-    QByteArray out;
-    // About 80 bytes per waypoint besides its texts; one reallocation at most for long names.
-    out.reserve(400 + qsizetype(records.Count()) * 110);
-    out += "\xEF\xBB\xBF";
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-    out += "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\" version=\"1.0\" creator=\"";
-    appendEscaped(out, QStringLiteral("Pinmarq - see " PINMARQ_PRODUCT_PAGE));
-    out += "\">\r\n";
-    appendTextElement(out, "  ", "name", QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1));
-    appendTextElement(out, "  ", "author", u"Pinmarq");
-    appendTextElement(out, "  ", "time", QString::fromLatin1(timeText(time)));
-    out += "  <bounds";
-    appendAttribute(out, "minlat", bounds.minLat);
-    appendAttribute(out, "minlon", bounds.minLong);
-    appendAttribute(out, "maxlat", bounds.maxLat);
-    appendAttribute(out, "maxlon", bounds.maxLong);
-    out += "/>\r\n";
-    for (const auto& r : records) {
-        out += "  <wpt";
-        appendAttribute(out, "lat", r->lat);
-        appendAttribute(out, "lon", r->long_);
-        out += ">\r\n";
-        appendTextElement(out, "    ", "name", From8Bit(r->name));
-        if (!r->id.isEmpty())
-            appendTextElement(out, "    ", "cmt", From8Bit(r->id));
-        out += "  </wpt>\r\n";
-    }
-    out += "</gpx>\r\n";
-    return out;
+    TByteSink sink;
+    WriteGPX(sink, records, bounds, fileName, time);
+    return sink.Bytes();
 }
 
 QDateTime SaveGPXTime() {
@@ -149,7 +129,10 @@ QDateTime SaveGPXTime() {
 
 void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
              const QDateTime& time) {
-    ReplaceFile(fileName, GPXBytes(records, bounds, fileName, time));
+    ReplaceFile(fileName, [&](TByteSink& sink) {
+        WriteGPX(sink, records, bounds, fileName, time);
+        return true;
+    });
 }
 
 void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName, const TOptions&) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bytesink.h"
 #include "fileformats.h"
+#include "recordtext.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,9 +16,24 @@ void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& f
 
 // The GPX file content SaveGPX writes: UTF-8 with a byte-order mark, CR LF line ends. The "name"
 // element holds the last component of `fileName`.
+void WriteGPX(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+              const QDateTime& time);
 QByteArray GPXBytes(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                     const QDateTime& time);
 
 // Now, or the moment SOURCE_DATE_EPOCH holds (seconds since 1970 UTC) when it is set to a number,
 // so that builds and tests can produce the same file twice.
 QDateTime SaveGPXTime();
+
+// A GPX file written one waypoint at a time: the header, which needs the bounding box, first.
+class TGPXOutput {
+public:
+    TGPXOutput(TByteSink& out, const TPOIBounds& bounds, const QString& fileName, const QDateTime& time);
+    // `name` and `id` are record strings in the system code page.
+    void Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat);
+    void Finish();
+
+private:
+    TByteSink& out_;
+    TRecordText text_;
+};

@@ -30,75 +30,87 @@ quint32 uint32At(const char* p) {
 }
 
 // A POI record after its type byte: length (unused), longitude, latitude and then the strings, which
-// are found by their terminators because some writers store wrong lengths. False when the record
+// are found by their terminators because some writers store wrong lengths. Nothing when the record
 // is cut short.
-bool readPOI(QByteArrayView data, qsizetype& pos, bool extended, TCheckList& lv, TPOIList& records) {
+std::optional<TOV2Record> readPOI(QByteArrayView data, qsizetype& pos, bool extended) {
     if (data.size() - pos < 12)
-        return false;
-    const auto long_ = static_cast<qint32>(uint32At(data.data() + pos + 4));
-    const auto lat = static_cast<qint32>(uint32At(data.data() + pos + 8));
+        return std::nullopt;
+    TOV2Record r;
+    r.long_ = static_cast<qint32>(uint32At(data.data() + pos + 4));
+    r.lat = static_cast<qint32>(uint32At(data.data() + pos + 8));
     pos += 12;
     const auto name = ReadZeroTerminated(data, pos);
     if (!name)
-        return false;
-    std::optional<QByteArrayView> id = QByteArrayView();
+        return std::nullopt;
+    r.name = *name;
     if (extended) {
-        id = ReadZeroTerminated(data, pos);
+        const auto id = ReadZeroTerminated(data, pos);
         // The third string holds extra data that nothing here shows; it is read only to be skipped.
         if (!id || !ReadZeroTerminated(data, pos))
-            return false;
+            return std::nullopt;
+        r.id = *id;
     }
-    AddPOI(lv, records, Trimmed(From8Bit(*name)), Trimmed(From8Bit(*id)), long_, lat);
-    return true;
+    return r;
 }
 
 } // namespace
 
-TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
-    TLoadResult result{true, false};
+bool ForEachOV2Record(QByteArrayView data, const std::function<bool(const TOV2Record&)>& record) {
+    bool damaged = false;
     const qsizetype size = data.size();
     qsizetype pos = 0;
-    try {
-        while (pos < size) {
-            const qsizetype start = pos;
-            const auto type = static_cast<unsigned char>(data[pos++]);
-            switch (type) {
-            case Deleted: {
-                if (size - pos < 4)
-                    return result;
-                // A length below 5 would point back into the record or at it; step past the
-                // length field instead so reading always moves forward.
-                const qint64 length = uint32At(data.data() + pos);
-                pos = start + qMax<qint64>(length, lengthFieldEnd);
-                break;
-            }
-            case Area:
-                // Areas are never skipped as a whole: the POIs they cover follow them.
-                pos = start + areaRecordSize;
-                break;
-            case SimplePOI:
-            case ExtendedPOI:
-                if (!readPOI(data, pos, type == ExtendedPOI, lv, records))
-                    return result;
-                break;
-            default: {
-                result.damaged = true;
-                const void* next = std::memchr(data.data() + pos, SimplePOI, static_cast<size_t>(size - pos));
-                pos = next ? static_cast<const char*>(next) - data.data() : size;
-                break;
-            }
-            }
+    while (pos < size) {
+        const qsizetype start = pos;
+        const auto type = static_cast<unsigned char>(data[pos++]);
+        switch (type) {
+        case Deleted: {
+            if (size - pos < 4)
+                return damaged;
+            // A length below 5 would point back into the record or at it; step past the
+            // length field instead so reading always moves forward.
+            const qint64 length = uint32At(data.data() + pos);
+            pos = start + qMax<qint64>(length, lengthFieldEnd);
+            break;
         }
-    } catch (const PinmarqError&) {
-        // A conversion that fails mid-file ends reading like a record cut short: the POIs read so far stay.
+        case Area:
+            // Areas are never skipped as a whole: the POIs they cover follow them.
+            pos = start + areaRecordSize;
+            break;
+        case SimplePOI:
+        case ExtendedPOI: {
+            const auto r = readPOI(data, pos, type == ExtendedPOI);
+            if (!r || !record(*r))
+                return damaged;
+            break;
+        }
+        default: {
+            damaged = true;
+            const void* next = std::memchr(data.data() + pos, SimplePOI, static_cast<size_t>(size - pos));
+            pos = next ? static_cast<const char*>(next) - data.data() : size;
+            break;
+        }
+        }
     }
-    return result;
+    return damaged;
+}
+
+TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
+    const bool damaged = ForEachOV2Record(data, [&](const TOV2Record& r) {
+        try {
+            AddPOI(lv, records, Trimmed(From8Bit(r.name)), Trimmed(From8Bit(r.id)), r.long_, r.lat);
+            return true;
+        } catch (const PinmarqError&) {
+            // A conversion that fails mid-file ends reading like a record cut short.
+            return false;
+        }
+    });
+    return {true, damaged};
 }
 
 TLoadResult LoadOV2(TCheckList& lv, TPOIList& records, const QString& fileName) {
     lv.BeginUpdate();
     lv.Clear();
     records.Clear();
-    const QByteArray data = ReadFileBytes(fileName);
-    return ReadOV2(data, lv, records);
+    const TFileContent content(fileName);
+    return ReadOV2(content.View(), lv, records);
 }

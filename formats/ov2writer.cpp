@@ -9,17 +9,14 @@ namespace {
 
 constexpr qsizetype areaRecordSize = 21;
 
-bool extended(const TPOIData& record, const TOptions& options) {
-    return !options.NoExtEntries && !record.id.isEmpty();
-}
-
-qsizetype recordSize(const TPOIData& record, const TOptions& options) {
-    return extended(record, options) ? 16 + record.name.size() + record.id.size() : 14 + record.name.size();
-}
-
 class Output {
 public:
-    explicit Output(char* p) : p_(p) {}
+    // Room for `n` more bytes at the end of `bytes`.
+    Output(QByteArray& bytes, qsizetype n) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + n);
+        p_ = bytes.data() + at;
+    }
     void byte(char b) { *p_++ = b; }
     // Coordinates are stored as their low 32 bits, which is the value itself for any valid input.
     void int32(qint64 value) {
@@ -28,7 +25,7 @@ public:
     }
     // A zero byte inside would end the string early and shift every later field, so it is
     // written as "?".
-    void string(const QByteArray& s) {
+    void string(QByteArrayView s) {
         std::replace_copy(s.begin(), s.end(), p_, '\0', '?');
         p_ += s.size();
         *p_++ = '\0';
@@ -40,34 +37,56 @@ private:
 
 } // namespace
 
-QByteArray OV2Bytes(const TPOIList& records, const TPOIBounds& bounds, const TOptions& options) {
-    qsizetype size = areaRecordSize;
-    for (const auto& r : records)
-        size += recordSize(*r, options);
-    QByteArray bytes(size, Qt::Uninitialized);
-    Output out(bytes.data());
-    out.byte(1);
+TOV2Output::TOV2Output(TByteSink& out, const TOptions& options)
+    : out_(out), options_(options), start_(out.Size()) {
+    out_.Bytes().resize(out_.Bytes().size() + areaRecordSize); // filled in by Finish
+}
+
+void TOV2Output::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    const bool extended = !options_.NoExtEntries && !id.isEmpty();
+    const qsizetype size = extended ? 16 + name.size() + id.size() : 14 + name.size();
+    Output out(out_.Bytes(), size);
+    out.byte(extended ? 3 : 2);
     out.int32(size);
+    out.int32(long_);
+    out.int32(lat);
+    out.string(name);
+    if (extended) {
+        out.string(id);
+        out.byte(0); // the empty third string
+    }
+    out_.Drain();
+}
+
+void TOV2Output::Finish(const TPOIBounds& bounds) {
+    QByteArray area;
+    Output out(area, areaRecordSize);
+    out.byte(1);
+    out.int32(out_.Size() - start_);
     out.int32(bounds.maxLong);
     out.int32(bounds.maxLat);
     out.int32(bounds.minLong);
     out.int32(bounds.minLat);
-    for (const auto& r : records) {
-        const bool ext = extended(*r, options);
-        out.byte(ext ? 3 : 2);
-        out.int32(recordSize(*r, options));
-        out.int32(r->long_);
-        out.int32(r->lat);
-        out.string(r->name);
-        if (ext) {
-            out.string(r->id);
-            out.byte(0); // the empty third string
-        }
-    }
-    return bytes;
+    out_.Overwrite(start_, area);
+}
+
+void WriteOV2(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const TOptions& options) {
+    TOV2Output ov2(out, options);
+    for (const auto& r : records)
+        ov2.Add(r->name, r->id, r->long_, r->lat);
+    ov2.Finish(bounds);
+}
+
+QByteArray OV2Bytes(const TPOIList& records, const TPOIBounds& bounds, const TOptions& options) {
+    TByteSink sink;
+    WriteOV2(sink, records, bounds, options);
+    return sink.Bytes();
 }
 
 void SaveOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
              const TOptions& options) {
-    ReplaceFile(fileName, OV2Bytes(records, bounds, options));
+    ReplaceFile(fileName, [&](TByteSink& sink) {
+        WriteOV2(sink, records, bounds, options);
+        return true;
+    });
 }

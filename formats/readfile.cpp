@@ -2,7 +2,6 @@
 
 #include "error.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -13,15 +12,26 @@ namespace {
 
 } // namespace
 
-QByteArray ReadFileBytes(const QString& fileName) {
+TFileContent::TFileContent(const QString& fileName) : file_(fileName) {
     // Opening a folder succeeds on Linux and then reads nothing; say what is wrong instead.
     if (QFileInfo(fileName).isDir())
         fail(fileName, QStringLiteral("it is a folder."));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(fileName, file.errorString());
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(fileName, file.errorString());
-    return content;
+    if (!file_.open(QIODevice::ReadOnly))
+        fail(fileName, file_.errorString());
+    const qint64 size = file_.size();
+    if (size > 0 && !file_.isSequential()) {
+        if (uchar* map = file_.map(0, size)) {
+            map_ = reinterpret_cast<const char*>(map);
+            size_ = qsizetype(size);
+            return;
+        }
+    }
+    read_ = file_.readAll();
+    if (file_.error() != QFileDevice::NoError)
+        fail(fileName, file_.errorString());
+}
+
+TFileContent::~TFileContent() {
+    if (map_)
+        file_.unmap(reinterpret_cast<uchar*>(const_cast<char*>(map_)));
 }

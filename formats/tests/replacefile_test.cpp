@@ -101,6 +101,51 @@ TEST(ReplaceFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
+TEST(ReplaceFile, AbandonedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const QByteArray old = "old";
+    const QString file = dir.write(u"POIs.ov2"_s, old);
+    // Enough output that part of it has reached the temporary file.
+    auto produce = [](TByteSink& sink) {
+        for (int i = 0; i < 50000; ++i) {
+            sink.Bytes() += QByteArray(100, 'x');
+            sink.Drain();
+        }
+    };
+    EXPECT_THROW(ReplaceFile(file,
+                             [&](TByteSink& sink) -> bool {
+                                 produce(sink);
+                                 throw PinmarqError(u"reading failed"_s);
+                             }),
+                 PinmarqError);
+    EXPECT_FALSE(ReplaceFile(file, [&](TByteSink& sink) {
+        produce(sink);
+        return false; // nothing to save after all
+    }));
+    EXPECT_FALSE(ReplaceFile(dir.path(u"new.ov2"_s), [](TByteSink&) { return false; }));
+    EXPECT_TRUE(BytesEqual(old, TempDir::read(file)));
+    EXPECT_EQ(entries(dir.path({})), QStringList{u"POIs.ov2"_s});
+}
+
+TEST(ReplaceFile, HeaderWrittenLastReachesTheFile) {
+    TempDir dir;
+    const QString file = dir.path(u"out.ov2"_s);
+    ASSERT_TRUE(ReplaceFile(file, [](TByteSink& sink) {
+        sink.Bytes() += "HEAD";
+        for (int i = 0; i < 30000; ++i) {
+            sink.Bytes() += QByteArray(100, char('a' + i % 26));
+            sink.Drain();
+        }
+        sink.Overwrite(1, "ea");               // long since handed on to the file
+        sink.Overwrite(sink.Size() - 2, "!!"); // still in memory
+        return true;
+    }));
+    const QByteArray bytes = TempDir::read(file);
+    ASSERT_EQ(bytes.size(), 4 + 30000 * 100);
+    EXPECT_TRUE(bytes.startsWith("HeaD"));
+    EXPECT_TRUE(bytes.endsWith(QByteArray(QByteArray(98, char('a' + 29999 % 26)) + "!!")));
+}
+
 TEST(ReplaceFile, TargetThatCannotBeCreated) {
     TempDir dir;
     const struct {

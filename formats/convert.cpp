@@ -1,0 +1,191 @@
+#include "convert.h"
+
+#include "checklist.h"
+#include "error.h"
+#include "fileformats.h"
+#include "gpxreader.h"
+#include "gpxwriter.h"
+#include "ov2reader.h"
+#include "ov2writer.h"
+#include "readfile.h"
+#include "recordtext.h"
+#include "replacefile.h"
+#include "xmlencoding.h"
+
+#include <optional>
+
+namespace {
+
+// Record strings (system code page, trimmed) and coordinates, as AddPOI would have stored them.
+using TEach = std::function<void(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat)>;
+
+class BoundsOf {
+public:
+    void add(qint64 long_, qint64 lat) {
+        if (count_++ == 0) {
+            b_ = {long_, long_, lat, lat};
+            return;
+        }
+        b_.minLong = qMin(b_.minLong, long_);
+        b_.maxLong = qMax(b_.maxLong, long_);
+        b_.minLat = qMin(b_.minLat, lat);
+        b_.maxLat = qMax(b_.maxLat, lat);
+    }
+    int count() const { return count_; }
+    const TPOIBounds& bounds() const { return b_; }
+
+private:
+    int count_ = 0;
+    TPOIBounds b_;
+};
+
+// An OV2 or GPX file read as record strings, as often as a writer needs.
+class Source {
+public:
+    Source(const QString& fileName, bool gpx) : fileName_(fileName), content_(fileName), gpx_(gpx) {
+        if (gpx_)
+            text_ = XmlAsUtf8(content_.Bytes());
+    }
+    bool damaged() const { return damaged_; }
+
+    // `restart` is called when reading starts again from the beginning (see ForEachGPXWaypoint).
+    void read(const TEach& each, const std::function<void()>& restart) {
+        if (gpx_) {
+            ForEachGPXWaypoint(
+                text_,
+                [&](const TGPXWaypoint& w) {
+                    strings(w.name, w.cmt, &TRecordText::appendFromUtf8);
+                    each(name(), id(), w.long_, w.lat);
+                },
+                restart, fileName_);
+            return;
+        }
+        damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
+            strings(r.name, r.id, &TRecordText::appendFrom8Bit);
+            each(name(), id(), r.long_, r.lat);
+            return true;
+        });
+    }
+    // Coordinates only, without the string conversions.
+    BoundsOf bounds() {
+        BoundsOf b;
+        if (gpx_) {
+            ForEachGPXWaypoint(
+                text_, [&](const TGPXWaypoint& w) { b.add(w.long_, w.lat); }, [&] { b = {}; }, fileName_);
+        } else {
+            damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
+                b.add(r.long_, r.lat);
+                return true;
+            });
+        }
+        return b;
+    }
+
+private:
+    using Append = void (TRecordText::*)(QByteArray&, QByteArrayView) const;
+    void strings(QByteArrayView name, QByteArrayView id, Append append) {
+        strings_.truncate(0);
+        (recordText_.*append)(strings_, name);
+        idAt_ = strings_.size();
+        (recordText_.*append)(strings_, id);
+    }
+    QByteArrayView name() const { return QByteArrayView(strings_).first(idAt_); }
+    QByteArrayView id() const { return QByteArrayView(strings_).sliced(idAt_); }
+
+    QString fileName_;
+    TFileContent content_;
+    bool gpx_;
+    QByteArray text_;
+    TRecordText recordText_;
+    QByteArray strings_;
+    qsizetype idAt_ = 0;
+    bool damaged_ = false;
+};
+
+bool writesOV2(const TFileFormat& f) {
+    return f.writer == static_cast<TWriter>(&SaveOV2);
+}
+bool writesGPX(const TFileFormat& f) {
+    return f.writer == static_cast<TWriter>(&SaveGPX);
+}
+
+TConvertResult convertRecords(Source& source, const TFileFormat& to, const QString& out,
+                              const QDateTime& time) {
+    TConvertResult result;
+    if (writesGPX(to)) {
+        // The header holds the bounding box, so the waypoints come in a second pass.
+        const BoundsOf first = source.bounds();
+        result.damaged = source.damaged();
+        if (first.count() == 0)
+            return result;
+        ReplaceFile(out, [&](TByteSink& sink) {
+            std::optional<TGPXOutput> gpx(std::in_place, sink, first.bounds(), out, time);
+            source.read([&](QByteArrayView name, QByteArrayView id, qint64 long_,
+                            qint64 lat) { gpx->Add(name, id, long_, lat); },
+                        [&] {
+                            sink.Rewind();
+                            gpx.emplace(sink, first.bounds(), out, time);
+                        });
+            gpx->Finish();
+            return true;
+        });
+        result.count = first.count();
+        return result;
+    }
+    // OV2 keeps the bounding box and size in its first record, which is written last.
+    ReplaceFile(out, [&](TByteSink& sink) {
+        std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
+        BoundsOf b;
+        source.read(
+            [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+                ov2->Add(name, id, long_, lat);
+                b.add(long_, lat);
+            },
+            [&] {
+                sink.Rewind();
+                ov2.emplace(sink, TOptions{});
+                b = {};
+            });
+        result.count = b.count();
+        if (b.count() == 0)
+            return false;
+        ov2->Finish(b.bounds());
+        return true;
+    });
+    result.damaged = source.damaged();
+    return result;
+}
+
+TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const QString& in,
+                           const QString& out, const QDateTime& time) {
+    TCheckList lv;
+    TPOIList records;
+    const TLoadResult loaded = from.reader(lv, records, in);
+    lv.EndUpdate(); // readers leave their update bracket open for the caller
+    TConvertResult result{0, loaded.damaged};
+    if (!loaded.loaded || records.IsEmpty())
+        return result;
+    if (writesGPX(to))
+        SaveGPX(records, POIBounds(records), out, time);
+    else
+        to.writer(records, POIBounds(records), out, TOptions{});
+    result.count = records.Count();
+    return result;
+}
+
+} // namespace
+
+TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time) {
+    const TFileFormat* from = FormatForFile(in);
+    const TFileFormat* to = FormatForFile(out);
+    if (!from)
+        throw PinmarqError(QStringLiteral("Cannot read \"%1\": the extension is unknown.").arg(in));
+    if (!to || !to->writer)
+        throw PinmarqError(QStringLiteral("Cannot write \"%1\": the extension is unknown.").arg(out));
+    const bool ov2 = from->reader == &LoadOV2;
+    const bool gpx = from->reader == &LoadGPX;
+    if ((!ov2 && !gpx) || (!writesOV2(*to) && !writesGPX(*to)))
+        return convertList(*from, *to, in, out, time);
+    Source source(in, gpx);
+    return convertRecords(source, *to, out, time);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct TConvertResult {
+    int count = 0;        // POIs written; 0 when nothing was read, and then nothing is written
+    bool damaged = false; // the input was an OV2 file with unknown record types
+};
+
+// Writes every entry of `in`, in load order, to `out`, each format chosen by its extension from the
+// format table: what the window does when everything read is copied into the POI list and saved.
+// OV2 and GPX input goes one record at a time from the file to the new file, without list items;
+// other input through its reader. `time` stamps GPX output. Raises a PinmarqError when an extension
+// has no reader or writer, or reading or writing fails; `out` is then left as it was.
+TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time);

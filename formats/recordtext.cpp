@@ -1,0 +1,244 @@
+#include "recordtext.h"
+
+#include "codepage_tables.h"
+#include "trim.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+struct TRecordTextTables {
+    struct XmlText {
+        char bytes[7]; // "&quot;" is the longest
+        char length;
+    };
+    std::array<char, 256> roundTrip{};                    // To8Bit(From8Bit(b))
+    std::array<bool, 256> trimmed{};                      // From8Bit(b) is removed by trimming
+    std::array<XmlText, 256> xmlText{};                   // AppendXmlText(From8Bit(b))
+    std::unique_ptr<std::array<char, 65536>> fromUnicode; // To8Bit of each code unit but surrogates
+    bool asciiUnchanged = true;                           // To8Bit(c) == c for c below 0x80
+};
+
+namespace {
+
+bool singleByte(int codePage) {
+    for (int i = 0; i < codepage_tables::count; ++i)
+        if (codepage_tables::all[i].page == codePage)
+            return true;
+    return false;
+}
+
+// Built from the public conversions, so that they stay the definition.
+std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
+    auto t = std::make_unique<TRecordTextTables>();
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const QString unicode = From8Bit(QByteArrayView(&byte, 1), codePage);
+        const QByteArray back = To8Bit(unicode, codePage);
+        // A page that is not one unit per byte both ways cannot be done by table.
+        if (unicode.size() != 1 || back.size() != 1 || unicode[0].isSurrogate())
+            return nullptr;
+        t->roundTrip[b] = back[0];
+        t->trimmed[b] = unicode[0].unicode() <= 0x20;
+        QByteArray xml;
+        AppendXmlText(xml, unicode);
+        auto& entry = t->xmlText[b];
+        if (xml.size() > qsizetype(sizeof entry.bytes))
+            return nullptr;
+        std::copy(xml.begin(), xml.end(), entry.bytes);
+        entry.length = char(xml.size());
+    }
+    QString units;
+    units.reserve(65536 - 2048);
+    for (char32_t c = 0; c < 65536; ++c)
+        if (!QChar::isSurrogate(c))
+            units.append(QChar(char16_t(c)));
+    const QByteArray encoded = To8Bit(units, codePage);
+    if (encoded.size() != units.size())
+        return nullptr;
+    t->fromUnicode = std::make_unique<std::array<char, 65536>>();
+    for (qsizetype i = 0; i < units.size(); ++i)
+        (*t->fromUnicode)[units[i].unicode()] = encoded[i];
+    for (int c = 0; c < 0x80; ++c)
+        t->asciiUnchanged = t->asciiUnchanged && (*t->fromUnicode)[c] == char(c);
+    return t;
+}
+
+const TRecordTextTables* tablesFor(int codePage) {
+    static std::mutex mutex;
+    static QHash<int, std::shared_ptr<const TRecordTextTables>> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(codePage);
+    if (it == cache.end())
+        it = cache.insert(codePage, singleByte(codePage) ? buildTables(codePage) : nullptr);
+    return it->get();
+}
+
+// Decodes UTF-8 that QString::fromUtf8 turns into BMP characters one to one: well-formed sequences
+// of one to three bytes that encode no surrogate. False for anything else, which then takes the
+// general way with its replacement characters and surrogate pairs.
+template <class Each> bool forEachBmpCharacter(QByteArrayView utf8, Each&& each) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            each(char16_t(c));
+            ++p;
+        } else if (c >= 0xC2 && c < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            each(char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F)));
+            p += 2;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            const char32_t u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (u < 0x800 || QChar::isSurrogate(u))
+                return false;
+            each(char16_t(u));
+            p += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
+
+bool forbiddenInXml(char32_t c) {
+    return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
+}
+
+void appendUtf8(QByteArray& out, char32_t c) {
+    char buffer[4];
+    int n = 0;
+    if (c < 0x80) {
+        buffer[n++] = char(c);
+    } else if (c < 0x800) {
+        buffer[n++] = char(0xC0 | (c >> 6));
+        buffer[n++] = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        buffer[n++] = char(0xE0 | (c >> 12));
+        buffer[n++] = char(0x80 | ((c >> 6) & 0x3F));
+        buffer[n++] = char(0x80 | (c & 0x3F));
+    } else {
+        buffer[n++] = char(0xF0 | (c >> 18));
+        buffer[n++] = char(0x80 | ((c >> 12) & 0x3F));
+        buffer[n++] = char(0x80 | ((c >> 6) & 0x3F));
+        buffer[n++] = char(0x80 | (c & 0x3F));
+    }
+    out.append(buffer, n);
+}
+
+} // namespace
+
+void AppendXmlText(QByteArray& out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        } else if (QChar::isSurrogate(c) || forbiddenInXml(c)) {
+            out += '?';
+            continue;
+        }
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            appendUtf8(out, c);
+        }
+    }
+}
+
+TRecordText::TRecordText(int codePage) : codePage_(codePage), tables_(tablesFor(codePage)) {}
+
+void TRecordText::appendFrom8Bit(QByteArray& out, QByteArrayView raw) const {
+    if (!tables_) {
+        out += To8Bit(Trimmed(From8Bit(raw, codePage_)), codePage_);
+        return;
+    }
+    qsizetype begin = 0;
+    qsizetype end = raw.size();
+    while (begin < end && tables_->trimmed[static_cast<unsigned char>(raw[begin])])
+        ++begin;
+    while (end > begin && tables_->trimmed[static_cast<unsigned char>(raw[end - 1])])
+        --end;
+    const qsizetype at = out.size();
+    out.resize(at + end - begin);
+    char* o = out.data() + at;
+    for (qsizetype i = begin; i < end; ++i)
+        *o++ = tables_->roundTrip[static_cast<unsigned char>(raw[i])];
+}
+
+void TRecordText::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
+    // QString::fromUtf8 drops a byte-order mark at the very start; that rare case goes the long way.
+    if (tables_ && !utf8.startsWith("\xEF\xBB\xBF")) {
+        // Trimming removes code units up to U+0020, which are the single bytes up to 0x20.
+        qsizetype begin = 0;
+        qsizetype end = utf8.size();
+        while (begin < end && static_cast<unsigned char>(utf8[begin]) <= 0x20)
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(utf8[end - 1]) <= 0x20)
+            --end;
+        // Never more characters than bytes.
+        const qsizetype at = out.size();
+        out.resize(at + end - begin);
+        char* o = out.data() + at;
+        const auto& map = *tables_->fromUnicode;
+        if (tables_->asciiUnchanged && isAscii(utf8.sliced(begin, end - begin))) {
+            std::memcpy(o, utf8.data() + begin, size_t(end - begin));
+            return;
+        }
+        if (forEachBmpCharacter(utf8.sliced(begin, end - begin), [&](char16_t c) { *o++ = map[c]; })) {
+            out.truncate(o - out.constData());
+            return;
+        }
+        out.truncate(at);
+    }
+    out += To8Bit(Trimmed(QString::fromUtf8(utf8)), codePage_);
+}
+
+void TRecordText::appendXmlText(QByteArray& out, QByteArrayView record) const {
+    const qsizetype at = out.size();
+    out.resize(at + MaxXmlTextSize(record.size()));
+    out.truncate(writeXmlText(out.data() + at, record) - out.constData());
+}
+
+char* TRecordText::writeXmlText(char* out, QByteArrayView record) const {
+    if (!tables_) {
+        // From8Bit gives at most one code unit per byte, and a unit at most six bytes ("&quot;").
+        QByteArray text;
+        AppendXmlText(text, From8Bit(record, codePage_));
+        std::memcpy(out, text.constData(), size_t(text.size()));
+        return out + text.size();
+    }
+    for (char b : record) {
+        const auto& entry = tables_->xmlText[static_cast<unsigned char>(b)];
+        std::memcpy(out, entry.bytes, sizeof entry.bytes); // whole entries: fixed-size copies are cheaper
+        out += entry.length;
+    }
+    return out;
+}

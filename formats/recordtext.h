@@ -1,0 +1,38 @@
+#pragma once
+
+#include "codepage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+
+struct TRecordTextTables;
+
+// The strings of file text as records hold them, and record strings as GPX text, without a detour
+// through a QString per string. Each function gives exactly what the composition of the code-page
+// conversions gives; for the single-byte code pages it works by table, for the double-byte pages it
+// takes that composition itself.
+class TRecordText {
+public:
+    explicit TRecordText(int codePage = SystemCodePage());
+
+    // Appends To8Bit(Trimmed(From8Bit(raw))): an OV2 string as AddPOI stores it.
+    void appendFrom8Bit(QByteArray& out, QByteArrayView raw) const;
+    // Appends To8Bit(Trimmed(QString::fromUtf8(utf8))): a GPX text as AddPOI stores it.
+    void appendFromUtf8(QByteArray& out, QByteArrayView utf8) const;
+    // Appends From8Bit(record) as escaped XML text in UTF-8 (see AppendXmlText).
+    void appendXmlText(QByteArray& out, QByteArrayView record) const;
+    // The same written at `out`, which has room for MaxXmlTextSize(record.size()) bytes; returns
+    // the end of what was written.
+    char* writeXmlText(char* out, QByteArrayView record) const;
+    static constexpr qsizetype MaxXmlTextSize(qsizetype recordSize) { return 7 * recordSize; }
+
+private:
+    int codePage_;
+    const TRecordTextTables* tables_; // nullptr for the double-byte pages
+};
+
+// Appends text as UTF-8 with the five predefined entities, "&" first. Characters that XML 1.0
+// cannot hold at all (U+0000 to U+0008, U+000B, U+000C, U+000E to U+001F, U+FFFE, U+FFFF and
+// unpaired surrogates) become "?": a file holding one would be unreadable to every XML reader.
+void AppendXmlText(QByteArray& out, QStringView text);

@@ -1,0 +1,172 @@
+// Large GPX documents are parsed a run of root children at a time; the result must be that of
+// parsing the whole document, whatever the document holds.
+#include "error.h"
+#include "gpxreader.h"
+#include "poi_rows.h"
+#include "xmlruns.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int waypoints = 3000; // some 150 kB, many runs
+
+// A document of `waypoints` waypoints; `extra(i)` is put before the i-th one.
+QByteArray document(const QByteArray& header, const std::function<QByteArray(int)>& extra = {},
+                    const QByteArray& end = "</gpx>\n") {
+    QByteArray doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\">\n" + header;
+    for (int i = 0; i < waypoints; ++i) {
+        if (extra)
+            doc += extra(i);
+        doc += "  <wpt lat=\"" + QByteArray::number(i) + "\" lon=\"-1.5\">\n    <name>P" +
+               QByteArray::number(i) + "</name>\n    <cmt>c" + QByteArray::number(i) + "</cmt>\n  </wpt>\n";
+    }
+    return doc + end;
+}
+
+// The same document with a document type declaration, which is read whole in any case. It stays on
+// the first line, so that error lines do not move.
+QByteArray readWhole(const QByteArray& doc) {
+    QByteArray d = doc;
+    return d.replace("?>\n<gpx", "?><!DOCTYPE gpx>\n<gpx");
+}
+
+struct Outcome {
+    std::vector<PoiRow> rows;
+    QString error; // the line of the error, when there is one
+};
+
+Outcome read(const QByteArray& doc) {
+    TCheckList lv;
+    TPOIList records;
+    try {
+        ReadGPX(doc, lv, records, u"big.gpx"_s);
+        return {Rows(lv, records), {}};
+    } catch (const PinmarqError& e) {
+        EXPECT_EQ(lv.Count(), 0) << "rows of the partial read are left";
+        return {{}, e.text().section(u" at "_s, 1)};
+    }
+}
+
+} // namespace
+
+TEST(GPXRuns, SameAsTheWholeDocument) {
+    const QByteArray own = "  <author>Pinmarq</author>\n";
+    const struct {
+        const char* what;
+        QByteArray doc;
+        int rows;     // -1: an error
+        bool details; // identifiers taken from "cmt"
+    } cases[] = {
+        {"own file", document(own), waypoints, true},
+        {"file of another program", document("  <author>GPSBabel</author>\n"), waypoints, false},
+        {"own author after many waypoints",
+         document({},
+                  [](int i) { return i == 2000 ? QByteArray("<author>Pinmarq</author>") : QByteArray(); }),
+         waypoints, true},
+        {"other author after many waypoints",
+         document({}, [](int i) { return i == 2000 ? QByteArray("<author>x</author>") : QByteArray(); }),
+         waypoints, false},
+        {"comment full of end tags",
+         document(own,
+                  [](int i) {
+                      return i == 100 ? "<!--" + QByteArray("</wpt>\n").repeated(10000) + "-->"
+                                      : QByteArray();
+                  }),
+         waypoints, true},
+        {"CDATA full of end tags",
+         document(own,
+                  [](int i) {
+                      return i == 100 ? "<![CDATA[" + QByteArray("</wpt>\n").repeated(10000) + "]]>"
+                                      : QByteArray();
+                  }),
+         waypoints, true},
+        {"waypoints inside a route are not read",
+         document(own,
+                  [](int i) {
+                      return i == 10 ? "<rte>" +
+                                           QByteArray("<wpt lat=\"1\" lon=\"1\"><name>R</name></wpt>\n")
+                                               .repeated(2000) +
+                                           "</rte>"
+                                     : QByteArray();
+                  }),
+         waypoints, true},
+        {"malformed child late in the file",
+         document(own, [](int i) { return i == 2500 ? QByteArray("<trk><bad></trk>\n") : QByteArray(); }), -1,
+         false},
+        {"unclosed root", document(own, {}, ""), -1, false},
+        {"end tag of another name", document(own, {}, "</gpx2>"), -1, false},
+        // The parser takes these, and so must reading in runs.
+        {"text after the root", document(own, {}, "</gpx>trailing"), waypoints, true},
+        {"element after the root", document(own, {}, "</gpx><more/>"), waypoints, true},
+        {"comment after the root", document(own, {}, "</gpx>\n<!-- end -->\n"), waypoints, true},
+        {"blanks in the end tag", document(own, {}, "</gpx \n>"), waypoints, true},
+        {"zero byte in the text",
+         document(own, [](int i) { return i == 2000 ? QByteArray("x\0y", 3) : QByteArray(); }), -1, false},
+        {"CR LF line ends", document(own).replace("\n", "\r\n"), waypoints, true},
+        {"names in capitals", document(own).replace("wpt", "WPT").replace("name>", "NAME>"), waypoints, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome runs = read(c.doc);
+        const Outcome whole = read(readWhole(c.doc));
+        EXPECT_EQ(runs.rows, whole.rows);
+        EXPECT_EQ(runs.error, whole.error);
+        if (c.rows < 0) {
+            EXPECT_FALSE(runs.error.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(runs.rows.size(), size_t(c.rows)) << runs.error.toStdString();
+        EXPECT_EQ(runs.rows.back(),
+                  (PoiRow{u"P%1"_s.arg(waypoints - 1), c.details ? u"c%1"_s.arg(waypoints - 1) : QString(),
+                          -150000, qint64(waypoints - 1) * 100000}));
+    }
+}
+
+TEST(GPXRuns, ErrorLineIsThatOfTheDocument) {
+    const QByteArray doc =
+        document({}, [](int i) { return i == 2500 ? QByteArray("<trk><bad></trk>\n") : QByteArray(); });
+    const int line = int(doc.left(doc.indexOf("</trk>")).count('\n')) + 1;
+    EXPECT_TRUE(read(doc).error.startsWith(u"line %1,"_s.arg(line))) << read(doc).error.toStdString();
+}
+
+TEST(XmlRuns, CutsTheRootContentIntoRuns) {
+    const QByteArray doc = document("<author>Pinmarq</author>");
+    QByteArray joined;
+    int runs = 0;
+    qsizetype last = -1;
+    ASSERT_TRUE(ForEachRootContentRun(doc, 1 << 14, "</wpt>", [&](qsizetype begin, qsizetype end) {
+        EXPECT_TRUE(last < 0 || begin == last);
+        last = end;
+        joined += doc.sliced(begin, end - begin);
+        ++runs;
+        EXPECT_TRUE(end == doc.lastIndexOf("</gpx>") || doc.sliced(0, end).endsWith("</wpt>"));
+    }));
+    EXPECT_GT(runs, 5);
+    EXPECT_EQ(joined, doc.sliced(doc.indexOf("<gpx version=\"1.0\">") + 19).chopped(7));
+}
+
+TEST(XmlRuns, LeavesToTheParserWhatItDoesNotFollow) {
+    const struct {
+        const char* what;
+        QByteArray doc;
+    } cases[] = {
+        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE gpx><gpx><wpt/></gpx>"},
+        {"processing instruction", "<?xml version=\"1.0\"?><?style x?><gpx><wpt/></gpx>"},
+        {"text before the root", "x<gpx><wpt/></gpx>"},
+        {"empty root", "<gpx/>"},
+        {"no root", "<?xml version=\"1.0\"?>"},
+        {"root start tag that does not parse", "<gpx a><wpt/></gpx>"},
+        {"unclosed root", "<gpx><wpt/>"},
+        {"zero byte", QByteArray("<gpx><wpt/>\0</gpx>", 18)},
+        {"text after the root", "<gpx><wpt/></gpx>x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ForEachRootContentRun(c.doc, 4, "</wpt>", [](qsizetype, qsizetype) {}));
+    }
+    EXPECT_TRUE(ForEachRootContentRun("\xEF\xBB\xBF<!-- c --> <gpx a='>'> <wpt/> </gpx>\n", 4, "</wpt>",
+                                      [](qsizetype, qsizetype) {}));
+}

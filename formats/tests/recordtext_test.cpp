@@ -1,0 +1,119 @@
+#include "codepage.h"
+#include "recordtext.h"
+#include "trim.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const int codePages[] = {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+// The definitions the tables must agree with.
+QByteArray recordFrom8Bit(QByteArrayView raw, int page) {
+    return To8Bit(Trimmed(From8Bit(raw, page)), page);
+}
+QByteArray recordFromUtf8(QByteArrayView utf8, int page) {
+    return To8Bit(Trimmed(QString::fromUtf8(utf8)), page);
+}
+QByteArray xmlText(QByteArrayView record, int page) {
+    QByteArray out;
+    AppendXmlText(out, From8Bit(record, page));
+    return out;
+}
+
+QByteArray randomBytes(std::mt19937& random, bool blanksAround) {
+    std::uniform_int_distribution<int> length(0, 12), byte(0, 255), blank(0, 0x20);
+    QByteArray b;
+    if (blanksAround)
+        b += char(blank(random));
+    for (int n = length(random); n > 0; --n)
+        b += char(byte(random));
+    if (blanksAround)
+        b += char(blank(random));
+    return b;
+}
+
+} // namespace
+
+TEST(RecordText, From8BitAndXmlTextAgreeWithTheConversions) {
+    std::mt19937 random(1);
+    for (int page : codePages) {
+        SCOPED_TRACE(page);
+        const TRecordText text(page);
+        std::vector<QByteArray> samples;
+        for (int b = 0; b < 256; ++b)
+            samples.push_back(QByteArray(1, char(b)));
+        for (int i = 0; i < 3000; ++i)
+            samples.push_back(randomBytes(random, i % 2 == 0));
+        for (const QByteArray& raw : samples) {
+            QByteArray record = "prefix";
+            text.appendFrom8Bit(record, raw);
+            ASSERT_EQ(record, "prefix" + recordFrom8Bit(raw, page)) << raw.toHex().toStdString();
+            QByteArray xml = "prefix";
+            text.appendXmlText(xml, raw);
+            ASSERT_EQ(xml, "prefix" + xmlText(raw, page)) << raw.toHex().toStdString();
+        }
+    }
+}
+
+TEST(RecordText, FromUtf8AgreesWithTheConversions) {
+    std::vector<QByteArray> samples = {
+        "",
+        " ",
+        " \t Caf\xC3\xA9 \x01",
+        "\xEF\xBB\xBF"
+        "BOM",
+        "a\xF0\x9F\x98\x80"
+        "b",            // a character beyond U+FFFF
+        "\xED\xA0\x80", // an encoded surrogate
+        "\xC0\x80",
+        "\xE0\x80\x80",
+        "\xC3",
+        "\xE2\x82",
+        "x\x80y",
+        "\xFF\xFE",
+        "\xF4\x90\x80\x80",
+        " \xC2\xA0 ", // no-break space is not trimmed
+    };
+    // Every character of the Basic Multilingual Plane but the surrogates.
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c))
+            samples.push_back(QString(QChar(char16_t(c))).toUtf8());
+    std::mt19937 random(2);
+    for (int i = 0; i < 3000; ++i)
+        samples.push_back(randomBytes(random, i % 2 == 0));
+    for (int page : codePages) {
+        SCOPED_TRACE(page);
+        const TRecordText text(page);
+        for (const QByteArray& utf8 : samples) {
+            QByteArray record = "prefix";
+            text.appendFromUtf8(record, utf8);
+            ASSERT_EQ(record, "prefix" + recordFromUtf8(utf8, page)) << utf8.toHex().toStdString();
+        }
+    }
+}
+
+TEST(RecordText, XmlText) {
+    const struct {
+        QString text;
+        const char* xml;
+    } cases[] = {
+        {u"Fish & Chips <\"'>"_s, "Fish &amp; Chips &lt;&quot;&apos;&gt;"},
+        {u"&amp;"_s, "&amp;amp;"},
+        {u"\u00E9\u20AC\U0001F600"_s, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {u"\t\n\r\x7F"_s, "\t\n\r\x7F"},
+        {QString::fromUtf16(u"\x0000\x0001\x0008\x000B\x000C\x000E\x001F\xFFFE\xFFFF", 9), "?????????"},
+        {QString::fromUtf16(u"a\xD800"
+                            "b\xDC00\xDBFF",
+                            5),
+         "a?b??"}, // unpaired surrogates
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        AppendXmlText(out, c.text);
+        EXPECT_EQ(out, QByteArray(c.xml)) << c.xml;
+    }
+}

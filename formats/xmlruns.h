@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <functional>
+
+// Cuts the content of the root element of an XML document (UTF-8, a byte-order mark allowed), all
+// between its start and its end tag, into runs of about `length` bytes for parsing one run at a
+// time as a fragment, so that no document of the whole file is built. A run ends just after an
+// occurrence of `cut`, such as "</wpt>", or at the end of the content.
+//
+// This is no XML parser. A cut that falls inside a nested element, a comment or a CDATA section
+// leaves a run that does not parse as a fragment, and a document that parses in balanced runs is
+// the same document parsed whole. It returns false for what it does not follow, the caller then
+// parsing the whole document (which also reports errors): anything outside the root element but
+// the XML declaration, comments and blanks; a zero byte; a root start tag that does not parse.
+bool ForEachRootContentRun(QByteArrayView text, qsizetype length, QByteArrayView cut,
+                           const std::function<void(qsizetype begin, qsizetype end)>& run);
