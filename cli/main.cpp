@@ -4,6 +4,7 @@
 #include <cstdio>
 
 int listCommand(const QStringList& args);
+int convertCommand(const QStringList& args);
 
 namespace {
 
@@ -12,17 +13,23 @@ const char* const usage = R"(Usage: pinmarq-cli COMMAND [OPTIONS] ARGS
 Commands:
   list FILE          Print every POI of FILE in load order: name, identifier,
                      longitude and latitude in degrees, separated by tabs.
-                     FILE is a MyDrive account-data download (.txt, .gz).
+                     FILE is an OV2 or GPX file (.ov2, .gpx) or a MyDrive
+                     account-data download (.txt, .gz).
       --json         Print JSON Lines instead: one object per POI with "name",
                      "id", "lon" and "lat" (integers, 1e-5 degree).
+  convert IN OUT     Write every POI of IN (.ov2, .gpx, .txt, .gz), in load
+                     order, to OUT (.ov2, .gpx). An existing OUT is replaced
+                     only once the new one is written completely.
 
 Options of every command:
   --codepage N       Code page of the POI names (874, 932, 936, 949, 950,
                      1250 to 1258); default: chosen from the locale.
   --help             Show this text.
 
-Exit status: 0 done; 1 nothing could be read (the file is not JSON even after
-repairs); 2 usage error; 3 reading or writing failed (the reason goes to stderr).
+Exit status: 0 done, also when a damaged OV2 file was read (a warning goes to
+stderr); 1 nothing could be read (a download that is not JSON even after
+repairs; for convert, no POIs at all, and nothing is written); 2 usage error;
+3 reading or writing failed (the reason goes to stderr).
 )";
 
 struct Command {
@@ -32,6 +39,7 @@ struct Command {
 
 const Command commands[] = {
     {"list", &listCommand},
+    {"convert", &convertCommand},
 };
 
 } // namespace

@@ -1,0 +1,47 @@
+#include "cli_common.h"
+#include "convert.h"
+#include "error.h"
+#include "fileformats.h"
+#include "gpxwriter.h"
+
+namespace {
+
+const char* const damagedWarning = "The file is damaged and some bytes were skipped.";
+const char* const nothingToSave = "There are no POIs to save.";
+
+} // namespace
+
+// convert IN OUT: every entry of IN, in load order, written to OUT, as the window does when all of
+// them are copied into the POI list and saved.
+int convertCommand(const QStringList& arguments) {
+    QStringList args = arguments;
+    if (!applyCodePageOption(args))
+        return ExitUsage;
+    for (const QString& a : args)
+        if (a.startsWith(u'-'))
+            return usageError(QStringLiteral("unknown option \"%1\".").arg(a));
+    if (args.size() != 2)
+        return usageError(QStringLiteral("convert needs IN and OUT."));
+    const QString& in = args[0];
+    const QString& out = args[1];
+    if (!FormatForFile(in))
+        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(in));
+    const TFileFormat* outFormat = FormatForFile(out);
+    if (!outFormat || !outFormat->writer)
+        return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(out));
+
+    TConvertResult result;
+    try {
+        result = ConvertPOIFile(in, out, SaveGPXTime());
+    } catch (const PinmarqError& e) {
+        writeErr(e.text());
+        return ExitFailure;
+    }
+    if (result.damaged)
+        writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
+    if (result.count == 0) {
+        writeErr(QLatin1StringView(nothingToSave));
+        return ExitNothingRead;
+    }
+    return ExitOk;
+}
