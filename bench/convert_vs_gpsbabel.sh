@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Times `pinmarq-cli convert` against GPSBabel as whole processes, OV2 to GPX and back, on a
+# synthetic OV2 file: median wall time (hyperfine) and peak resident memory (/usr/bin/time).
+#
+#   bench/convert_vs_gpsbabel.sh [path/to/pinmarq-cli]
+#
+# POIS (default 200000) sets the size of the file, RUNS (default 10) the runs per command.
+set -euo pipefail
+
+cli=${1:-$(dirname "$0")/../build/cli/pinmarq-cli}
+pois=${POIS:-200000}
+runs=${RUNS:-10}
+for tool in "$cli" gpsbabel hyperfine /usr/bin/time python3 jq; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A third of the POIs are extended records with an identifier; names are code page 1252 with
+# Western European letters, 5 to 40 bytes long.
+python3 - "$work/pois.ov2" "$pois" <<'PY'
+import struct, sys
+path, count = sys.argv[1], int(sys.argv[2])
+words = ["Bäckerei", "Tankstelle", "Café", "Hôtel", "Parkplatz", "Straße", "Müller", "Église",
+         "Bahnhof", "Garçon", "Ñandú", "Smørrebrød", "Œuvre", "Zürich", "€-Shop"]
+records = []
+lo = [10**9, 10**9]; hi = [-10**9, -10**9]
+for i in range(count):
+    name = " ".join(words[(i * 7 + w * 3) % len(words)] for w in range(1 + i % 4))
+    name = (name + " " + str(i))[:40].encode("cp1252")
+    lon = (i * 7919) % 36000000 - 18000000
+    lat = (i * 104729) % 17000000 - 8500000
+    lo = [min(lo[0], lon), min(lo[1], lat)]; hi = [max(hi[0], lon), max(hi[1], lat)]
+    if i % 3 == 0:
+        ident = ("id-%06d" % i).encode()
+        records.append(struct.pack("<BIii", 3, 16 + len(name) + len(ident), lon, lat) + name + b"\0" + ident + b"\0\0")
+    else:
+        records.append(struct.pack("<BIii", 2, 14 + len(name), lon, lat) + name + b"\0")
+body = b"".join(records)
+with open(path, "wb") as f:
+    f.write(struct.pack("<BIiiii", 1, 21 + len(body), hi[0], hi[1], lo[0], lo[1]) + body)
+PY
+
+# The GPX input of the way back is the file pinmarq-cli writes, so both tools read the same bytes.
+"$cli" convert --codepage 1252 "$work/pois.ov2" "$work/pois.gpx"
+
+median_seconds() { # command...
+    hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/h.json" "$*" >/dev/null 2>&1
+    jq '.results[0].median' "$work/h.json"
+}
+
+median_peak_mib() { # command...
+    local kib=()
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -f %M -o "$work/time.txt" "$@" >/dev/null 2>&1
+        kib+=("$(tail -1 "$work/time.txt")")
+    done
+    printf '%s\n' "${kib[@]}" | sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.1f", m/1024}'
+}
+
+printf '%s POIs, %s bytes of OV2, %s bytes of GPX; medians of %s runs\n\n' "$pois" \
+    "$(stat -c %s "$work/pois.ov2")" "$(stat -c %s "$work/pois.gpx")" "$runs"
+printf '%-12s %-10s %10s %10s\n' direction tool "wall s" "peak MiB"
+
+compare() { # direction, pinmarq command, gpsbabel command
+    local direction=$1 ours=$2 theirs=$3
+    local t1 m1 t2 m2
+    t1=$(median_seconds "$ours"); m1=$(median_peak_mib $ours)
+    t2=$(median_seconds "$theirs"); m2=$(median_peak_mib $theirs)
+    printf '%-12s %-10s %10.3f %10s\n' "$direction" pinmarq "$t1" "$m1"
+    printf '%-12s %-10s %10.3f %10s\n' "$direction" gpsbabel "$t2" "$m2"
+    awk -v t1="$t1" -v t2="$t2" -v m1="$m1" -v m2="$m2" -v d="$direction" \
+        'BEGIN { printf "%-12s %-10s %9.1fx %9.2fx\n\n", d, "ratio", t2 / t1, m1 / m2 }'
+}
+
+compare "OV2 to GPX" "$cli convert --codepage 1252 $work/pois.ov2 $work/out.gpx" \
+    "gpsbabel -i tomtom -f $work/pois.ov2 -o gpx -F $work/babel.gpx"
+compare "GPX to OV2" "$cli convert --codepage 1252 $work/pois.gpx $work/out.ov2" \
+    "gpsbabel -i gpx -f $work/pois.gpx -o tomtom -F $work/babel.ov2"
+echo "ratio: time is GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"
