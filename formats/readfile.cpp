@@ -12,16 +12,16 @@ namespace {
 
 } // namespace
 
-TFileContent::TFileContent(const QString& fileName) : file_(fileName) {
+TFileContent::TFileContent(const QString& fileName, bool map) : file_(fileName) {
     // Opening a folder succeeds on Linux and then reads nothing; say what is wrong instead.
     if (QFileInfo(fileName).isDir())
         fail(fileName, QStringLiteral("it is a folder."));
     if (!file_.open(QIODevice::ReadOnly))
         fail(fileName, file_.errorString());
     const qint64 size = file_.size();
-    if (size > 0 && !file_.isSequential()) {
-        if (uchar* map = file_.map(0, size)) {
-            map_ = reinterpret_cast<const char*>(map);
+    if (map && size > 0 && !file_.isSequential()) {
+        if (uchar* mapped = file_.map(0, size)) {
+            map_ = reinterpret_cast<const char*>(mapped);
             size_ = qsizetype(size);
             return;
         }

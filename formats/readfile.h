@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QString>
 
-// The whole content of a file, for the readers that parse from memory. A regular file is mapped
-// read-only rather than read: that costs no copy and no fresh memory, which matters for files of
-// many megabytes. Raises a PinmarqError naming the file and the cause when it cannot be read.
+// The whole content of a file, for the readers that parse from memory. Raises a PinmarqError naming
+// the file and the cause when it cannot be read.
+//
+// With `map`, a regular file is mapped read-only rather than read: no copy and no fresh memory,
+// which matters for files of many megabytes. But a file that another program cuts short meanwhile
+// ends the process with SIGBUS, so only the command-line converter maps; the window, which holds
+// the user's unsaved lists, reads.
 class TFileContent {
 public:
-    explicit TFileContent(const QString& fileName);
+    explicit TFileContent(const QString& fileName, bool map = false);
     ~TFileContent();
     TFileContent(const TFileContent&) = delete;
     TFileContent& operator=(const TFileContent&) = delete;
