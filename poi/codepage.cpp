@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,36 @@ QByteArray toDoubleByte(QStringView text, int codePage) {
 }
 
 int systemCodePage = 1252;
+// Cached so that the conversions of record strings, called once per POI, need no lookup.
+std::atomic<const SingleBytePage*> systemSingleBytePage{nullptr};
+
+const SingleBytePage* systemPage() {
+    const SingleBytePage* page = systemSingleBytePage.load(std::memory_order_acquire);
+    if (!page) {
+        if (const auto* table = findTable(systemCodePage)) {
+            page = &singleBytePage(*table);
+            systemSingleBytePage.store(page, std::memory_order_release);
+        }
+    }
+    return page;
+}
+
+QByteArray encode(const SingleBytePage& page, QStringView text) {
+    const auto& map = *page.fromUnicode;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    for (QChar c : text)
+        *o++ = map[c.unicode()];
+    return out;
+}
+
+QString decode(const SingleBytePage& page, QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (char b : bytes)
+        *o++ = QChar(page.toUnicode[static_cast<unsigned char>(b)]);
+    return out;
+}
 
 } // namespace
 
@@ -213,38 +244,30 @@ void SetSystemCodePage(int codePage) {
     if (!IsSupportedCodePage(codePage))
         throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
     systemCodePage = codePage;
+    systemSingleBytePage.store(nullptr, std::memory_order_release);
 }
 
 QByteArray To8Bit(QStringView text) {
-    return To8Bit(text, systemCodePage);
+    const SingleBytePage* page = systemPage();
+    return page ? encode(*page, text) : To8Bit(text, systemCodePage);
 }
 
 QString From8Bit(QByteArrayView bytes) {
-    return From8Bit(bytes, systemCodePage);
+    const SingleBytePage* page = systemPage();
+    return page ? decode(*page, bytes) : From8Bit(bytes, systemCodePage);
 }
 
 QByteArray To8Bit(QStringView text, int codePage) {
-    if (const auto* table = findTable(codePage)) {
-        const auto& map = *singleBytePage(*table).fromUnicode;
-        QByteArray out(text.size(), Qt::Uninitialized);
-        char* o = out.data();
-        for (QChar c : text)
-            *o++ = map[c.unicode()];
-        return out;
-    }
+    if (const auto* table = findTable(codePage))
+        return encode(singleBytePage(*table), text);
     if (isDoubleByte(codePage))
         return toDoubleByte(text, codePage);
     throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
 }
 
 QString From8Bit(QByteArrayView bytes, int codePage) {
-    if (const auto* table = findTable(codePage)) {
-        QString out(bytes.size(), Qt::Uninitialized);
-        QChar* o = out.data();
-        for (char b : bytes)
-            *o++ = QChar(table->toUnicode[static_cast<unsigned char>(b)]);
-        return out;
-    }
+    if (const auto* table = findTable(codePage))
+        return decode(singleBytePage(*table), bytes);
     if (isDoubleByte(codePage))
         return fromDoubleByte(bytes, codePage);
     throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
