@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
-  gpsbabel hyperfine python3
+  gpsbabel hyperfine jq time python3
 )
 missing=()
 for p in "${packages[@]}"; do

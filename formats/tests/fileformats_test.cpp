@@ -7,8 +7,8 @@ TEST(FileFormats, ExtensionIsTheLastComponentFromItsLastDot) {
         const char16_t* name;
         const char16_t* extension;
     } cases[] = {
-        {u"/a/b/POIs.ov2", u".ov2"}, {u"/a/b.d/POIs", u""}, {u"x.tar.GZ", u".GZ"}, {u"/a/.hidden", u".hidden"},
-        {u"noext", u""},             {u"/a/b.", u"."},
+        {u"/a/b/POIs.ov2", u".ov2"}, {u"/a/b.d/POIs", u""}, {u"x.tar.GZ", u".GZ"},
+        {u"/a/.hidden", u".hidden"}, {u"noext", u""},       {u"/a/b.", u"."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
@@ -21,9 +21,8 @@ TEST(FileFormats, ExtensionsMatchWithAsciiLettersFolded) {
         const char16_t* name;
         const char* extension; // nullptr: no format
     } cases[] = {
-        {u"a.txt", ".txt"}, {u"a.TXT", ".txt"}, {u"a.Gz", ".gz"}, {u"a.gz.bak", nullptr},
-        {u"a", nullptr},    {u"a.json", nullptr},
-        {u"a.G\u017A", nullptr}, // no Unicode folding
+        {u"a.txt", ".txt"}, {u"a.TXT", ".txt"},   {u"a.Gz", ".gz"},        {u"a.gz.bak", nullptr},
+        {u"a", nullptr},    {u"a.json", nullptr}, {u"a.G\u017A", nullptr}, // no Unicode folding
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
