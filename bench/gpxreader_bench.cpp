@@ -27,21 +27,9 @@ QByteArray input(int encoding) {
 // of GPX.
 void readGPX(benchmark::State& state, int encoding) {
     const QByteArray data = input(encoding);
-    for (auto _ : state) {
-        auto side = std::make_unique<BenchSide>();
-        TCheckList& lv = side->lv;
-        TPOIList& records = side->records;
-        lv.BeginUpdate();
+    BenchReadIntoSide(state, data, count, [&](TCheckList& lv, TPOIList& records) {
         ReadGPX(data, lv, records, QStringLiteral("bench.gpx"));
-        lv.EndUpdate();
-        if (records.Count() != count)
-            state.SkipWithError("unexpected result");
-        // Freeing is the next load's business, not this one's.
-        state.PauseTiming();
-        side.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * data.size());
+    });
 }
 
 // Waypoint by waypoint, as converting reads: the record strings of every waypoint, nothing kept.

@@ -15,21 +15,8 @@ constexpr int count = 100000;
 // Into a side, as the window reads: items and records for every POI. Throughput counts bytes of OV2.
 void readOV2(benchmark::State& state) {
     const QByteArray data = SyntheticOV2(count);
-    for (auto _ : state) {
-        auto side = std::make_unique<BenchSide>();
-        TCheckList& lv = side->lv;
-        TPOIList& records = side->records;
-        lv.BeginUpdate();
-        ReadOV2(data, lv, records);
-        lv.EndUpdate();
-        if (records.Count() != count)
-            state.SkipWithError("unexpected result");
-        // Freeing is the next load's business, not this one's.
-        state.PauseTiming();
-        side.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * data.size());
+    BenchReadIntoSide(state, data, count,
+                      [&](TCheckList& lv, TPOIList& records) { ReadOV2(data, lv, records); });
 }
 
 // Record by record, as converting reads: the record strings of every POI and nothing kept.

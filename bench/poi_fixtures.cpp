@@ -5,6 +5,7 @@
 #include "ov2writer.h"
 
 #include <QTimeZone>
+#include <memory>
 
 void FillSide(BenchSide& side, int count) {
     side.lv.BeginUpdate();
@@ -27,4 +28,21 @@ QByteArray SyntheticGPX(int count) {
     FillSide(side, count);
     return GPXBytes(side.records, POIBounds(side.records), QStringLiteral("bench.gpx"),
                     QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()));
+}
+
+void BenchReadIntoSide(benchmark::State& state, const QByteArray& data, int expectedCount,
+                       const std::function<void(TCheckList&, TPOIList&)>& read) {
+    for (auto _ : state) {
+        auto side = std::make_unique<BenchSide>();
+        side->lv.BeginUpdate();
+        read(side->lv, side->records);
+        side->lv.EndUpdate();
+        if (side->records.Count() != expectedCount)
+            state.SkipWithError("unexpected result");
+        // Freeing is the next load's business, not this one's.
+        state.PauseTiming();
+        side.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
 }

@@ -4,6 +4,8 @@
 #include "poidata.h"
 
 #include <QByteArray>
+#include <benchmark/benchmark.h>
+#include <functional>
 
 // A filled side for the writer benchmarks: `count` POIs named by SyntheticNames, spread over the
 // whole globe, every third one with an identifier.
@@ -12,6 +14,11 @@ struct BenchSide {
     TPOIList records;
 };
 void FillSide(BenchSide& side, int count);
+
+// Times `read` filling a fresh side from `data`, as the window reads a file; freeing the side is left
+// out. Throughput counts bytes of `data`.
+void BenchReadIntoSide(benchmark::State& state, const QByteArray& data, int expectedCount,
+                       const std::function<void(TCheckList&, TPOIList&)>& read);
 
 // The same POIs as the files the writers make of them, as input for the reader benchmarks.
 QByteArray SyntheticOV2(int count);

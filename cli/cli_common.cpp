@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+const char* const damagedWarning = "The file is damaged and some bytes were skipped.";
+
 void writeOut(const QByteArray& utf8) {
     std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
 }

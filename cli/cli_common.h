@@ -15,6 +15,9 @@ enum ExitStatus {
 // A command gets the arguments after its name and returns the exit status.
 using CommandFunction = int (*)(const QStringList& args);
 
+// The warning after an OV2 file with unknown record types, as the window words it.
+extern const char* const damagedWarning;
+
 // Writes UTF-8 text; stdout is buffered by the C library, so many small writes stay cheap.
 void writeOut(const QByteArray& utf8);
 void writeErr(const QString& text);

@@ -6,7 +6,6 @@
 
 namespace {
 
-const char* const damagedWarning = "The file is damaged and some bytes were skipped.";
 const char* const nothingToSave = "There are no POIs to save.";
 
 } // namespace

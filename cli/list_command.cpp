@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* const damagedWarning = "The file is damaged and some bytes were skipped.";
-
 QByteArray plainLine(const TPOIData& r) {
     // One line per entry whatever the name holds.
     QString name = From8Bit(r.name);

@@ -19,26 +19,6 @@ namespace {
 // Record strings (system code page, trimmed) and coordinates, as AddPOI would have stored them.
 using TEach = std::function<void(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat)>;
 
-class BoundsOf {
-public:
-    void add(qint64 long_, qint64 lat) {
-        if (count_++ == 0) {
-            b_ = {long_, long_, lat, lat};
-            return;
-        }
-        b_.minLong = qMin(b_.minLong, long_);
-        b_.maxLong = qMax(b_.maxLong, long_);
-        b_.minLat = qMin(b_.minLat, lat);
-        b_.maxLat = qMax(b_.maxLat, lat);
-    }
-    int count() const { return count_; }
-    const TPOIBounds& bounds() const { return b_; }
-
-private:
-    int count_ = 0;
-    TPOIBounds b_;
-};
-
 // An OV2 or GPX file read as record strings, as often as a writer needs.
 class Source {
 public:
@@ -67,14 +47,14 @@ public:
         });
     }
     // Coordinates only, without the string conversions.
-    BoundsOf bounds() {
-        BoundsOf b;
+    TPOIBoundsBuilder bounds() {
+        TPOIBoundsBuilder b;
         if (gpx_) {
             ForEachGPXWaypoint(
-                text_, [&](const TGPXWaypoint& w) { b.add(w.long_, w.lat); }, [&] { b = {}; }, fileName_);
+                text_, [&](const TGPXWaypoint& w) { b.Add(w.long_, w.lat); }, [&] { b = {}; }, fileName_);
         } else {
             damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
-                b.add(r.long_, r.lat);
+                b.Add(r.long_, r.lat);
                 return true;
             });
         }
@@ -114,42 +94,42 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
     TConvertResult result;
     if (writesGPX(to)) {
         // The header holds the bounding box, so the waypoints come in a second pass.
-        const BoundsOf first = source.bounds();
+        const TPOIBoundsBuilder first = source.bounds();
         result.damaged = source.damaged();
-        if (first.count() == 0)
+        if (first.Count() == 0)
             return result;
         ReplaceFile(out, [&](TByteSink& sink) {
-            std::optional<TGPXOutput> gpx(std::in_place, sink, first.bounds(), out, time);
+            std::optional<TGPXOutput> gpx(std::in_place, sink, first.Bounds(), out, time);
             source.read([&](QByteArrayView name, QByteArrayView id, qint64 long_,
                             qint64 lat) { gpx->Add(name, id, long_, lat); },
                         [&] {
                             sink.Rewind();
-                            gpx.emplace(sink, first.bounds(), out, time);
+                            gpx.emplace(sink, first.Bounds(), out, time);
                         });
             gpx->Finish();
             return true;
         });
-        result.count = first.count();
+        result.count = first.Count();
         return result;
     }
     // OV2 keeps the bounding box and size in its first record, which is written last.
     ReplaceFile(out, [&](TByteSink& sink) {
         std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
-        BoundsOf b;
+        TPOIBoundsBuilder b;
         source.read(
             [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
                 ov2->Add(name, id, long_, lat);
-                b.add(long_, lat);
+                b.Add(long_, lat);
             },
             [&] {
                 sink.Rewind();
                 ov2.emplace(sink, TOptions{});
                 b = {};
             });
-        result.count = b.count();
-        if (b.count() == 0)
+        result.count = b.Count();
+        if (b.Count() == 0)
             return false;
-        ov2->Finish(b.bounds());
+        ov2->Finish(b.Bounds());
         return true;
     });
     result.damaged = source.damaged();

@@ -142,9 +142,7 @@ bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, con
 }
 
 TLoadResult LoadDump(TCheckList& lv, TPOIList& records, const QString& fileName) {
-    lv.BeginUpdate();
-    lv.Clear();
-    records.Clear();
+    BeginLoading(lv, records);
     const QByteArray content = ReadDumpContent(fileName);
     return {ParseDump(content, lv, records, fileName), false};
 }

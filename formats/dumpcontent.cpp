@@ -1,5 +1,6 @@
 #include "dump.h"
 #include "error.h"
+#include "readfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,30 +8,15 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& fileName, const QString& cause) {
-    throw PinmarqError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, cause));
-}
-
 QString tooLong(qint64 limit) {
     return QStringLiteral("its content is longer than %1 bytes.").arg(limit);
 }
 
-void open(QFile& file) {
-    if (QFileInfo(file.fileName()).isDir())
-        fail(file.fileName(), QStringLiteral("it is a folder."));
-    if (!file.open(QIODevice::ReadOnly))
-        fail(file.fileName(), file.errorString());
-}
-
 QByteArray readStored(const QString& fileName, qint64 limit) {
-    QFile file(fileName);
-    open(file);
-    if (file.size() > limit)
-        fail(fileName, tooLong(limit));
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(fileName, file.errorString());
-    return content;
+    // Measured before reading, so an oversized file is not read in vain.
+    if (QFileInfo(fileName).size() > limit)
+        FailReading(fileName, tooLong(limit));
+    return TFileContent(fileName).Bytes();
 }
 
 // A gzip file ends with the length of its content modulo 2^32: a good first size for the buffer.
@@ -51,10 +37,10 @@ qint64 expectedSize(QFile& file) {
 // content ends with the first compressed stream; a file that ends early yields what it held.
 QByteArray inflateFile(const QString& fileName, qint64 limit) {
     QFile file(fileName);
-    open(file);
+    OpenForReading(file);
     z_stream z{};
     if (inflateInit2(&z, 47) != Z_OK)
-        fail(fileName, QStringLiteral("the decompressor could not be started."));
+        FailReading(fileName, QStringLiteral("the decompressor could not be started."));
     struct End {
         z_stream* z;
         ~End() { inflateEnd(z); }
@@ -68,7 +54,7 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
     while (status != Z_STREAM_END) {
         const qint64 got = file.read(input.data(), input.size());
         if (got < 0)
-            fail(fileName, file.errorString());
+            FailReading(fileName, file.errorString());
         if (got == 0)
             break;
         z.next_in = reinterpret_cast<Bytef*>(input.data());
@@ -82,10 +68,10 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
             used = reinterpret_cast<char*>(z.next_out) - content.data();
             if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR ||
                 status == Z_STREAM_ERROR)
-                fail(fileName, QStringLiteral("the compressed data is damaged (%1).")
-                                   .arg(QString::fromLatin1(z.msg ? z.msg : "unknown error")));
+                FailReading(fileName, QStringLiteral("the compressed data is damaged (%1).")
+                                          .arg(QString::fromLatin1(z.msg ? z.msg : "unknown error")));
             if (used > limit)
-                fail(fileName, tooLong(limit));
+                FailReading(fileName, tooLong(limit));
         }
     }
     content.truncate(used);

@@ -1,5 +1,6 @@
 #include "fileformats.h"
 
+#include "checklist.h"
 #include "dump.h"
 #include "gpxreader.h"
 #include "gpxwriter.h"
@@ -49,4 +50,10 @@ const TFileFormat* FormatForFile(const QString& fileName) {
         if (sameExtension(ext, f.extension))
             return &f;
     return nullptr;
+}
+
+void BeginLoading(TCheckList& lv, TPOIList& records) {
+    lv.BeginUpdate();
+    lv.Clear();
+    records.Clear();
 }

@@ -20,6 +20,10 @@ using TReader = TLoadResult (*)(TCheckList& lv, TPOIList& records, const QString
 using TWriter = void (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                          const TOptions& options);
 
+// What every reader does first: opens the list's update bracket (left open for the caller) and
+// empties the side.
+void BeginLoading(TCheckList& lv, TPOIList& records);
+
 struct TFileFormat {
     const char* extension; // lower case, dot included
     const char* description;

@@ -208,9 +208,7 @@ TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records
 }
 
 TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName) {
-    lv.BeginUpdate();
-    lv.Clear();
-    records.Clear();
+    BeginLoading(lv, records);
     const TFileContent content(fileName);
     return ReadGPX(content.Bytes(), lv, records, fileName);
 }

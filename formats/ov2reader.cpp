@@ -108,9 +108,7 @@ TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
 }
 
 TLoadResult LoadOV2(TCheckList& lv, TPOIList& records, const QString& fileName) {
-    lv.BeginUpdate();
-    lv.Clear();
-    records.Clear();
+    BeginLoading(lv, records);
     const TFileContent content(fileName);
     return ReadOV2(content.View(), lv, records);
 }

@@ -4,20 +4,19 @@
 
 #include <QFileInfo>
 
-namespace {
-
-[[noreturn]] void fail(const QString& fileName, const QString& cause) {
+void FailReading(const QString& fileName, const QString& cause) {
     throw PinmarqError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, cause));
 }
 
-} // namespace
+void OpenForReading(QFile& file) {
+    if (QFileInfo(file.fileName()).isDir())
+        FailReading(file.fileName(), QStringLiteral("it is a folder."));
+    if (!file.open(QIODevice::ReadOnly))
+        FailReading(file.fileName(), file.errorString());
+}
 
 TFileContent::TFileContent(const QString& fileName, bool map) : file_(fileName) {
-    // Opening a folder succeeds on Linux and then reads nothing; say what is wrong instead.
-    if (QFileInfo(fileName).isDir())
-        fail(fileName, QStringLiteral("it is a folder."));
-    if (!file_.open(QIODevice::ReadOnly))
-        fail(fileName, file_.errorString());
+    OpenForReading(file_);
     const qint64 size = file_.size();
     if (map && size > 0 && !file_.isSequential()) {
         if (uchar* mapped = file_.map(0, size)) {
@@ -28,7 +27,7 @@ TFileContent::TFileContent(const QString& fileName, bool map) : file_(fileName) 
     }
     read_ = file_.readAll();
     if (file_.error() != QFileDevice::NoError)
-        fail(fileName, file_.errorString());
+        FailReading(fileName, file_.errorString());
 }
 
 TFileContent::~TFileContent() {

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QString>
 
+// Opens a file for reading only. Raises a PinmarqError naming the file and the cause, also for a
+// folder, which Linux lets one open and then reads as empty.
+void OpenForReading(QFile& file);
+[[noreturn]] void FailReading(const QString& fileName, const QString& cause);
+
 // The whole content of a file, for the readers that parse from memory. Raises a PinmarqError naming
 // the file and the cause when it cannot be read.
 //

@@ -1,6 +1,5 @@
 #include "recordtext.h"
 
-#include "codepage_tables.h"
 #include "trim.h"
 
 #include <QHash>
@@ -15,21 +14,14 @@ struct TRecordTextTables {
         char bytes[7]; // "&quot;" is the longest
         char length;
     };
-    std::array<char, 256> roundTrip{};                    // To8Bit(From8Bit(b))
-    std::array<bool, 256> trimmed{};                      // From8Bit(b) is removed by trimming
-    std::array<XmlText, 256> xmlText{};                   // AppendXmlText(From8Bit(b))
-    std::unique_ptr<std::array<char, 65536>> fromUnicode; // To8Bit of each code unit but surrogates
-    bool asciiUnchanged = true;                           // To8Bit(c) == c for c below 0x80
+    std::array<char, 256> roundTrip{};  // To8Bit(From8Bit(b))
+    std::array<bool, 256> trimmed{};    // From8Bit(b) is removed by trimming
+    std::array<XmlText, 256> xmlText{}; // AppendXmlText(From8Bit(b))
+    const char* fromUnicode = nullptr;  // To8Bit of each code unit (SingleByteEncoding)
+    bool asciiUnchanged = true;         // To8Bit(c) == c for c below 0x80
 };
 
 namespace {
-
-bool singleByte(int codePage) {
-    for (int i = 0; i < codepage_tables::count; ++i)
-        if (codepage_tables::all[i].page == codePage)
-            return true;
-    return false;
-}
 
 // Built from the public conversions, so that they stay the definition.
 std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
@@ -51,19 +43,11 @@ std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
         std::copy(xml.begin(), xml.end(), entry.bytes);
         entry.length = char(xml.size());
     }
-    QString units;
-    units.reserve(65536 - 2048);
-    for (char32_t c = 0; c < 65536; ++c)
-        if (!QChar::isSurrogate(c))
-            units.append(QChar(char16_t(c)));
-    const QByteArray encoded = To8Bit(units, codePage);
-    if (encoded.size() != units.size())
+    t->fromUnicode = SingleByteEncoding(codePage);
+    if (!t->fromUnicode)
         return nullptr;
-    t->fromUnicode = std::make_unique<std::array<char, 65536>>();
-    for (qsizetype i = 0; i < units.size(); ++i)
-        (*t->fromUnicode)[units[i].unicode()] = encoded[i];
     for (int c = 0; c < 0x80; ++c)
-        t->asciiUnchanged = t->asciiUnchanged && (*t->fromUnicode)[c] == char(c);
+        t->asciiUnchanged = t->asciiUnchanged && t->fromUnicode[c] == char(c);
     return t;
 }
 
@@ -73,7 +57,7 @@ const TRecordTextTables* tablesFor(int codePage) {
     std::lock_guard lock(mutex);
     auto it = cache.find(codePage);
     if (it == cache.end())
-        it = cache.insert(codePage, singleByte(codePage) ? buildTables(codePage) : nullptr);
+        it = cache.insert(codePage, SingleByteEncoding(codePage) ? buildTables(codePage) : nullptr);
     return it->get();
 }
 
@@ -207,7 +191,7 @@ void TRecordText::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
         const qsizetype at = out.size();
         out.resize(at + end - begin);
         char* o = out.data() + at;
-        const auto& map = *tables_->fromUnicode;
+        const char* map = tables_->fromUnicode;
         if (tables_->asciiUnchanged && isAscii(utf8.sliced(begin, end - begin))) {
             std::memcpy(o, utf8.data() + begin, size_t(end - begin));
             return;

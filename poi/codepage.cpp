@@ -240,6 +240,11 @@ int SystemCodePage() {
     return systemCodePage;
 }
 
+const char* SingleByteEncoding(int codePage) {
+    const auto* table = findTable(codePage);
+    return table ? singleBytePage(*table).fromUnicode->data() : nullptr;
+}
+
 void SetSystemCodePage(int codePage) {
     if (!IsSupportedCodePage(codePage))
         throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));

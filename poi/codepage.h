@@ -19,6 +19,10 @@ bool IsSupportedCodePage(int codePage);
 int SystemCodePage();
 void SetSystemCodePage(int codePage);
 
+// The table To8Bit encodes a single-byte page with: 65,536 bytes, one per UTF-16 code unit; nullptr
+// for the double-byte pages. It lives as long as the program.
+const char* SingleByteEncoding(int codePage);
+
 QByteArray To8Bit(QStringView text);
 QString From8Bit(QByteArrayView bytes);
 QByteArray To8Bit(QStringView text, int codePage);

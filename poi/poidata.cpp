@@ -42,19 +42,26 @@ TPOIData& RecordOfItem(const TListItem& item, const TPOIList& records) {
     return records.At(item.Tag());
 }
 
+void TPOIBoundsBuilder::Add(qint64 long_, qint64 lat) {
+    if (count_++ == 0) {
+        bounds_ = {long_, long_, lat, lat};
+        return;
+    }
+    if (long_ < bounds_.minLong)
+        bounds_.minLong = long_;
+    if (long_ > bounds_.maxLong)
+        bounds_.maxLong = long_;
+    if (lat < bounds_.minLat)
+        bounds_.minLat = lat;
+    if (lat > bounds_.maxLat)
+        bounds_.maxLat = lat;
+}
+
 TPOIBounds POIBounds(const TPOIList& records) {
     if (records.IsEmpty())
         throw PinmarqError(QStringLiteral("There are no POIs to measure."));
-    TPOIBounds b{records[0].long_, records[0].long_, records[0].lat, records[0].lat};
-    for (const auto& r : records) {
-        if (r->long_ < b.minLong)
-            b.minLong = r->long_;
-        if (r->long_ > b.maxLong)
-            b.maxLong = r->long_;
-        if (r->lat < b.minLat)
-            b.minLat = r->lat;
-        if (r->lat > b.maxLat)
-            b.maxLat = r->lat;
-    }
-    return b;
+    TPOIBoundsBuilder builder;
+    for (const auto& r : records)
+        builder.Add(r->long_, r->lat);
+    return builder.Bounds();
 }

@@ -58,5 +58,17 @@ struct TPOIBounds {
     qint64 maxLat = 0;
 };
 
+// Bounding box of POIs seen one at a time: the first sets all four values, each further one widens them.
+class TPOIBoundsBuilder {
+public:
+    void Add(qint64 long_, qint64 lat);
+    int Count() const { return count_; }
+    const TPOIBounds& Bounds() const { return bounds_; }
+
+private:
+    int count_ = 0;
+    TPOIBounds bounds_;
+};
+
 // Bounding box over a non-empty record list; raises a PinmarqError for an empty one.
 TPOIBounds POIBounds(const TPOIList& records);
