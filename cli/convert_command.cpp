@@ -26,7 +26,7 @@ int convertCommand(const QStringList& arguments) {
     if (!FormatForFile(in))
         return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(in));
     const TFileFormat* outFormat = FormatForFile(out);
-    if (!outFormat || !outFormat->writer)
+    if (!outFormat || !outFormat->CanWrite())
         return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(out));
 
     TConvertResult result;

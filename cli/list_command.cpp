@@ -54,8 +54,8 @@ int listCommand(const QStringList& arguments) {
         return ExitNothingRead;
     }
     QByteArray out;
-    for (const auto& r : records) {
-        out += json ? jsonLine(*r) : plainLine(*r);
+    for (const TPOIData r : records) {
+        out += json ? jsonLine(r) : plainLine(r);
         if (out.size() > (1 << 16)) {
             writeOut(out);
             out.clear();

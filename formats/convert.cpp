@@ -83,10 +83,10 @@ private:
 };
 
 bool writesOV2(const TFileFormat& f) {
-    return f.writer == static_cast<TWriter>(&SaveOV2);
+    return f.id == TFormatId::OV2;
 }
 bool writesGPX(const TFileFormat& f) {
-    return f.writer == static_cast<TWriter>(&SaveGPX);
+    return f.id == TFormatId::GPX;
 }
 
 TConvertResult convertRecords(Source& source, const TFileFormat& to, const QString& out,
@@ -145,10 +145,7 @@ TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const
     TConvertResult result{0, loaded.damaged};
     if (!loaded.loaded || records.IsEmpty())
         return result;
-    if (writesGPX(to))
-        SaveGPX(records, POIBounds(records), out, time);
-    else
-        to.writer(records, POIBounds(records), out, TOptions{});
+    to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time});
     result.count = records.Count();
     return result;
 }
@@ -160,10 +157,10 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
     const TFileFormat* to = FormatForFile(out);
     if (!from)
         throw PinmarqError(QStringLiteral("Cannot read \"%1\": the extension is unknown.").arg(in));
-    if (!to || !to->writer)
+    if (!to || !to->CanWrite())
         throw PinmarqError(QStringLiteral("Cannot write \"%1\": the extension is unknown.").arg(out));
-    const bool ov2 = from->reader == &LoadOV2;
-    const bool gpx = from->reader == &LoadGPX;
+    const bool ov2 = from->id == TFormatId::OV2;
+    const bool gpx = from->id == TFormatId::GPX;
     if ((!ov2 && !gpx) || (!writesOV2(*to) && !writesGPX(*to)))
         return convertList(*from, *to, in, out, time);
     Source source(in, gpx);

@@ -101,9 +101,16 @@ public:
             if (!name || !lon || !lat)
                 continue;
             const std::string_view key = doc_.key(e);
-            AddPOI(lv_, records_, Trimmed(*name), QString::fromUtf8(key.data(), qsizetype(key.size())), *lon,
-                   *lat);
-            records_.Last().id = Trimmed(records_.Last().id);
+            const TListItem item = AddPOI(lv_, records_, Trimmed(*name),
+                                          QString::fromUtf8(key.data(), qsizetype(key.size())), *lon, *lat);
+            const QByteArray id = QByteArray(records_.Last().id.toByteArray());
+            const QByteArray trimmedId = Trimmed(id);
+            if (trimmedId.size() != id.size()) {
+                // The item keeps showing the id as written.
+                const QString shown = item.Detail();
+                records_.SetId(item.Tag(), trimmedId);
+                lv_.setOwnTexts(item.Index(), item.Text(), shown);
+            }
         }
     }
 

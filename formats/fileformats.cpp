@@ -9,12 +9,26 @@
 
 #include <cstring>
 
+namespace {
+
+void writeOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+              const TWriteSettings& settings) {
+    SaveOV2(records, bounds, fileName, settings.options);
+}
+
+void writeGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+              const TWriteSettings& settings) {
+    SaveGPX(records, bounds, fileName, settings.time);
+}
+
+} // namespace
+
 const std::vector<TFileFormat>& FileFormats() {
     static const std::vector<TFileFormat> formats = {
-        {".ov2", "TomTom POI", &LoadOV2, true, &SaveOV2},
-        {".txt", "TomTom Dump", &LoadDump, false, nullptr},
-        {".gz", "TomTom Dump", &LoadDump, false, nullptr},
-        {".gpx", "Garmin POI", &LoadGPX, true, &SaveGPX},
+        {TFormatId::OV2, ".ov2", "TomTom POI", &LoadOV2, true, &writeOV2},
+        {TFormatId::Dump, ".txt", "TomTom Dump", &LoadDump, false, nullptr},
+        {TFormatId::Dump, ".gz", "TomTom Dump", &LoadDump, false, nullptr},
+        {TFormatId::GPX, ".gpx", "Garmin POI", &LoadGPX, true, &writeGPX},
     };
     return formats;
 }
@@ -56,4 +70,5 @@ void BeginLoading(TCheckList& lv, TPOIList& records) {
     lv.BeginUpdate();
     lv.Clear();
     records.Clear();
+    lv.setRecords(&records);
 }

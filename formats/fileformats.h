@@ -2,6 +2,7 @@
 
 #include "poidata.h"
 
+#include <QDateTime>
 #include <QString>
 
 class TCheckList;
@@ -16,20 +17,32 @@ struct TLoadResult {
 // item and one linked record per entry, and leaves the bracket open for the caller to close.
 // Errors (unreadable file, damaged compressed data, malformed XML) are raised as PinmarqError.
 using TReader = TLoadResult (*)(TCheckList& lv, TPOIList& records, const QString& fileName);
+// What a writer needs besides the records: the options, and the moment of saving that GPX files
+// carry. The caller decides both, so that a writer's output depends on its arguments alone.
+struct TWriteSettings {
+    TOptions options;
+    QDateTime time;
+};
 // A writer replaces the file with every record in list order; on failure the old file stays.
 using TWriter = void (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-                         const TOptions& options);
+                         const TWriteSettings& settings);
 
-// What every reader does first: opens the list's update bracket (left open for the caller) and
-// empties the side.
+// What every reader does first: opens the list's update bracket (left open for the caller), empties
+// the side and lets the list show the records' strings.
 void BeginLoading(TCheckList& lv, TPOIList& records);
 
+enum class TFormatId { OV2, Dump, GPX };
+
+// A row of the format table. Callers ask it what it can do; they never compare its functions.
 struct TFileFormat {
+    TFormatId id;
     const char* extension; // lower case, dot included
     const char* description;
     TReader reader;     // every format is readable on the input side
     bool poiSideReader; // also readable into the POI list
     TWriter writer;     // nullptr when the format cannot be written
+
+    bool CanWrite() const { return writer != nullptr; }
 };
 
 // Every format, in the order in which extensions are tested.

@@ -4,6 +4,7 @@
 #include "error.h"
 #include "gpxcoordinate.h"
 #include "readfile.h"
+#include "recordtext.h"
 #include "trim.h"
 #include "xmlencoding.h"
 #include "xmlruns.h"
@@ -12,6 +13,13 @@
 #include <pugixml.hpp>
 
 namespace {
+
+bool isAscii(QByteArrayView bytes) {
+    for (char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
 
 bool sameName(QByteArrayView name, const char* lowerCase) {
     qsizetype i = 0;
@@ -191,11 +199,22 @@ void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPX
 TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source) {
     const QByteArray text = XmlAsUtf8(content);
     const int before = records.Count();
+    const TRecordText recordText;
+    QByteArray name;
+    QByteArray id;
     ForEachGPXWaypoint(
         text,
         [&](const TGPXWaypoint& w) {
-            AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),
-                   w.long_, w.lat);
+            if (recordText.KeepsAscii() && isAscii(w.name) && isAscii(w.cmt)) {
+                name.truncate(0);
+                id.truncate(0);
+                recordText.appendFromUtf8(name, w.name);
+                recordText.appendFromUtf8(id, w.cmt);
+                AddPOIRecord(lv, records, name, id, w.long_, w.lat);
+            } else {
+                AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),
+                       w.long_, w.lat);
+            }
         },
         [&] {
             while (records.Count() > before) {

@@ -107,8 +107,8 @@ void TGPXOutput::Finish() {
 void WriteGPX(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
               const QDateTime& time) {
     TGPXOutput gpx(out, bounds, fileName, time);
-    for (const auto& r : records)
-        gpx.Add(r->name, r->id, r->long_, r->lat);
+    for (const TPOIData r : records)
+        gpx.Add(r.name, r.id, r.long_, r.lat);
     gpx.Finish();
 }
 
@@ -133,8 +133,4 @@ void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& f
         WriteGPX(sink, records, bounds, fileName, time);
         return true;
     });
-}
-
-void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName, const TOptions&) {
-    SaveGPX(records, bounds, fileName, SaveGPXTime());
 }

@@ -10,8 +10,6 @@
 // Writes every record in list order as a GPX 1.0 file named after the file and stamped with the
 // time of saving (SaveGPXTime). The file is replaced in one step (see ReplaceFile).
 void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-             const TOptions& options);
-void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
              const QDateTime& time);
 
 // The GPX file content SaveGPX writes: UTF-8 with a byte-order mark, CR LF line ends. The "name"

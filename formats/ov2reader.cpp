@@ -4,6 +4,7 @@
 #include "codepage.h"
 #include "error.h"
 #include "readfile.h"
+#include "recordtext.h"
 #include "trim.h"
 
 #include <QtEndian>
@@ -95,14 +96,21 @@ bool ForEachOV2Record(QByteArrayView data, const std::function<bool(const TOV2Re
 }
 
 TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
+    const TRecordText text;
+    QByteArray name;
+    QByteArray id;
     const bool damaged = ForEachOV2Record(data, [&](const TOV2Record& r) {
-        try {
+        if (text.ByTable()) {
+            // The item shows what the record strings give; no text of its own is needed.
+            name.truncate(0);
+            id.truncate(0);
+            text.appendFrom8Bit(name, r.name);
+            text.appendFrom8Bit(id, r.id);
+            AddPOIRecord(lv, records, name, id, r.long_, r.lat);
+        } else {
             AddPOI(lv, records, Trimmed(From8Bit(r.name)), Trimmed(From8Bit(r.id)), r.long_, r.lat);
-            return true;
-        } catch (const PinmarqError&) {
-            // A conversion that fails mid-file ends reading like a record cut short.
-            return false;
         }
+        return true;
     });
     return {true, damaged};
 }

@@ -72,8 +72,8 @@ void TOV2Output::Finish(const TPOIBounds& bounds) {
 
 void WriteOV2(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const TOptions& options) {
     TOV2Output ov2(out, options);
-    for (const auto& r : records)
-        ov2.Add(r->name, r->id, r->long_, r->lat);
+    for (const TPOIData r : records)
+        ov2.Add(r.name, r.id, r.long_, r.lat);
     ov2.Finish(bounds);
 }
 

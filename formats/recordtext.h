@@ -27,6 +27,12 @@ public:
     char* writeXmlText(char* out, QByteArrayView record) const;
     static constexpr qsizetype MaxXmlTextSize(qsizetype recordSize) { return 7 * recordSize; }
 
+    // Whether the page converts by table: one character per byte, so the record strings that
+    // appendFrom8Bit gives turn back into exactly the trimmed text of the raw bytes.
+    bool ByTable() const { return tables_ != nullptr; }
+    // Whether ASCII text is its own record form, both ways.
+    bool KeepsAscii() const;
+
 private:
     int codePage_;
     const TRecordTextTables* tables_; // nullptr for the double-byte pages

@@ -3,42 +3,46 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 class TCheckList;
+class TPOIList;
 
 // One row of a checkable list: the POI name, the identifier below it, a check mark and the index of
-// the record it shows. Items keep their address while the list is sorted or shrinks, because a
-// record points back at the item that shows it.
+// the record it shows (its tag). This is a handle on a row position, cheap to copy; it is valid
+// until rows are added before it, removed or sorted.
 class TListItem {
 public:
-    const QString& Text() const { return text_; }
-    const QString& Detail() const { return detail_; }
-    bool Checked() const { return checked_; }
-    int Tag() const { return tag_; }
+    TListItem(TCheckList* list, int row) : list_(list), row_(row) {}
+
+    QString Text() const;
+    QString Detail() const;
+    bool Checked() const;
+    int Tag() const;
     int Index() const { return row_; }
+    // Whether the item shows texts of its own rather than what its record's strings give.
+    bool HasOwnTexts() const;
 
     void setText(const QString& text);
     void setDetail(const QString& detail);
     void setChecked(bool checked);
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
+
+    bool operator==(const TListItem&) const = default;
 
 private:
-    friend class TCheckList;
-    explicit TListItem(TCheckList* owner, int row) : owner_(owner), row_(row) {}
-
-    TCheckList* owner_;
+    TCheckList* list_;
     int row_;
-    QString text_;
-    QString detail_;
-    bool checked_ = false;
-    int tag_ = 0;
 };
 
-// The checkable item list behind each visual list. It is a Qt item model, so a view shows it
-// without copying; every change reaches attached views, at the latest when the outermost update
-// bracket closes.
+// The checkable item list behind each visual list, as a Qt item model, so a view shows it without
+// copying.
+//
+// A row is eight bytes: its tag and check mark. What it shows is produced for the rows on screen
+// from its record in the attached record list (the name and id in the system code page). Only an
+// item whose texts differ from that, because a character had no place in the code page, keeps its
+// own. Every change reaches attached views, at the latest when the outermost update bracket closes.
 class TCheckList : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -49,9 +53,17 @@ public:
     explicit TCheckList(QObject* parent = nullptr);
     ~TCheckList() override;
 
-    TListItem* Add();
-    TListItem* Item(int index) const;
-    int Count() const { return static_cast<int>(items_.size()); }
+    // The records whose strings the items show by default; the list does not own them.
+    void setRecords(const TPOIList* records);
+    const TPOIList* Records() const { return records_; }
+
+    // Appends an unchecked item with tag 0 and returns it.
+    TListItem Add() { return Add(0, false); }
+    TListItem Add(int tag, bool checked);
+    void Reserve(int count) { rows_.reserve(size_t(count)); }
+    // Range-checked: an index outside the list raises a PinmarqError.
+    TListItem Item(int index) const;
+    int Count() const { return static_cast<int>(rows_.size()); }
     void Clear();
     void Delete(int index);
     void CheckAll();
@@ -59,6 +71,26 @@ public:
     int CheckedCount() const;
     int FirstChecked() const;
     void Sort(const Compare& compare);
+    // Puts the rows in a new order: row i becomes the old row order[i]; `order` is a permutation.
+    void Permute(const std::vector<int>& order);
+
+    // Whole-list operations for commands on long lists; each notifies views once.
+    // Checks exactly the items whose record index has no flag set in `paired`.
+    void CheckUnpaired(const std::vector<bool>& paired);
+    // Removes every item whose tag has `remove` set and gives the others the tag `newTag` maps
+    // their old one to.
+    void DeleteTagged(const std::vector<bool>& remove, const std::vector<int>& newTag);
+
+    // Raw access by row, without range checks, for loops over every row.
+    int TagAt(int row) const { return rows_[size_t(row)].tag; }
+    bool CheckedAt(int row) const { return rows_[size_t(row)].checked; }
+    void setCheckedAt(int row, bool checked);
+    // The texts an item has of its own, or nullptr when it shows its record's.
+    const std::pair<QString, QString>* OwnTextsAt(int row) const;
+    void setOwnTexts(int row, const QString& text, const QString& detail);
+
+    QString TextAt(int row) const;
+    QString DetailAt(int row) const;
 
     void BeginUpdate();
     void EndUpdate();
@@ -71,6 +103,9 @@ public:
     int Tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
+    // Bytes the rows hold, for measuring.
+    qint64 MemoryUse() const;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -82,10 +117,22 @@ signals:
 
 private:
     friend class TListItem;
-    void itemChanged(const TListItem* item, int role);
-    void setAllChecked(bool checked);
+    struct Row {
+        qint32 tag;
+        quint32 own : 31; // 1 + index into own_, or 0
+        quint32 checked : 1;
+    };
+    static_assert(sizeof(Row) == 8);
 
-    std::vector<std::unique_ptr<TListItem>> items_;
+    QString recordName(int tag) const;
+    QString recordId(int tag) const;
+    void setTexts(int row, const QString& text, const QString& detail);
+    void rowChanged(int row, int role);
+    void allChanged(int role);
+
+    std::vector<Row> rows_;
+    std::vector<std::pair<QString, QString>> own_;
+    const TPOIList* records_ = nullptr;
     int updateDepth_ = 0;
     bool enabled_ = true;
     int tag_ = 0;

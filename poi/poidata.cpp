@@ -4,41 +4,163 @@
 #include "codepage.h"
 #include "error.h"
 
-TPOIData& TPOIList::At(int index) const {
+#include <cstring>
+#include <limits>
+
+// Append-only blocks of string bytes. A block never moves, so slots point straight at their bytes;
+// blocks grow with the list, from 64 KiB up to 4 MiB, and a string longer than that gets its own.
+struct TPOIList::Arena {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* free = nullptr;
+    qsizetype room = 0;
+    qsizetype nextSize = 64 * 1024;
+    qint64 total = 0;
+
+    char* allocate(qsizetype size) {
+        if (size > room) {
+            const qsizetype blockSize = std::max(size, nextSize);
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockSize)));
+            free = blocks.back().get();
+            room = blockSize;
+            total += blockSize;
+            nextSize = std::min<qsizetype>(nextSize * 2, 4 * 1024 * 1024);
+        }
+        char* at = free;
+        free += size;
+        room -= size;
+        return at;
+    }
+};
+
+TPOIList::TPOIList() : arena_(std::make_unique<Arena>()) {}
+TPOIList::~TPOIList() = default;
+TPOIList::TPOIList(TPOIList&&) noexcept = default;
+TPOIList& TPOIList::operator=(TPOIList&&) noexcept = default;
+
+TPOIData TPOIList::At(int index) const {
     if (index < 0 || index >= Count())
         throw PinmarqError(QStringLiteral("List index out of bounds (%1); the POI list holds %2 records.")
                                .arg(index)
                                .arg(Count()));
-    return *records_[index];
+    return (*this)[index];
 }
 
-TPOIData& TPOIList::Add() {
-    records_.push_back(std::make_unique<TPOIData>());
-    return *records_.back();
+const char* TPOIList::store(QByteArrayView name, QByteArrayView id) {
+    constexpr qsizetype most = std::numeric_limits<quint32>::max();
+    if (name.size() > most || id.size() > most)
+        throw PinmarqError(QStringLiteral("A POI name or identifier of %1 bytes is too long to keep.")
+                               .arg(std::max(name.size(), id.size())));
+    char* at = arena_->allocate(name.size() + id.size());
+    if (!name.isEmpty())
+        std::memcpy(at, name.data(), size_t(name.size()));
+    if (!id.isEmpty())
+        std::memcpy(at + name.size(), id.data(), size_t(id.size()));
+    return at;
+}
+
+int TPOIList::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    if (slots_.size() >= size_t(std::numeric_limits<int>::max()))
+        throw PinmarqError(QStringLiteral("A POI list cannot hold more than %1 records.").arg(Count()));
+    const char* text = store(name, id);
+    slots_.push_back(Slot{long_, lat, text, quint32(name.size()), quint32(id.size())});
+    return Count() - 1;
+}
+
+void TPOIList::SetName(int index, QByteArrayView name) {
+    const TPOIData r = At(index);
+    Slot& s = slots_[size_t(index)];
+    s.text = store(name, r.id);
+    s.nameSize = quint32(name.size());
+}
+
+void TPOIList::SetId(int index, QByteArrayView id) {
+    const TPOIData r = At(index);
+    Slot& s = slots_[size_t(index)];
+    s.text = store(r.name, id);
+    s.idSize = quint32(id.size());
+}
+
+void TPOIList::SetPosition(int index, qint64 long_, qint64 lat) {
+    At(index);
+    slots_[size_t(index)].long_ = long_;
+    slots_[size_t(index)].lat = lat;
 }
 
 void TPOIList::Delete(int index) {
     At(index);
-    records_.erase(records_.begin() + index);
+    slots_.erase(slots_.begin() + index);
 }
 
-TListItem* AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
-                  qint64 lat) {
-    TListItem* item = lv.Add();
-    item->setText(name);
-    item->setDetail(detail);
-    item->setChecked(true);
-    TPOIData& record = records.Add();
-    record.name = To8Bit(item->Text());
-    record.id = To8Bit(item->Detail());
-    record.long_ = long_;
-    record.lat = lat;
-    record.lv = item;
-    item->setTag(records.Count() - 1);
+std::vector<int> TPOIList::DeleteWhere(const std::vector<bool>& remove) {
+    std::vector<int> newIndex(slots_.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (i < remove.size() && remove[i]) {
+            newIndex[i] = -1;
+        } else {
+            newIndex[i] = int(kept);
+            slots_[kept++] = slots_[i];
+        }
+    }
+    slots_.resize(kept);
+    return newIndex;
+}
+
+void TPOIList::Clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    arena_ = std::make_unique<Arena>();
+}
+
+qint64 TPOIList::MemoryUse() const {
+    return qint64(slots_.capacity() * sizeof(Slot)) + arena_->total;
+}
+
+namespace {
+
+bool isAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether `bytes`, the record form of `text`, gives `text` back. Every supported single-byte page
+// keeps ASCII as it is, so only other text needs the round trip to tell.
+bool givesBack(const QString& text, QByteArrayView bytes, bool singleByte) {
+    if (singleByte && isAscii(text))
+        return true;
+    return From8Bit(bytes) == text;
+}
+
+} // namespace
+
+TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
+                 qint64 lat) {
+    // Everything that can fail comes before anything is appended, so an error leaves no half pair.
+    const QByteArray name8 = To8Bit(name);
+    const QByteArray id8 = To8Bit(detail);
+    const bool singleByte = SingleByteEncoding(SystemCodePage()) != nullptr;
+    const bool own = !givesBack(name, name8, singleByte) || !givesBack(detail, id8, singleByte);
+    TListItem item = AddPOIRecord(lv, records, name8, id8, long_, lat);
+    if (own)
+        lv.setOwnTexts(item.Index(), name, detail);
     return item;
 }
 
-TPOIData& RecordOfItem(const TListItem& item, const TPOIList& records) {
+TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, QByteArrayView id, qint64 long_,
+                       qint64 lat) {
+    lv.setRecords(&records); // the item shows this list's strings
+    const int tag = records.Add(name, id, long_, lat);
+    try {
+        return lv.Add(tag, true);
+    } catch (...) {
+        records.Delete(tag); // out of memory: leave no record without its item
+        throw;
+    }
+}
+
+TPOIData RecordOfItem(const TListItem& item, const TPOIList& records) {
     return records.At(item.Tag());
 }
 
@@ -61,7 +183,7 @@ TPOIBounds POIBounds(const TPOIList& records) {
     if (records.IsEmpty())
         throw PinmarqError(QStringLiteral("There are no POIs to measure."));
     TPOIBoundsBuilder builder;
-    for (const auto& r : records)
-        builder.Add(r->long_, r->lat);
+    for (const TPOIData r : records)
+        builder.Add(r.long_, r.lat);
     return builder.Bounds();
 }

@@ -1,55 +1,111 @@
 #pragma once
 
+#include "checklist.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 #include <vector>
 
-class TListItem;
-class TCheckList;
-
-// One point of interest. Strings hold bytes in the system 8-bit code page; coordinates are in
-// units of 1e-5 degree, east and north positive.
+// One point of interest as a record list holds it. Strings are bytes in the system 8-bit code page;
+// coordinates are in units of 1e-5 degree, east and north positive. The strings point into the
+// list's storage and stay valid until the list changes.
+//
+// A record's item is the item whose tag is the record's index: the link is kept by the tag alone.
 struct TPOIData {
-    QByteArray name;
-    QByteArray id;
+    QByteArrayView name;
+    QByteArrayView id;
     qint64 long_ = 0; // `long` is a C++ keyword
     qint64 lat = 0;
-    TListItem* lv = nullptr; // the item that shows this record; not owned
 };
 
 struct TOptions {
     bool NoExtEntries = false; // write every POI as a simple OV2 record without identifier
 };
 
-// Ordered list of records in load and copy order; owns its records.
+// Ordered list of records in load and copy order.
+//
+// A list of a million records must not cost a million allocations: the records are fixed-size slots
+// in one vector, and their strings live in large blocks that never move, so a slot points at its
+// bytes. Replacing a string appends the new bytes and leaves the old ones unused until the list goes.
 class TPOIList {
 public:
-    int Count() const { return static_cast<int>(records_.size()); }
-    bool IsEmpty() const { return records_.empty(); }
-    // Range-checked access; an index outside 0..Count()-1 raises a PinmarqError.
-    TPOIData& At(int index) const;
-    TPOIData& operator[](int index) const { return *records_[index]; }
-    TPOIData& Last() const { return *records_.back(); }
-    TPOIData& Add();
-    void Delete(int index);
-    void Clear() { records_.clear(); }
-    void Reserve(int count) { records_.reserve(count); }
+    TPOIList();
+    ~TPOIList();
+    TPOIList(TPOIList&&) noexcept;
+    TPOIList& operator=(TPOIList&&) noexcept;
 
-    auto begin() const { return records_.begin(); }
-    auto end() const { return records_.end(); }
+    int Count() const { return static_cast<int>(slots_.size()); }
+    bool IsEmpty() const { return slots_.empty(); }
+    // Range-checked access; an index outside 0..Count()-1 raises a PinmarqError.
+    TPOIData At(int index) const;
+    TPOIData operator[](int index) const { return data(slots_[size_t(index)]); }
+    TPOIData Last() const { return data(slots_.back()); }
+
+    // Appends a record and returns its index.
+    int Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat);
+    void Add(const TPOIData& record) { Add(record.name, record.id, record.long_, record.lat); }
+    void SetName(int index, QByteArrayView name);
+    void SetId(int index, QByteArrayView id);
+    void SetPosition(int index, qint64 long_, qint64 lat);
+
+    void Delete(int index);
+    // Removes the records whose flag is set and returns, for every old index, the new one (-1 for
+    // a removed record). The others keep their order.
+    std::vector<int> DeleteWhere(const std::vector<bool>& remove);
+    void Clear();
+    void Reserve(int count) { slots_.reserve(size_t(count)); }
+
+    // Bytes the list holds, for measuring.
+    qint64 MemoryUse() const;
+
+    class Iterator {
+    public:
+        Iterator(const TPOIList* list, int index) : list_(list), index_(index) {}
+        TPOIData operator*() const { return (*list_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const TPOIList* list_;
+        int index_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, Count()}; }
 
 private:
-    std::vector<std::unique_ptr<TPOIData>> records_;
+    struct Slot {
+        qint64 long_;
+        qint64 lat;
+        const char* text; // the name, followed by the id
+        quint32 nameSize;
+        quint32 idSize;
+    };
+    static TPOIData data(const Slot& s) {
+        return {QByteArrayView(s.text, s.nameSize), QByteArrayView(s.text + s.nameSize, s.idSize), s.long_, s.lat};
+    }
+    const char* store(QByteArrayView name, QByteArrayView id);
+
+    std::vector<Slot> slots_;
+    struct Arena;
+    std::unique_ptr<Arena> arena_;
 };
 
 // Appends a checked item showing `name` and `detail` and its linked record, whose strings are the
 // item's texts in the system code page. Returns the new item.
-TListItem* AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
-                  qint64 lat);
+TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
+                 qint64 lat);
+// The same for a reader that has the record strings already, when the item's texts are exactly
+// what the record strings give in the system code page.
+TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, QByteArrayView id, qint64 long_,
+                       qint64 lat);
 
 // The record an item shows: the one at the item's tag. Raises a PinmarqError for a tag outside the list.
-TPOIData& RecordOfItem(const TListItem& item, const TPOIList& records);
+TPOIData RecordOfItem(const TListItem& item, const TPOIList& records);
 
 struct TPOIBounds {
     qint64 minLong = 0;

@@ -33,11 +33,11 @@ struct Side {
         std::vector<Entry> out;
         EXPECT_EQ(lv.Count(), records.Count());
         for (int i = 0; i < lv.Count(); ++i) {
-            const TListItem* item = lv.Item(i);
-            EXPECT_TRUE(item->Checked());
-            EXPECT_EQ(item->Tag(), i);
-            EXPECT_EQ(records[i].lv, item);
-            out.push_back({item->Text(), item->Detail(), records[i].long_, records[i].lat});
+            const TListItem item = lv.Item(i);
+            EXPECT_TRUE(item.Checked());
+            EXPECT_EQ(item.Tag(), i);
+            EXPECT_EQ(item.Tag(), i);
+            out.push_back({item.Text(), item.Detail(), records[i].long_, records[i].lat});
         }
         return out;
     }
@@ -222,7 +222,7 @@ TEST(DumpParse, NonAsciiAndByteOrderMarkGoThroughTheRepairPath) {
     // Invalid UTF-8 inside a string becomes U+FFFD, which code page 1252 cannot hold.
     Side side;
     ASSERT_TRUE(side.parse(favourites({favourite("false", "\"A\xFF\"", "\"\"", "0", "0")})));
-    EXPECT_EQ(side.lv.Item(0)->Text(), QString::fromUtf16(u"A\uFFFD"));
+    EXPECT_EQ(side.lv.Item(0).Text(), QString::fromUtf16(u"A\uFFFD"));
     EXPECT_TRUE(BytesEqual("A?", side.records[0].name));
 }
 

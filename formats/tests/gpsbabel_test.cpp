@@ -131,7 +131,7 @@ TEST_F(GPSBabel, ReadsOurGPX) {
     PoiSide side;
     addSample(side);
     const QString file = dir.path(u"ours.gpx"_s);
-    SaveGPX(side.records, POIBounds(side.records), file, TOptions{});
+    SaveGPX(side.records, POIBounds(side.records), file, QDateTime::currentDateTimeUtc());
     expectSame(babelRead("gpx", file), Rows(side.lv, side.records));
 }
 
@@ -142,7 +142,7 @@ TEST_F(GPSBabel, WeReadItsFiles) {
         side.add(u"P%1 \u00E4"_s.arg(i), {}, (i * 7919) % 36000000 - 18000000,
                  (i * 104729) % 18000000 - 9000000);
     const QString source = dir.path(u"source.gpx"_s);
-    SaveGPX(side.records, POIBounds(side.records), source, TOptions{});
+    SaveGPX(side.records, POIBounds(side.records), source, QDateTime::currentDateTimeUtc());
     const QString babelOV2 = dir.path(u"babel.ov2"_s);
     const QString babelGPX = dir.path(u"babel.gpx"_s);
     run({u"-i"_s, u"gpx"_s, u"-f"_s, source, u"-o"_s, u"tomtom"_s, u"-F"_s, babelOV2});

@@ -145,7 +145,7 @@ TEST(GPXReader, Encodings) {
         TPOIList records;
         ReadGPX(c.content, lv, records, u"e.gpx"_s);
         ASSERT_EQ(lv.Count(), 1);
-        EXPECT_EQ(lv.Item(0)->Text(), c.expected);
+        EXPECT_EQ(lv.Item(0).Text(), c.expected);
     }
 }
 

@@ -69,8 +69,8 @@ TEST(GPXWriter, WaypointTexts) {
         SCOPED_TRACE(c.what);
         PoiSide side;
         side.add(u"placeholder"_s, {}, 1, 2);
-        side.records[0].name = c.name;
-        side.records[0].id = c.id;
+        side.records.SetName(0, c.name);
+        side.records.SetId(0, c.id);
         EXPECT_TRUE(BytesEqual("  <wpt lat=\".00002\" lon=\".00001\">\r\n" + QByteArray(c.waypoint) +
                                    "\r\n  </wpt>\r\n",
                                waypointOf(side)));
@@ -115,7 +115,7 @@ TEST(GPXWriter, SourceDateEpochFixesTheTime) {
     TempDir dir;
     PoiSide side;
     side.add(u"A"_s, {}, 0, 0);
-    SaveGPX(side.records, POIBounds(side.records), dir.path(u"t.gpx"_s), TOptions{});
+    SaveGPX(side.records, POIBounds(side.records), dir.path(u"t.gpx"_s), SaveGPXTime());
     EXPECT_TRUE(TempDir::read(dir.path(u"t.gpx"_s)).contains("<time>2024-05-06T12:53:20.000Z</time>"));
 
     qunsetenv("SOURCE_DATE_EPOCH");

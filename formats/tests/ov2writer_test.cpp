@@ -51,8 +51,8 @@ TEST(OV2Writer, Records) {
         SCOPED_TRACE(c.what);
         PoiSide side;
         side.add(u"placeholder"_s, {}, -5, 7);
-        side.records[0].name = c.name;
-        side.records[0].id = c.id;
+        side.records.SetName(0, c.name);
+        side.records.SetId(0, c.id);
         const QByteArray expected = area(quint32(21 + c.record.size()), -5, 7, -5, 7) + c.record;
         EXPECT_TRUE(BytesEqual(expected, write(side, c.options)));
     }
@@ -61,7 +61,7 @@ TEST(OV2Writer, Records) {
 TEST(OV2Writer, WritesRecordListOrderNotItemOrderAndUncheckedToo) {
     PoiSide side;
     side.add(u"Zulu"_s, {}, 30, -1).add(u"Alpha"_s, {}, -20, 8).add(u"Mike"_s, {}, 10, 4);
-    side.lv.Item(1)->setChecked(false);
+    side.lv.Item(1).setChecked(false);
     side.lv.Sort([](const TListItem& a, const TListItem& b) { return a.Text().compare(b.Text()); });
     TCheckList lv;
     TPOIList records;

@@ -23,16 +23,15 @@ inline std::ostream& operator<<(std::ostream& os, const PoiRow& r) {
 }
 
 // The rows of a side, after checking that items and records are linked both ways and every item
-// is checked, as every reader must leave them.
+// is checked, as every reader must leave them: the item at row i shows record i.
 inline std::vector<PoiRow> Rows(const TCheckList& lv, const TPOIList& records) {
     std::vector<PoiRow> rows;
     EXPECT_EQ(lv.Count(), records.Count());
     for (int i = 0; i < records.Count() && i < lv.Count(); ++i) {
-        const TListItem* item = lv.Item(i);
-        EXPECT_EQ(item->Tag(), i);
-        EXPECT_EQ(records[i].lv, item);
-        EXPECT_TRUE(item->Checked());
-        rows.push_back({item->Text(), item->Detail(), records[i].long_, records[i].lat});
+        const TListItem item = lv.Item(i);
+        EXPECT_EQ(item.Tag(), i);
+        EXPECT_TRUE(item.Checked());
+        rows.push_back({item.Text(), item.Detail(), records[i].long_, records[i].lat});
     }
     return rows;
 }

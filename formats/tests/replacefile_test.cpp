@@ -64,7 +64,7 @@ const struct {
      }},
     {"SaveGPX",
      [](const PoiSide& side, const QString& file) {
-         SaveGPX(side.records, POIBounds(side.records), file, TOptions{});
+         SaveGPX(side.records, POIBounds(side.records), file, QDateTime::currentDateTimeUtc());
      }},
 };
 
