@@ -2,7 +2,7 @@
 
 QString LanguageOfLocale(const QLocale& locale) {
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return QStringLiteral("de");
+        return QString();
     return locale.name().left(2).toLower();
 }
 

@@ -169,12 +169,13 @@ void TCheckList::DeleteTagged(const std::vector<bool>& remove, const std::vector
         endResetModel();
 }
 
-void TCheckList::setCheckedAt(int row, bool checked) {
+void TCheckList::setCheckedAt(int row, bool checked, bool notify) {
     Row& r = rows_[size_t(row)];
     if (bool(r.checked) == checked)
         return;
     r.checked = checked;
-    rowChanged(row, Qt::CheckStateRole);
+    if (notify)
+        rowChanged(row, Qt::CheckStateRole);
 }
 
 const std::pair<QString, QString>* TCheckList::OwnTextsAt(int row) const {

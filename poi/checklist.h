@@ -84,7 +84,9 @@ public:
     // Raw access by row, without range checks, for loops over every row.
     int TagAt(int row) const { return rows_[size_t(row)].tag; }
     bool CheckedAt(int row) const { return rows_[size_t(row)].checked; }
-    void setCheckedAt(int row, bool checked);
+    // Without `notify` views learn of the change only from ChecksChanged, once for many rows.
+    void setCheckedAt(int row, bool checked, bool notify = true);
+    void ChecksChanged() { allChanged(Qt::CheckStateRole); }
     // The texts an item has of its own, or nullptr when it shows its record's.
     const std::pair<QString, QString>* OwnTextsAt(int row) const;
     void setOwnTexts(int row, const QString& text, const QString& detail);
@@ -95,6 +97,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool Updating() const { return updateDepth_ > 0; }
+    int UpdateDepth() const { return updateDepth_; }
 
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -138,14 +141,21 @@ private:
     int tag_ = 0;
 };
 
-// Keeps a list's update bracket open for a scope, also when an exception leaves it.
+// Keeps a list's update bracket open for a scope, also when an exception leaves it. Closing it also
+// closes every bracket opened inside it and left open, such as the one a reader leaves for its
+// caller, so the list is shown again on every path.
 class TUpdateBracket {
 public:
-    explicit TUpdateBracket(TCheckList& list) : list_(list) { list_.BeginUpdate(); }
-    ~TUpdateBracket() { list_.EndUpdate(); }
+    explicit TUpdateBracket(TCheckList& list) : list_(list), depth_(list.UpdateDepth()) { list_.BeginUpdate(); }
+    ~TUpdateBracket() { Close(); }
+    void Close() {
+        while (list_.UpdateDepth() > depth_)
+            list_.EndUpdate();
+    }
     TUpdateBracket(const TUpdateBracket&) = delete;
     TUpdateBracket& operator=(const TUpdateBracket&) = delete;
 
 private:
     TCheckList& list_;
+    int depth_;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+// A panel whose children keep their designed distances to the edges they are anchored to, as the
+// window was designed at a fixed size: a child anchored left and right stretches with the panel, one
+// anchored right or bottom moves with that edge. A button grows to fit its text where a language
+// needs more room than the design gave it, away from the edge it is anchored to.
+class TAnchoredPane : public QWidget {
+    Q_OBJECT
+public:
+    // `designSize`: the panel's size in the design, which the children's places refer to.
+    TAnchoredPane(const QSize& designSize, QWidget* parent = nullptr);
+
+    void place(QWidget* child, const QRect& design, Qt::Edges anchors = Qt::LeftEdge | Qt::TopEdge);
+    // Lays the children out again, after texts changed.
+    void relayout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Placement {
+        QWidget* child;
+        QRect design;
+        Qt::Edges anchors;
+    };
+    QSize designSize_;
+    QList<Placement> placements_;
+};

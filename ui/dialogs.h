@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// What a file dialog is asked to show. `filter` is the stored form, pairs of description and masks
+// separated by "|" with ";" between masks (see QtNameFilters).
+struct TFileDialogSpec {
+    QString title;
+    QString filter;
+    QString defaultSuffix; // as stored, possibly with a leading "*" or "."
+};
+
+// File choosers behind the commands; the window uses QFileDialog, tests script the answers.
+class TFileChooser {
+public:
+    virtual ~TFileChooser() = default;
+    // The chosen existing file, or empty when the user cancelled.
+    virtual QString OpenFile(const TFileDialogSpec& spec) = 0;
+    // The chosen target, proposing `proposed`; empty when the user cancelled. Asks before an
+    // existing file is replaced.
+    virtual QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) = 0;
+};
+
+// Modal messages by message key ("rsOpenPOI"); the text is the key's value in the current language.
+class TMessages {
+public:
+    virtual ~TMessages() = default;
+    virtual void Warning(const QString& key) = 0;
+    virtual void Information(const QString& key) = 0;
+    // Yes and No, Yes the default; true only when Yes closed the dialog.
+    virtual bool Confirm(const QString& key) = 0;
+    // The general error report: an error that ended a command, with its text (file and cause).
+    virtual void ErrorReport(const QString& text) = 0;
+};
+
+// Qt name filters for a stored filter: "TomTom POI (.ov2)|*.ov2" gives "TomTom POI (.ov2) (*.ov2)".
+// Blanks around a mask are dropped.
+QString QtNameFilters(const QString& filter);
+// The masks of a stored filter, in order, without blanks.
+QStringList FilterMasks(const QString& filter);

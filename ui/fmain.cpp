@@ -1,0 +1,411 @@
+#include "fmain.h"
+
+#include "anchoredpane.h"
+#include "poilistview.h"
+#include "qtdialogs.h"
+#include "systemlanguage.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+
+namespace {
+
+// The pane's size in the design; children are placed relative to it.
+constexpr QSize paneDesign(345, 480);
+constexpr int buttonWidth = 80;
+constexpr int buttonHeight = 22;
+
+const char* const iconNames[] = {
+    "baseline_check_box_outline_blank_black", "baseline_check_box_black", "baseline_compare_arrows_black",
+    "baseline_clear_all_black", "baseline_delete_black", "baseline_file_copy_black", "baseline_save_black",
+    "baseline_send_black", "baseline_folder_open_black", "baseline_edit_black", "baseline_update_black",
+    "baseline_sort_by_alpha_black", "baseline_help_black", "baseline_info_black", "baseline_fiber_new_black",
+};
+
+// Entry `index` of the button icons; the 36-pixel picture serves screens of scale 2.
+QIcon ButtonList(int index) {
+    const QString base = QStringLiteral(":/icons/") + QLatin1StringView(iconNames[index]);
+    QIcon icon;
+    icon.addFile(base + QStringLiteral(".png"), QSize(18, 18));
+    icon.addFile(base + QStringLiteral("@2x.png"), QSize(36, 36));
+    return icon;
+}
+
+// A control is found by its name, by tools as well as by tests.
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1StringView(name));
+    widget->setAccessibleDescription(widget->objectName());
+    return widget;
+}
+
+constexpr Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
+constexpr Qt::Edges rightTop = Qt::RightEdge | Qt::TopEdge;
+constexpr Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
+constexpr Qt::Edges rightBottom = Qt::RightEdge | Qt::BottomEdge;
+constexpr Qt::Edges allEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+struct ButtonRow {
+    const char* name;
+    const char* text; // design text; nullptr for the icon-only buttons
+    int icon;
+    QRect place;
+    Qt::Edges anchors;
+    bool toggle;
+    const char* accessibleName; // for the icon-only buttons
+};
+
+// Both panes' buttons, in the tab order of the layout.
+const ButtonRow dumpButtons[] = {
+    {"bOpen", "Open &Dump", 8, {8, 8, buttonWidth, buttonHeight}, leftTop, false, nullptr},
+    {"bSortJSONOrder", "Appearance", 10, {88, 40, buttonWidth, buttonHeight}, leftTop, true, nullptr},
+    {"bSortJSONName", "Name", 11, {176, 40, buttonWidth, buttonHeight}, leftTop, true, nullptr},
+    {"bAllJSON", nullptr, 1, {8, 416, 22, 22}, leftBottom, false, "Check all"},
+    {"bNoneJSON", nullptr, 0, {36, 416, 22, 22}, leftBottom, false, "Check none"},
+    {"bCompare", "Compare", 2, {257, 416, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
+    {"bCopy", "&Copy to POI", 7, {8, 448, buttonWidth, buttonHeight}, leftBottom, false, nullptr},
+};
+const ButtonRow poiButtons[] = {
+    {"bPOI", "Open &POI File", 8, {9, 8, buttonWidth, buttonHeight}, leftTop, false, nullptr},
+    {"lSortPOIOrder", "Appearance", 10, {96, 40, buttonWidth, buttonHeight}, leftTop, true, nullptr},
+    {"lSortPOIName", "Name", 11, {184, 40, buttonWidth, buttonHeight}, leftTop, true, nullptr},
+    {"bAllPOI", nullptr, 1, {9, 416, 22, 22}, leftBottom, false, "Check all"},
+    {"bNonePOI", nullptr, 0, {37, 416, 22, 22}, leftBottom, false, "Check none"},
+    {"bClearPOI", "Clear POIs", 3, {97, 416, buttonWidth, buttonHeight}, leftBottom, false, nullptr},
+    {"bDelete", "Delete POIs", 4, {257, 416, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
+    {"bSave", "Save POIs", 6, {9, 448, buttonWidth, buttonHeight}, leftBottom, false, nullptr},
+    {"bSearch", "Search POIs", 9, {169, 448, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
+    {"bEditPOI", "Edit POIs", 9, {257, 448, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
+};
+
+QPushButton* makeButton(TAnchoredPane* pane, const ButtonRow& row) {
+    auto* b = named(new QPushButton(pane), row.name);
+    if (row.text)
+        b->setText(QString::fromUtf8(row.text));
+    b->setIcon(ButtonList(row.icon));
+    b->setIconSize(QSize(18, 18));
+    b->setCheckable(row.toggle);
+    b->setEnabled(false);
+    if (row.accessibleName)
+        b->setAccessibleName(QString::fromUtf8(row.accessibleName));
+    pane->place(b, row.place, row.anchors);
+    return b;
+}
+
+QLabel* makeLabel(TAnchoredPane* pane, const char* name, const QString& text, const QRect& place, Qt::Edges anchors,
+                  Qt::Alignment alignment) {
+    auto* l = named(new QLabel(text, pane), name);
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    l->setWordWrap(false);
+    pane->place(l, place, anchors);
+    return l;
+}
+
+} // namespace
+
+static void initResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainWindow(parent) {
+    initResources();
+    named(this, "Main");
+    setWindowTitle(QStringLiteral("Pinmarq"));
+    // System menu, minimise and close; no maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (!messages)
+        ownMessages_ = std::make_unique<TQtMessages>(MyLang, this);
+    if (!files)
+        ownFiles_ = std::make_unique<TQtFileChooser>(this);
+    messages_ = messages ? messages : ownMessages_.get();
+    state_ = std::make_unique<TMainState>(*messages_, files ? *files : *ownFiles_);
+    buildControls();
+    buildMenu();
+    connectHandlers();
+    createKeyboardShortcuts();
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(698, 480 + menuBar()->sizeHint().height());
+    // Loading the design selects the system language; its table, if there is one, translates the
+    // controls' design texts.
+    MyLang.SelectLanguage(SystemLanguage());
+    MyLang.Attach(this);
+}
+
+TMain::~TMain() = default;
+
+void TMain::buildControls() {
+    auto* pSlider = named(new QWidget(this), "pSlider");
+    setCentralWidget(pSlider);
+    auto* fill = new QHBoxLayout(pSlider);
+    fill->setContentsMargins(0, 0, 0, 0);
+    splitter_ = named(new QSplitter(Qt::Horizontal, pSlider), "Splitter1");
+    fill->addWidget(splitter_);
+    splitter_->setHandleWidth(8);
+    splitter_->setChildrenCollapsible(false);
+    pDump_ = named(new TAnchoredPane(paneDesign), "pDump");
+    pPOI_ = named(new TAnchoredPane(paneDesign), "pPOI");
+    splitter_->addWidget(pDump_);
+    splitter_->addWidget(pPOI_);
+    // The input pane keeps its width when the window is resized; the POI pane takes the change.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        // Dragging never makes the input pane narrower than 320.
+        const QList<int> sizes = splitter_->sizes();
+        if (sizes[0] < 320 && sizes[0] + sizes[1] >= 320 + minimumPOIPaneWidth)
+            splitter_->setSizes({320, sizes[0] + sizes[1] - 320});
+    });
+
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+    // Input pane.
+    QPushButton* bOpen = makeButton(pDump_, dumpButtons[0]);
+    auto* lOpen = makeLabel(pDump_, "lOpen", QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, left);
+    makeLabel(pDump_, "lSortJSON", QStringLiteral("Sort by:"), {8, 40, 73, 17}, leftTop, right);
+    QPushButton* bSortJSONOrder = makeButton(pDump_, dumpButtons[1]);
+    QPushButton* bSortJSONName = makeButton(pDump_, dumpButtons[2]);
+    auto* lcJSON = makeLabel(pDump_, "lcJSON", QStringLiteral("0"), {288, 40, 48, 25}, rightTop, right);
+    lvJson_ = named(new TPOIListView(pDump_), "lvJson");
+    lvJson_->setAccessibleName(QStringLiteral("Input list"));
+    lvJson_->setModel(&state_->Dump.list);
+    lvJson_->setSelectionMode(QAbstractItemView::SingleSelection);
+    pDump_->place(lvJson_, {8, 71, 329, 338}, allEdges);
+    chain(bOpen);
+    chain(bSortJSONOrder);
+    chain(bSortJSONName);
+    chain(lvJson_);
+    for (size_t i = 3; i < std::size(dumpButtons); ++i)
+        chain(makeButton(pDump_, dumpButtons[i]));
+    // POI pane.
+    QPushButton* bPOI = makeButton(pPOI_, poiButtons[0]);
+    auto* lPOI = makeLabel(pPOI_, "lPOI", QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, left);
+    makeLabel(pPOI_, "lSortPOI", QStringLiteral("Sort by:"), {16, 40, 73, 17}, leftTop, right);
+    QPushButton* lSortPOIOrder = makeButton(pPOI_, poiButtons[1]);
+    QPushButton* lSortPOIName = makeButton(pPOI_, poiButtons[2]);
+    auto* lcPOI = makeLabel(pPOI_, "lcPOI", QStringLiteral("0"), {288, 40, 48, 25}, rightTop, right);
+    lvPOI_ = named(new TPOIListView(pPOI_), "lvPOI");
+    lvPOI_->setAccessibleName(QStringLiteral("POI list"));
+    lvPOI_->setModel(&state_->POI.list);
+    lvPOI_->setSelectionMode(QAbstractItemView::NoSelection);
+    pPOI_->place(lvPOI_, {8, 71, 329, 338}, allEdges);
+    chain(bPOI);
+    chain(lSortPOIOrder);
+    chain(lSortPOIName);
+    chain(lvPOI_);
+    for (size_t i = 3; i < std::size(poiButtons); ++i)
+        chain(makeButton(pPOI_, poiButtons[i]));
+    findChild<QPushButton*>(QStringLiteral("bSearch"))->setVisible(false);
+    bOpen->setEnabled(true);
+    bPOI->setEnabled(true);
+
+    // Paths are shown as they are, and a long one never widens the window.
+    for (QLabel* l : {lOpen, lPOI}) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setMinimumWidth(0);
+    }
+    for (QLabel* l : {lOpen, lPOI, lcJSON, lcPOI})
+        ExcludeFromTranslation(l); // the program sets these texts itself
+}
+
+void TMain::buildMenu() {
+    QMenu* mAbout = named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
+    mAbout->menuAction()->setObjectName(QStringLiteral("mAboutAction"));
+    const struct {
+        const char* name;
+        const char* text;
+        int icon;
+    } items[] = {{"mInfo", "Info", 13}, {"mHelp", "Help", 12}, {"mNewVersion", "Check for New Version", 14}};
+    for (const auto& item : items) {
+        QAction* a = mAbout->addAction(ButtonList(item.icon), QString::fromUtf8(item.text));
+        a->setObjectName(QLatin1StringView(item.name));
+        // The info and help windows and the version check are not part of this window yet.
+        a->setEnabled(false);
+    }
+}
+
+void TMain::connectHandlers() {
+    const std::pair<const char*, void (TMainState::*)()> handlers[] = {
+        {"bOpen", &TMainState::bOpenClick},
+        {"bPOI", &TMainState::bPOIClick},
+        {"bAllJSON", &TMainState::bAllJSONClick},
+        {"bNoneJSON", &TMainState::bNoneJSONClick},
+        {"bAllPOI", &TMainState::bAllPOIClick},
+        {"bNonePOI", &TMainState::bNonePOIClick},
+        {"bCompare", &TMainState::bCompareClick},
+        {"bCopy", &TMainState::bCopyClick},
+        {"bDelete", &TMainState::bDeleteClick},
+        {"bClearPOI", &TMainState::bClearPOIClick},
+        {"bSortJSONOrder", &TMainState::bSortJSONOrderClick},
+        {"bSortJSONName", &TMainState::bSortJSONNameClick},
+        {"lSortPOIOrder", &TMainState::lSortPOIOrderClick},
+        {"lSortPOIName", &TMainState::lSortPOINameClick},
+        {"bSave", &TMainState::bSaveClick},
+    };
+    for (const auto& [name, command] : handlers) {
+        auto* button = findChild<QPushButton*>(QLatin1StringView(name));
+        connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
+    }
+    // bEditPOI's dialogs are not part of this window yet; the button does nothing.
+}
+
+void TMain::createKeyboardShortcuts() {
+    lvJson_->installEventFilter(this);
+    lvPOI_->installEventFilter(this);
+}
+
+void TMain::run(void (TMainState::*command)()) {
+    try {
+        ((*state_).*command)();
+    } catch (const std::exception& e) {
+        messages_->ErrorReport(ErrorText(e));
+    } catch (...) {
+        messages_->ErrorReport(QStringLiteral("The command failed for an unknown reason."));
+    }
+    ShowState();
+}
+
+void TMain::bOpenClick() {
+    run(&TMainState::bOpenClick);
+}
+
+void TMain::bPOIClick() {
+    run(&TMainState::bPOIClick);
+}
+
+void TMain::bCopyClick() {
+    run(&TMainState::bCopyClick);
+}
+
+void TMain::bSaveClick() {
+    run(&TMainState::bSaveClick);
+}
+
+void TMain::bDeleteClick() {
+    run(&TMainState::bDeleteClick);
+}
+
+void TMain::ShowState() {
+    for (const auto& [name, enabled] : state_->EnabledStates())
+        if (auto* w = findChild<QWidget*>(name))
+            w->setEnabled(enabled);
+    const TMainState& s = *state_;
+    const std::pair<const char*, const QString*> labels[] = {
+        {"lOpen", &s.Dump.label}, {"lPOI", &s.POI.label}, {"lcJSON", &s.Dump.count}, {"lcPOI", &s.POI.count}};
+    for (const auto& [name, text] : labels) {
+        auto* label = findChild<QLabel*>(QLatin1StringView(name));
+        label->setText(*text);
+        label->setToolTip(*text);
+    }
+    const std::pair<const char*, bool> toggles[] = {
+        {"bSortJSONOrder", s.Dump.orderPressed}, {"bSortJSONName", s.Dump.namePressed},
+        {"lSortPOIOrder", s.POI.orderPressed},   {"lSortPOIName", s.POI.namePressed}};
+    for (const auto& [name, pressed] : toggles)
+        findChild<QPushButton*>(QLatin1StringView(name))->setChecked(pressed);
+}
+
+void TMain::FormCreate(const std::optional<QString>& language, const QString& version) {
+    if (language) {
+        try {
+            MyLang.SelectLanguage(*language);
+        } catch (...) {
+            // A language that cannot be applied is passed over; English follows below.
+        }
+    }
+    state_->Dump.loaded = false;
+    state_->POI.loaded = false;
+    state_->Options = TOptions{};
+    if (!MyLang.HasTable(MyLang.Language()))
+        MyLang.SelectLanguage(QStringLiteral("en"));
+    const std::pair<const char*, const char*> menuTexts[] = {
+        {"mAbout", "mAbout"}, {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};
+    for (const auto& [name, key] : menuTexts) {
+        const QString text = MyLang.Getressource(QLatin1StringView(key));
+        if (name == std::string_view("mAbout"))
+            findChild<QMenu*>(QStringLiteral("mAbout"))->setTitle(text);
+        else
+            findChild<QAction*>(QLatin1StringView(name))->setText(text);
+    }
+    VersionString = version;
+    for (auto* pane : {pDump_, pPOI_})
+        pane->relayout(); // translated texts may need wider buttons
+}
+
+void TMain::FormResize() {
+    const int w = std::max(width(), minimumWidth);
+    const int h = std::max(height(), minimumHeight);
+    if (w != width() || h != height())
+        resize(w, h);
+    const QList<int> sizes = splitter_->sizes();
+    if (sizes.size() == 2 && sizes[1] < minimumPOIPaneWidth) {
+        // The input pane gives up exactly what the POI pane lacks.
+        splitter_->setSizes({sizes[0] + sizes[1] - minimumPOIPaneWidth, minimumPOIPaneWidth});
+    }
+}
+
+void TMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        // The input pane starts at its design width; the splitter knows its own width only now.
+        const int total = splitter_->width() - splitter_->handleWidth();
+        splitter_->setSizes({paneDesign.width(), std::max(0, total - paneDesign.width())});
+        FormResize();
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+// The keys of both lists in one place. A letter counts by the character it types; modifiers are not
+// looked at, so Ctrl+O, which types a control character, counts as "o" too.
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != lvJson_ && watched != lvPOI_))
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QString character = key->text();
+    if (character.size() == 1 && character[0].unicode() < 0x20 && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+        const bool capital = key->modifiers() & Qt::ShiftModifier;
+        character = QChar(char16_t((capital ? u'A' : u'a') + (key->key() - Qt::Key_A)));
+    }
+    if (watched == lvJson_)
+        lvJsonKeyDown(key->key(), character);
+    else
+        lvPOIKeyDown(key->key(), character);
+    return false; // the list still gets the key
+}
+
+void TMain::lvJsonKeyDown(int key, const QString& character) {
+    if (key == Qt::Key_F5 || character == u"c")
+        run(&TMainState::bCopyClick);
+    else if (character == u"o")
+        run(&TMainState::bOpenClick);
+}
+
+void TMain::lvPOIKeyDown(int key, const QString& character) {
+    if (key == Qt::Key_Delete)
+        run(&TMainState::bDeleteClick);
+    else if (character == u"o")
+        run(&TMainState::bPOIClick);
+    else if (character == u"s")
+        run(&TMainState::bSaveClick);
+}

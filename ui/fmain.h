@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dialogs.h"
+#include "langstore.h"
+#include "mainstate.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class TAnchoredPane;
+class TPOIListView;
+
+// The main window: the input list on the left, the POI list on the right, each with its open
+// button, sort toggles, count and command buttons; the menu with info, help and the version check.
+// The commands and the state they work on live in TMainState; the window forwards its events there,
+// reports any error a command raises, and then shows the state.
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Messages and file choosers default to Qt's dialogs; tests pass their own.
+    explicit TMain(TMessages* messages = nullptr, TFileChooser* files = nullptr, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // Start-up after the design is loaded: the language from the command line (the last "lang="
+    // argument, when there was one), English when that language has no table, the menu texts and
+    // the version.
+    void FormCreate(const std::optional<QString>& language, const QString& version);
+
+    TLangStore MyLang;
+    QString VersionString;
+    TMainState& State() { return *state_; }
+
+    // The design's minimum window and the POI pane's minimum width, kept on every resize.
+    static constexpr int minimumWidth = 640;
+    static constexpr int minimumHeight = 320;
+    static constexpr int minimumPOIPaneWidth = 320;
+    void FormResize();
+
+    // Handlers: run the command, report its error if it raised one, show the state.
+    void bOpenClick();
+    void bPOIClick();
+    void bCopyClick();
+    void bSaveClick();
+    void bDeleteClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void connectHandlers();
+    void createKeyboardShortcuts();
+    void run(void (TMainState::*command)());
+    void ShowState();
+    void lvJsonKeyDown(int key, const QString& character);
+    void lvPOIKeyDown(int key, const QString& character);
+
+    std::unique_ptr<TMessages> ownMessages_;
+    std::unique_ptr<TFileChooser> ownFiles_;
+    TMessages* messages_;
+    std::unique_ptr<TMainState> state_;
+    QSplitter* splitter_ = nullptr;
+    TAnchoredPane* pDump_ = nullptr;
+    TAnchoredPane* pPOI_ = nullptr;
+    TPOIListView* lvJson_ = nullptr;
+    TPOIListView* lvPOI_ = nullptr;
+    bool placed_ = false;
+};

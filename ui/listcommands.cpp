@@ -1,0 +1,92 @@
+#include "listcommands.h"
+
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+std::string_view bytes(QByteArrayView v) {
+    return {v.data(), size_t(v.size())};
+}
+
+// The names and non-empty ids of a record list, for lookups in constant time.
+struct Keys {
+    std::unordered_set<std::string_view> names;
+    std::unordered_set<std::string_view> ids;
+
+    explicit Keys(const TPOIList& records) {
+        names.reserve(size_t(records.Count()));
+        ids.reserve(size_t(records.Count()));
+        for (const TPOIData r : records) {
+            names.insert(bytes(r.name));
+            if (!r.id.isEmpty())
+                ids.insert(bytes(r.id));
+        }
+    }
+    bool hasCounterpart(const TPOIData& r) const {
+        return (!r.id.isEmpty() && ids.contains(bytes(r.id))) || names.contains(bytes(r.name));
+    }
+};
+
+// Which records of `records` have a counterpart among `other`.
+std::vector<bool> paired(const TPOIList& records, const Keys& other) {
+    std::vector<bool> result(size_t(records.Count()));
+    for (int i = 0; i < records.Count(); ++i)
+        result[size_t(i)] = other.hasCounterpart(records[i]);
+    return result;
+}
+
+} // namespace
+
+// Searching each list for each record of the other, as a record's own search and the other list's
+// searches for it both end in the same answer: a record is unchecked exactly when it has a
+// counterpart. So two lookups per record do what the pairwise search did.
+void CompareRecordLists(TCheckList& poiList, const TPOIList* pois, TCheckList& dumpList, const TPOIList* dump) {
+    if (!pois || !dump) {
+        poiList.CheckAll();
+        dumpList.CheckAll();
+        return;
+    }
+    const std::vector<bool> poiPaired = paired(*pois, Keys(*dump));
+    const std::vector<bool> dumpPaired = paired(*dump, Keys(*pois));
+    poiList.CheckUnpaired(poiPaired);
+    dumpList.CheckUnpaired(dumpPaired);
+}
+
+void DeleteCheckedPOIs(TCheckList& list, TPOIList& records) {
+    std::vector<bool> remove(size_t(records.Count()));
+    bool any = false;
+    for (int row = 0; row < list.Count(); ++row) {
+        if (!list.CheckedAt(row))
+            continue;
+        records.At(list.TagAt(row)); // a tag outside the list is an error, before anything changes
+        remove[size_t(list.TagAt(row))] = true;
+        any = true;
+    }
+    if (!any)
+        return;
+    const std::vector<int> newTag = records.DeleteWhere(remove);
+    list.DeleteTagged(remove, newTag);
+}
+
+void CopyCheckedPOIs(TCheckList& fromList, const TPOIList* fromRecords, TCheckList& toList, TPOIList& toRecords) {
+    toList.setRecords(&toRecords);
+    const TPOIList none; // without records every item's tag is out of range
+    const TPOIList& source = fromRecords ? *fromRecords : none;
+    const int count = fromList.Count();
+    bool unchecked = false;
+    for (int row = 0; row < count; ++row) {
+        if (!fromList.CheckedAt(row))
+            continue;
+        const TPOIData record = RecordOfItem(fromList.Item(row), source);
+        fromList.setCheckedAt(row, false, false);
+        unchecked = true;
+        const int tag = toRecords.Add(record.name, record.id, record.long_, record.lat);
+        const TListItem item = toList.Add(tag, false);
+        if (const auto* own = fromList.OwnTextsAt(row))
+            toList.setOwnTexts(item.Index(), own->first, own->second);
+    }
+    if (unchecked)
+        fromList.ChecksChanged();
+}

@@ -1,0 +1,133 @@
+#include "listorder.h"
+
+#include "codepage.h"
+#include "poidata.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+char16_t upperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+// A row's text as the comparison sees it: record bytes read through the code page's table, or
+// UTF-16 units of a text of the item's own.
+struct NameText {
+    const unsigned char* bytes = nullptr;
+    const char16_t* units = nullptr;
+    qsizetype size = 0;
+};
+
+class NameComparer {
+public:
+    explicit NameComparer(TCheckList& list) {
+        const TPOIList* records = list.Records();
+        const int codePage = SystemCodePage();
+        const bool byTable = SingleByteEncoding(codePage) != nullptr;
+        if (byTable) {
+            for (int b = 0; b < 256; ++b) {
+                const char byte = char(b);
+                const QString unit = From8Bit(QByteArrayView(&byte, 1), codePage);
+                table_[size_t(b)] = upperAscii(unit.isEmpty() ? char16_t(b) : unit[0].unicode());
+            }
+        }
+        const int n = list.Count();
+        texts_.resize(size_t(n));
+        if (!byTable)
+            decoded_.reserve(size_t(n)); // never reallocated below: the texts point into it
+        for (int row = 0; row < n; ++row) {
+            NameText& t = texts_[size_t(row)];
+            const int tag = list.TagAt(row);
+            if (const auto* own = list.OwnTextsAt(row)) {
+                t = {nullptr, reinterpret_cast<const char16_t*>(own->first.utf16()), own->first.size()};
+            } else if (!records || tag < 0 || tag >= records->Count()) {
+                t = {};
+            } else if (byTable) {
+                const QByteArrayView name = (*records)[tag].name;
+                t = {reinterpret_cast<const unsigned char*>(name.data()), nullptr, name.size()};
+            } else {
+                decoded_.push_back(From8Bit((*records)[tag].name));
+                t = {nullptr, reinterpret_cast<const char16_t*>(decoded_.back().utf16()), decoded_.back().size()};
+            }
+        }
+    }
+
+    char16_t unit(const NameText& t, qsizetype i) const {
+        return t.bytes ? table_[t.bytes[i]] : upperAscii(t.units[i]);
+    }
+
+    // The first four units, so that most comparisons are one integer comparison. A shorter text
+    // is padded with zeros, which sort first, as the shorter text does.
+    quint64 prefix(int row) const {
+        const NameText& t = texts_[size_t(row)];
+        quint64 p = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            p = (p << 16) | (i < t.size ? unit(t, i) : 0);
+        return p;
+    }
+
+    int compare(int rowA, int rowB) const {
+        const NameText& a = texts_[size_t(rowA)];
+        const NameText& b = texts_[size_t(rowB)];
+        const qsizetype n = std::min(a.size, b.size);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = unit(a, i);
+            const char16_t y = unit(b, i);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+    }
+
+private:
+    std::array<char16_t, 256> table_{};
+    std::vector<NameText> texts_;
+    std::vector<QString> decoded_;
+};
+
+} // namespace
+
+int CompareNames(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = upperAscii(a[i].unicode());
+        const char16_t y = upperAscii(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void SortByAppearance(TCheckList& list) {
+    std::vector<std::pair<int, int>> byTag(size_t(list.Count()));
+    for (int row = 0; row < list.Count(); ++row)
+        byTag[size_t(row)] = {list.TagAt(row), row};
+    std::sort(byTag.begin(), byTag.end());
+    std::vector<int> order(byTag.size());
+    for (size_t i = 0; i < byTag.size(); ++i)
+        order[i] = byTag[i].second;
+    list.Permute(order);
+}
+
+void SortByName(TCheckList& list) {
+    const NameComparer names(list);
+    struct Key {
+        quint64 prefix;
+        int row;
+    };
+    std::vector<Key> keys(size_t(list.Count()));
+    for (int row = 0; row < list.Count(); ++row)
+        keys[size_t(row)] = {names.prefix(row), row};
+    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return names.compare(a.row, b.row) < 0;
+    });
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].row;
+    list.Permute(order);
+}

@@ -1,0 +1,68 @@
+#include "qtdialogs.h"
+
+#include "langstore.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+const QString caption = QStringLiteral("Pinmarq");
+
+// The stored default extension may carry a "*" or "." before it; QFileDialog wants the bare suffix.
+QString bareSuffix(const QString& suffix) {
+    QString s = suffix;
+    while (s.startsWith(u'*') || s.startsWith(u'.'))
+        s.remove(0, 1);
+    return s;
+}
+
+QString choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
+    dialog.setWindowTitle(spec.title);
+    dialog.setNameFilters(QtNameFilters(spec.filter).split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(bareSuffix(spec.defaultSuffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+void TQtMessages::Warning(const QString& key) {
+    QMessageBox::warning(parent_, caption, lang_.Getressource(key));
+}
+
+void TQtMessages::Information(const QString& key) {
+    QMessageBox::information(parent_, caption, lang_.Getressource(key));
+}
+
+bool TQtMessages::Confirm(const QString& key) {
+    return QMessageBox::question(parent_, caption, lang_.Getressource(key), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void TQtMessages::ErrorReport(const QString& text) {
+    QMessageBox::critical(parent_, caption, text);
+}
+
+QString TQtFileChooser::OpenFile(const TFileDialogSpec& spec) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return choose(dialog, spec);
+}
+
+QString TQtFileChooser::SaveFile(const TFileDialogSpec& spec, const QString& proposed) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // QFileDialog asks before an existing file is replaced unless told not to.
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        if (info.dir().exists())
+            dialog.setDirectory(info.dir());
+        dialog.selectFile(info.fileName());
+    }
+    return choose(dialog, spec);
+}

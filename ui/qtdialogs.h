@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class TLangStore;
+
+// Messages as QMessageBox dialogs over the window, their texts from the translation store.
+class TQtMessages : public TMessages {
+public:
+    TQtMessages(const TLangStore& lang, QWidget* parent) : lang_(lang), parent_(parent) {}
+    void Warning(const QString& key) override;
+    void Information(const QString& key) override;
+    bool Confirm(const QString& key) override;
+    void ErrorReport(const QString& text) override;
+
+private:
+    const TLangStore& lang_;
+    QPointer<QWidget> parent_;
+};
+
+// File choosers as QFileDialog, native where the desktop provides one.
+class TQtFileChooser : public TFileChooser {
+public:
+    explicit TQtFileChooser(QWidget* parent) : parent_(parent) {}
+    QString OpenFile(const TFileDialogSpec& spec) override;
+    QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
