@@ -1,0 +1,183 @@
+#include "codepage.h"
+#include "listcommands.h"
+#include "listorder.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Side {
+    TCheckList list;
+    TPOIList records;
+    Side(std::initializer_list<std::pair<const char*, const char*>> pois) {
+        for (const auto& [name, id] : pois)
+            AddPOI(list, records, QString::fromUtf8(name), QString::fromUtf8(id), 0, 0);
+    }
+    Side() = default;
+    QString checks() const {
+        QString s;
+        for (int row = 0; row < list.Count(); ++row)
+            s += list.CheckedAt(row) ? u'+' : u'-';
+        return s;
+    }
+};
+
+// The comparison as first written: a search through the other list for every record.
+void writtenCompare(Side& poi, Side& dump) {
+    poi.list.CheckAll();
+    dump.list.CheckAll();
+    auto pass = [](Side& a, Side& b) {
+        auto uncheck = [](Side& s, int tag) {
+            for (int row = 0; row < s.list.Count(); ++row)
+                if (s.list.TagAt(row) == tag)
+                    s.list.setCheckedAt(row, false);
+        };
+        for (int p = 0; p < a.records.Count(); ++p) {
+            const TPOIData r = a.records[p];
+            int found = -1;
+            if (!r.id.isEmpty())
+                for (int d = 0; d < b.records.Count() && found < 0; ++d)
+                    if (b.records[d].id == r.id)
+                        found = d;
+            if (found < 0)
+                for (int d = 0; d < b.records.Count() && found < 0; ++d)
+                    if (b.records[d].name == r.name)
+                        found = d;
+            if (found >= 0) {
+                uncheck(b, found);
+                uncheck(a, p);
+            }
+        }
+    };
+    pass(poi, dump);
+    pass(dump, poi);
+}
+
+// The delete as first written: from the last item to the first, lowering the tags one by one.
+void writtenDelete(Side& s) {
+    for (int row = s.list.Count() - 1; row >= 0; --row) {
+        if (!s.list.CheckedAt(row))
+            continue;
+        const int k = s.list.TagAt(row);
+        s.records.Delete(k);
+        for (int i = 0; i < s.list.Count(); ++i)
+            if (s.list.TagAt(i) > k)
+                s.list.Item(i).setTag(s.list.TagAt(i) - 1);
+        s.list.Delete(row);
+    }
+}
+
+QString describe(const Side& s) {
+    QString out;
+    for (int row = 0; row < s.list.Count(); ++row) {
+        const TPOIData r = s.records[s.list.TagAt(row)];
+        out += QString::fromLatin1(r.name.toByteArray()) + u'/' + QString::fromLatin1(r.id.toByteArray()) + u'#' +
+               QString::number(s.list.TagAt(row)) + (s.list.CheckedAt(row) ? u'+' : u'-') + u' ';
+    }
+    return out;
+}
+
+void randomSide(Side& s, QRandomGenerator& random) {
+    static const char* const names[] = {"a", "A", "b", "", "c"};
+    static const char* const ids[] = {"", "", "1", "2", "3"};
+    const int n = int(random.bounded(7));
+    for (int i = 0; i < n; ++i)
+        AddPOI(s.list, s.records, QString::fromLatin1(names[random.bounded(5)]),
+               QString::fromLatin1(ids[random.bounded(5)]), 0, 0);
+    for (int row = 0; row < n; ++row)
+        s.list.setCheckedAt(row, random.bounded(2) == 0);
+}
+
+} // namespace
+
+TEST(CompareLists, PairsByNonEmptyIdOrByExactName) {
+    const struct {
+        const char* what;
+        Side poi;
+        Side dump;
+        const char* poiChecks;
+        const char* dumpChecks;
+    } cases[] = {
+        {"same id, other names", {{"Home", "x"}}, {{"House", "x"}}, "-", "-"},
+        {"other ids, same name", {{"Home", "x"}}, {{"Home", "y"}}, "-", "-"},
+        {"names differing in case only", {{"home", ""}}, {{"Home", ""}}, "+", "+"},
+        {"empty ids never pair", {{"A", ""}}, {{"B", ""}}, "+", "+"},
+        {"two POIs named like one entry", {{"A", ""}, {"A", ""}}, {{"A", ""}}, "--", "-"},
+        {"one side pairs, the rest stays", {{"A", "1"}, {"B", ""}, {"C", "9"}}, {{"X", "1"}, {"C", ""}, {"D", ""}},
+         "-+-", "--+"},
+        {"a trailing blank makes another name", {{"A ", ""}}, {{"A", ""}}, "+", "+"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Side& poi = const_cast<Side&>(c.poi);
+        Side& dump = const_cast<Side&>(c.dump);
+        CompareRecordLists(poi.list, &poi.records, dump.list, &dump.records);
+        EXPECT_EQ(poi.checks(), QString::fromLatin1(c.poiChecks));
+        EXPECT_EQ(dump.checks(), QString::fromLatin1(c.dumpChecks));
+    }
+}
+
+TEST(CompareLists, AnAbsentSideChecksEverythingAndPairsNothing) {
+    Side poi{{"A", ""}, {"B", "1"}};
+    Side dump{{"A", ""}};
+    poi.list.UncheckAll();
+    dump.list.UncheckAll();
+    CompareRecordLists(poi.list, &poi.records, dump.list, nullptr);
+    EXPECT_EQ(poi.checks(), QStringLiteral("++"));
+    EXPECT_EQ(dump.checks(), QStringLiteral("+"));
+}
+
+// The fast comparison and delete give what the written loops give, on small lists full of equal
+// names, equal ids and empty ids, displayed in load order or by name.
+TEST(ListCommands, FastCompareAndDeleteEqualTheWrittenRules) {
+    SetSystemCodePage(1252);
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 3000; ++round) {
+        Side poiFast, dumpFast, poiSlow, dumpSlow;
+        const quint32 seed = random.generate();
+        for (auto [poi, dump] : {std::pair{&poiFast, &dumpFast}, std::pair{&poiSlow, &dumpSlow}}) {
+            QRandomGenerator sideRandom(seed);
+            randomSide(*poi, sideRandom);
+            randomSide(*dump, sideRandom);
+            if (seed % 2)
+                SortByName(poi->list);
+        }
+        SCOPED_TRACE(describe(poiSlow).toStdString() + " | " + describe(dumpSlow).toStdString());
+        CompareRecordLists(poiFast.list, &poiFast.records, dumpFast.list, &dumpFast.records);
+        writtenCompare(poiSlow, dumpSlow);
+        ASSERT_EQ(describe(poiFast), describe(poiSlow));
+        ASSERT_EQ(describe(dumpFast), describe(dumpSlow));
+
+        for (int row = 0; row < poiFast.list.Count(); ++row) {
+            const bool check = (seed >> (row % 16)) & 1;
+            poiFast.list.setCheckedAt(row, check);
+            poiSlow.list.setCheckedAt(row, check);
+        }
+        DeleteCheckedPOIs(poiFast.list, poiFast.records);
+        writtenDelete(poiSlow);
+        ASSERT_EQ(describe(poiFast), describe(poiSlow));
+    }
+}
+
+TEST(SortByName, AsciiCaseFoldedUnitByUnit) {
+    SetSystemCodePage(1252);
+    Side s{{"b", ""}, {"\xC3\x89t\xC3\xA9", ""}, {"B2", ""}, {"a", ""}, {" x", ""}, {"1", ""}, {"Ab", ""}, {"", ""}};
+    // An item whose text the code page cannot hold sorts by its own text.
+    AddPOI(s.list, s.records, QString::fromUtf16(u"Łódź"), QString(), 0, 0);
+    SortByName(s.list);
+    QStringList order;
+    for (int row = 0; row < s.list.Count(); ++row)
+        order << s.list.Item(row).Text();
+    const QStringList expected{QString(),   QStringLiteral(" x"), QStringLiteral("1"),
+                               QStringLiteral("a"), QStringLiteral("Ab"), QStringLiteral("b"),
+                               QStringLiteral("B2"), QString::fromUtf16(u"Été"),
+                               QString::fromUtf16(u"Łódź")};
+    EXPECT_EQ(order, expected);
+    SortByAppearance(s.list);
+    for (int row = 0; row < s.list.Count(); ++row)
+        EXPECT_EQ(s.list.TagAt(row), row);
+    EXPECT_LT(CompareNames(u"abc", u"ABD"), 0);
+    EXPECT_EQ(CompareNames(u"abc", u"ABC"), 0);
+    EXPECT_GT(CompareNames(u"abc", u"AB"), 0);
+}

@@ -1,0 +1,386 @@
+// The tables below hold many ASCII texts; spelling each out as QStringLiteral would hide them.
+#undef QT_NO_CAST_FROM_ASCII
+
+#include "codepage.h"
+#include "dialogs.h"
+#include "fileformats.h"
+#include "mainstate.h"
+#include "ov2reader.h"
+#include "scripted_dialogs.h"
+#include "side_files.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+// The window's state with scripted dialogs and a scratch folder for its files.
+struct Window {
+    TScriptedMessages messages;
+    TScriptedFiles files;
+    TMainState s{messages, files};
+    TempDir dir;
+
+    Window() { SetSystemCodePage(1252); }
+    void openDump(const QString& file) {
+        files.answers.push_back(file);
+        s.bOpenClick();
+    }
+    void openPOI(const QString& file) {
+        files.answers.push_back(file);
+        s.bPOIClick();
+    }
+    QString ov2(const char* name, std::initializer_list<TFixturePOI> pois) {
+        return writePOIFile(dir, QString::fromLatin1(name), pois);
+    }
+    // The enabled controls, by name, in the order of the enabling table.
+    QStringList enabled() const {
+        QStringList on;
+        for (const auto& [name, state] : s.EnabledStates())
+            if (state)
+                on << name;
+        return on;
+    }
+};
+
+// What a side shows in display order: each item's text, "+" when checked, "-" when not.
+QString shown(TSide& side) {
+    QStringList items;
+    for (int row = 0; row < side.list.Count(); ++row) {
+        const TListItem item = side.list.Item(row);
+        items << item.Text() + (item.Checked() ? u'+' : u'-');
+    }
+    return items.join(u' ');
+}
+
+// Each item's record is the one at its tag, and shows it.
+void expectLinked(TSide& side) {
+    ASSERT_TRUE(side.records);
+    ASSERT_EQ(side.list.Count(), side.records->Count());
+    std::vector<bool> seen(size_t(side.records->Count()));
+    for (int row = 0; row < side.list.Count(); ++row) {
+        const TListItem item = side.list.Item(row);
+        ASSERT_FALSE(seen[size_t(item.Tag())]);
+        seen[size_t(item.Tag())] = true;
+        EXPECT_EQ(To8Bit(item.Text()), RecordOfItem(item, *side.records).name);
+    }
+}
+
+QByteArray download(const QByteArray& names) {
+    QByteArray doc = "{\"favorites\":{\"favorites\":[";
+    int i = 0;
+    for (const QByteArray& name : names.split(',')) {
+        doc += "{\"removed\":false,\"favorite\":{\"name\":\"" + name + "\",\"id\":\"f" + QByteArray::number(++i) +
+               "\",\"location\":{\"longitude\":10,\"latitude\":20}}},";
+    }
+    doc.chop(1);
+    return doc + "]}}";
+}
+
+QByteArray gzipped(const QByteArray& data) {
+    QByteArray out(int(compressBound(uLong(data.size()))) + 32, Qt::Uninitialized);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+const QStringList dumpControls{"bAllJSON", "bCopy", "bNoneJSON", "bSortJSONName", "bSortJSONOrder", "lvJson"};
+const QStringList poiControls{"bAllPOI",  "bClearPOI",    "bDelete",       "bEditPOI", "bNonePOI",
+                              "bSave",    "lSortPOIName", "lSortPOIOrder", "lvPOI"};
+
+QStringList sorted(QStringList l) {
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+TEST(OpenCommands, EachExtensionSelectsItsReaderOnEachSide) {
+    struct Case {
+        const char* file;
+        bool inputSide;
+        bool poiSide;
+    };
+    const Case cases[] = {
+        {"a.ov2", true, true}, {"b.GPX", true, true},  {"c.TXT", true, false}, {"d.Gz", true, false},
+        {"e.csv", false, false}, {"noext", false, false}, {"f.ov2.bak", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Window w;
+        const QString name = QString::fromLatin1(c.file);
+        const QString lower = name.toLower();
+        QString file;
+        if (lower.endsWith(QStringLiteral(".txt")))
+            file = w.dir.write(name, download("Alpha,Beta"));
+        else if (lower.endsWith(QStringLiteral(".gz")))
+            file = w.dir.write(name, gzipped(download("Alpha,Beta")));
+        else if (lower.endsWith(QStringLiteral(".gpx")))
+            file = w.dir.write(name, TempDir::read(writePOIFile(w.dir, QStringLiteral("x.gpx"),
+                                                                {{"Alpha", "", 1, 2}, {"Beta", "", 3, 4}})));
+        else
+            file = w.dir.write(name, TempDir::read(w.ov2("x.ov2", {{"Alpha", "", 1, 2}, {"Beta", "", 3, 4}})));
+
+        w.openDump(file);
+        EXPECT_EQ(w.s.Dump.loaded, c.inputSide);
+        EXPECT_EQ(w.s.Dump.label, file);
+        EXPECT_EQ(shown(w.s.Dump), c.inputSide ? QStringLiteral("Alpha+ Beta+") : QString());
+        EXPECT_EQ(w.s.Dump.count, c.inputSide ? QStringLiteral("2") : QStringLiteral("0"));
+        EXPECT_EQ(w.messages.take(),
+                  c.inputSide ? QStringList() : QStringList{QStringLiteral("warning rsUnknwonExtLoad")});
+        // The POI list follows its own flag from the first open on.
+        EXPECT_EQ(sorted(w.enabled()), c.inputSide ? sorted(dumpControls) : QStringList());
+
+        w.openPOI(file);
+        EXPECT_EQ(w.s.POI.loaded, c.poiSide);
+        EXPECT_EQ(w.s.POI.count, c.poiSide ? QStringLiteral("2") : QStringLiteral("0"));
+        EXPECT_TRUE(w.s.POI.records);
+        EXPECT_EQ(w.messages.take(),
+                  c.poiSide ? QStringList() : QStringList{QStringLiteral("warning rsUnknwonExtLoad")});
+        // A POI list exists now, loaded or not: Compare follows the input side alone.
+        EXPECT_EQ(w.s.Enabled(QStringLiteral("bCompare")), c.inputSide);
+        for (const QString& control : poiControls)
+            EXPECT_EQ(w.s.Enabled(control), c.poiSide) << control.toStdString();
+        if (c.inputSide && c.poiSide) { // the same entries on both sides: nothing lacks a counterpart
+            EXPECT_EQ(shown(w.s.POI), QStringLiteral("Alpha- Beta-"));
+        }
+    }
+}
+
+TEST(OpenCommands, CancelledDialogAndDeclinedQuestionChangeNothing) {
+    Window w;
+    w.openPOI(w.ov2("p.ov2", {{"P", "", 1, 1}}));
+    EXPECT_EQ(w.messages.take(), QStringList()); // no question while no POI list exists
+    w.s.bNonePOIClick();
+    w.messages.answers = {false};
+    w.openPOI(w.ov2("q.ov2", {{"Q", "", 1, 1}}));
+    EXPECT_EQ(w.messages.take(), QStringList{QStringLiteral("confirm rsOpenPOI")});
+    w.files.answers.clear();
+    w.s.bPOIClick(); // Yes, then the dialog is cancelled
+    w.s.bOpenClick();
+    EXPECT_FALSE(w.s.Dump.records);
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("P-"));
+    EXPECT_TRUE(w.s.POI.label.endsWith(QStringLiteral("p.ov2")));
+    EXPECT_EQ(w.files.log, (QStringList{"open Please select your poi file", "open Please select your poi file",
+                                        "open Please select your mydrive backup file"}));
+}
+
+// A reader that raises ends the open as a failed load: the error is reported, and the count, the
+// flag and the controls then agree with the empty list.
+TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
+    Window w;
+    w.openDump(w.ov2("a.ov2", {{"A", "", 1, 1}, {"B", "", 2, 2}}));
+    w.openPOI(w.ov2("p.ov2", {{"A", "", 1, 1}}));
+    ASSERT_EQ(shown(w.s.Dump), QStringLiteral("A- B+"));
+    const QString missing = w.dir.path(QStringLiteral("gone.ov2"));
+    w.openDump(missing);
+    const QStringList log = w.messages.take();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("error ")) && log[0].contains(missing)) << log[0].toStdString();
+    EXPECT_EQ(w.s.Dump.label, missing);
+    EXPECT_EQ(w.s.Dump.count, QStringLiteral("0"));
+    EXPECT_FALSE(w.s.Dump.loaded);
+    EXPECT_FALSE(w.s.Dump.list.Updating());
+    for (const QString& control : dumpControls)
+        EXPECT_FALSE(w.s.Enabled(control)) << control.toStdString();
+    EXPECT_FALSE(w.s.Enabled(QStringLiteral("bCompare")));
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A+")); // compared again with the empty input list
+
+    const QString broken = w.dir.write(QStringLiteral("broken.gpx"), "<gpx><wpt lat=\"1\" lon=\"2\"><name>X");
+    w.messages.answers = {true};
+    w.openPOI(broken);
+    EXPECT_TRUE(w.messages.take().last().startsWith(QStringLiteral("error ")));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
+    EXPECT_FALSE(w.s.POI.loaded);
+    EXPECT_FALSE(w.s.Enabled(QStringLiteral("lvPOI")));
+}
+
+TEST(OpenCommands, DamagedOV2FileIsReportedOnceAfterReading) {
+    Window w;
+    QByteArray bytes = TempDir::read(w.ov2("a.ov2", {{"A", "", 1, 1}}));
+    // Two bytes of an unknown record type, then a simple record: type, length, longitude, latitude, name.
+    bytes += QByteArray("\x09\x09\x02\x10\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00" "B", 16) + '\0';
+    w.openDump(w.dir.write(QStringLiteral("damaged.ov2"), bytes));
+    EXPECT_EQ(w.messages.take(), QStringList{QStringLiteral("warning rsDamaged")});
+    EXPECT_EQ(shown(w.s.Dump), QStringLiteral("A+ B+"));
+    EXPECT_TRUE(w.s.Dump.loaded);
+}
+
+TEST(OpenCommands, OpeningResetsTheSortToggles) {
+    Window w;
+    const QString file = w.ov2("a.ov2", {{"b", "", 1, 1}, {"a", "", 2, 2}});
+    w.openDump(file);
+    EXPECT_TRUE(w.s.Dump.orderPressed);
+    w.s.bSortJSONNameClick();
+    EXPECT_EQ(shown(w.s.Dump), QStringLiteral("a+ b+"));
+    EXPECT_TRUE(w.s.Dump.namePressed && !w.s.Dump.orderPressed);
+    w.openDump(file);
+    EXPECT_TRUE(w.s.Dump.orderPressed && !w.s.Dump.namePressed);
+    EXPECT_EQ(w.s.Dump.list.Tag(), 0);
+    EXPECT_EQ(shown(w.s.Dump), QStringLiteral("b+ a+"));
+}
+
+TEST(ListCommands, CopyAsksAndCreatesTheList) {
+    Window w;
+    w.openDump(w.ov2("a.ov2", {{"A", "a1", 1, 1}, {"B", "", 2, 2}}));
+    w.messages.answers = {false};
+    w.s.bCopyClick();
+    w.messages.answers = {true, false};
+    w.s.bCopyClick();
+    EXPECT_EQ(w.messages.take(), (QStringList{"confirm rsCopyPOIs", "confirm rsCopyPOIs", "confirm rsCreatePOI"}));
+    EXPECT_FALSE(w.s.POI.records);
+    EXPECT_EQ(shown(w.s.Dump), QStringLiteral("A+ B+"));
+
+    w.s.bCopyClick();
+    EXPECT_EQ(w.messages.take(), (QStringList{"confirm rsCopyPOIs", "confirm rsCreatePOI"}));
+    EXPECT_TRUE(w.s.POI.loaded);
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- B-"));
+    EXPECT_EQ(shown(w.s.Dump), QStringLiteral("A- B-"));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("2"));
+    EXPECT_TRUE(w.s.Enabled(QStringLiteral("bCompare")) && w.s.Enabled(QStringLiteral("bSave")));
+    EXPECT_EQ(w.s.POI.label, QString());
+    // The same entry again: a second, equal POI.
+    w.s.Dump.list.Item(0).setChecked(true);
+    w.s.bCopyClick();
+    EXPECT_EQ(w.messages.take(), QStringList{"confirm rsCopyPOIs"});
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- B- A-"));
+    EXPECT_EQ(w.s.POI.records->Last().id, QByteArray("a1"));
+    expectLinked(w.s.POI);
+}
+
+TEST(ListCommands, CopyFromAListSortedByNameAppendsInThatOrder) {
+    Window w;
+    w.openPOI(w.ov2("p.ov2", {{"Z", "", 1, 1}}));
+    w.openDump(w.ov2("a.ov2", {{"c", "", 1, 1}, {"a", "", 2, 2}, {"b", "", 3, 3}}));
+    w.s.lSortPOINameClick();
+    w.s.bSortJSONNameClick();
+    w.s.bCopyClick();
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("Z+ a- b- c-"));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(w.s.POI.list.Item(row).Tag(), row);
+    // The copy shows load order on the toggles without sorting again.
+    EXPECT_TRUE(w.s.POI.orderPressed && !w.s.POI.namePressed);
+    EXPECT_EQ(w.s.POI.list.Tag(), 0);
+    expectLinked(w.s.POI);
+}
+
+TEST(ListCommands, DeleteFromAListSortedByNameRemovesExactlyTheCheckedRecords) {
+    Window w;
+    w.openPOI(w.ov2("p.ov2", {{"d", "", 1, 1}, {"b", "", 2, 2}, {"e", "", 3, 3}, {"a", "", 4, 4}, {"c", "", 5, 5}}));
+    w.s.lSortPOINameClick();
+    w.s.bNonePOIClick();
+    w.s.POI.list.Item(0).setChecked(true); // a
+    w.s.POI.list.Item(4).setChecked(true); // e
+    w.messages.answers = {false};
+    w.s.bDeleteClick();
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("5"));
+    w.s.bDeleteClick();
+    EXPECT_EQ(w.messages.take(), (QStringList{"confirm rsDeletePOIs", "confirm rsDeletePOIs"}));
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("b- c- d-"));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("3"));
+    expectLinked(w.s.POI);
+    w.s.lSortPOIOrderClick();
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("d- b- c-"));
+    EXPECT_EQ(w.s.POI.records->At(2).long_, 5);
+
+    w.s.bAllPOIClick();
+    w.s.bDeleteClick();
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
+    EXPECT_TRUE(w.s.POI.records && w.s.POI.loaded && w.s.Enabled(QStringLiteral("lvPOI")));
+    w.s.bSaveClick();
+    EXPECT_EQ(w.messages.take().last(), QStringLiteral("information rsNoPOISave"));
+    EXPECT_TRUE(w.files.log.filter(QStringLiteral("save")).isEmpty());
+}
+
+TEST(ListCommands, ClearDropsTheListAndTheNextCopyAsksAgain) {
+    Window w;
+    w.openDump(w.ov2("a.ov2", {{"A", "", 1, 1}}));
+    w.openPOI(w.ov2("p.ov2", {{"P", "", 1, 1}}));
+    w.s.lSortPOINameClick();
+    w.messages.answers = {false};
+    w.s.bClearPOIClick();
+    EXPECT_TRUE(w.s.POI.records);
+    w.s.bClearPOIClick();
+    EXPECT_FALSE(w.s.POI.records);
+    EXPECT_FALSE(w.s.POI.loaded);
+    EXPECT_EQ(w.s.POI.label, QString());
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
+    EXPECT_FALSE(w.s.Enabled(QStringLiteral("bCompare")));
+    EXPECT_FALSE(w.s.Enabled(QStringLiteral("lvPOI")));
+    EXPECT_TRUE(w.s.POI.namePressed); // the toggles stay
+    w.s.bCompareClick();
+    EXPECT_EQ(shown(w.s.Dump), QStringLiteral("A+"));
+    w.messages.take();
+    w.s.bCopyClick();
+    EXPECT_EQ(w.messages.take(), (QStringList{"confirm rsCopyPOIs", "confirm rsCreatePOI"}));
+}
+
+TEST(SaveCommand, DispatchesOnTheChosenNameAndSavesEveryPOI) {
+    Window w;
+    w.s.Now = [] { return QDateTime::fromSecsSinceEpoch(86400, QTimeZone::utc()); };
+    w.s.bSaveClick();
+    EXPECT_EQ(w.messages.take(), QStringList{"information rsNoPOISave"});
+    EXPECT_TRUE(w.files.log.isEmpty());
+
+    const QString gpx = writePOIFile(w.dir, QStringLiteral("in.gpx"), {{"A", "", 1, 1}, {"B", "", 2, 2}});
+    w.openPOI(gpx);
+    w.s.POI.list.Item(0).setChecked(false);
+    w.s.lSortPOINameClick();
+    const QString noExtension = w.dir.path(QStringLiteral("plain"));
+    w.files.answers = {noExtension};
+    w.s.bSaveClick();
+    EXPECT_EQ(w.messages.take(), QStringList{"warning rsUnknownExt"});
+    EXPECT_EQ(w.s.POI.label, noExtension);
+    EXPECT_FALSE(QFile::exists(noExtension));
+
+    const QString ov2 = w.dir.path(QStringLiteral("OUT.OV2"));
+    w.files.answers = {ov2};
+    w.s.bSaveClick();
+    EXPECT_EQ(w.messages.take(), QStringList());
+    // The name the unknown extension left in lPOI is proposed again.
+    EXPECT_EQ(w.files.log.last(), QStringLiteral("save Please select a filename to save the POIs ") + noExtension);
+    TCheckList lv;
+    TPOIList records;
+    ReadOV2(TempDir::read(ov2), lv, records);
+    ASSERT_EQ(records.Count(), 2); // unchecked too, in record order
+    EXPECT_EQ(records[0].name, QByteArray("A"));
+    w.files.answers = {w.dir.path(QStringLiteral("again.gpx"))};
+    w.s.bSaveClick();
+    EXPECT_EQ(w.files.log.last(), QStringLiteral("save Please select a filename to save the POIs ") + ov2);
+    EXPECT_TRUE(TempDir::read(w.dir.path(QStringLiteral("again.gpx"))).contains("1970-01-02T00:00:00.000Z"));
+}
+
+// Every mask the file dialogs offer leads to a row of the format table that the side can use.
+TEST(FileDialogs, EveryMaskMapsToAFormat) {
+    const struct {
+        TFileDialogSpec spec;
+        bool poiSide;
+        bool write;
+    } dialogs[] = {{TMainState::DumpOpenDialog(), false, false},
+                   {TMainState::POIOpenDialog(), true, false},
+                   {TMainState::POISaveDialog(), true, true}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.spec.title.toStdString());
+        const QStringList masks = FilterMasks(d.spec.filter);
+        EXPECT_FALSE(masks.isEmpty());
+        for (const QString& mask : masks) {
+            ASSERT_TRUE(mask.startsWith(QStringLiteral("*."))) << mask.toStdString();
+            const TFileFormat* format = FormatForFile(QStringLiteral("file") + mask.mid(1));
+            ASSERT_NE(format, nullptr) << mask.toStdString();
+            EXPECT_TRUE(!d.poiSide || format->poiSideReader) << mask.toStdString();
+            EXPECT_TRUE(!d.write || format->CanWrite()) << mask.toStdString();
+        }
+    }
+    EXPECT_EQ(QtNameFilters(TMainState::POIOpenDialog().filter),
+              QStringLiteral("TomTom POI (.ov2) (*.ov2);;Garmin POI (.gpx) (*.gpx)"));
+    EXPECT_EQ(QtNameFilters(TMainState::DumpOpenDialog().filter).section(QStringLiteral(";;"), 0, 0),
+              QStringLiteral("TomTom Dump (.txt, .gz) (*.txt *.gz)"));
+}

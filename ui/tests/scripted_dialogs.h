@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dialogs.h"
+#include "qt_printers.h"
+
+#include <QStringList>
+#include <deque>
+
+// Dialogs that answer from a script and keep a log of what was shown: "warning rsDamaged",
+// "confirm rsOpenPOI", "error <text>", "open <title>", "save <title> <proposed>".
+class TScriptedMessages : public TMessages {
+public:
+    QStringList log;
+    std::deque<bool> answers; // confirmations, in order; Yes when the script runs out
+
+    void Warning(const QString& key) override { log << QStringLiteral("warning ") + key; }
+    void Information(const QString& key) override { log << QStringLiteral("information ") + key; }
+    bool Confirm(const QString& key) override {
+        log << QStringLiteral("confirm ") + key;
+        if (answers.empty())
+            return true;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void ErrorReport(const QString& text) override { log << QStringLiteral("error ") + text; }
+    QStringList take() { return std::exchange(log, {}); }
+};
+
+class TScriptedFiles : public TFileChooser {
+public:
+    QStringList log;
+    std::deque<QString> answers; // chosen files, in order; cancelled when the script runs out
+    TFileDialogSpec lastSpec;
+
+    QString OpenFile(const TFileDialogSpec& spec) override {
+        log << QStringLiteral("open ") + spec.title;
+        return next(spec);
+    }
+    QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) override {
+        log << QStringLiteral("save ") + spec.title + u' ' + proposed;
+        return next(spec);
+    }
+
+private:
+    QString next(const TFileDialogSpec& spec) {
+        lastSpec = spec;
+        if (answers.empty())
+            return {};
+        QString file = answers.front();
+        answers.pop_front();
+        return file;
+    }
+};
