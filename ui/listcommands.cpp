@@ -1,31 +1,25 @@
 #include "listcommands.h"
 
-#include <string_view>
-#include <unordered_set>
+#include "byteset.h"
+
 #include <vector>
 
 namespace {
 
-std::string_view bytes(QByteArrayView v) {
-    return {v.data(), size_t(v.size())};
-}
-
 // The names and non-empty ids of a record list, for lookups in constant time.
 struct Keys {
-    std::unordered_set<std::string_view> names;
-    std::unordered_set<std::string_view> ids;
+    TByteSet names;
+    TByteSet ids;
 
-    explicit Keys(const TPOIList& records) {
-        names.reserve(size_t(records.Count()));
-        ids.reserve(size_t(records.Count()));
+    explicit Keys(const TPOIList& records) : names(size_t(records.Count())), ids(size_t(records.Count())) {
         for (const TPOIData r : records) {
-            names.insert(bytes(r.name));
+            names.insert(r.name);
             if (!r.id.isEmpty())
-                ids.insert(bytes(r.id));
+                ids.insert(r.id);
         }
     }
     bool hasCounterpart(const TPOIData& r) const {
-        return (!r.id.isEmpty() && ids.contains(bytes(r.id))) || names.contains(bytes(r.name));
+        return (!r.id.isEmpty() && ids.contains(r.id)) || names.contains(r.name);
     }
 };
 

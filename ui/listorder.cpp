@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -112,7 +113,72 @@ void SortByAppearance(TCheckList& list) {
     list.Permute(order);
 }
 
+namespace {
+
+// For a single-byte page, each byte becomes its rank among the upper-cased characters of the page,
+// so that comparing the rank strings byte by byte (memcmp) is the name comparison. False, and
+// nothing done, when an item shows a text of its own, which may hold characters outside the page.
+bool sortByRanks(TCheckList& list) {
+    const TPOIList* records = list.Records();
+    const int codePage = SystemCodePage();
+    if (!records || SingleByteEncoding(codePage) == nullptr)
+        return false;
+    const int n = list.Count();
+    for (int row = 0; row < n; ++row)
+        if (list.OwnTextsAt(row) || list.TagAt(row) < 0 || list.TagAt(row) >= records->Count())
+            return false;
+    std::array<char16_t, 256> unit{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QString u = From8Bit(QByteArrayView(&byte, 1), codePage);
+        unit[size_t(b)] = upperAscii(u.isEmpty() ? char16_t(b) : u[0].unicode());
+    }
+    std::vector<char16_t> distinct(unit.begin(), unit.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::array<unsigned char, 256> rank{};
+    for (size_t b = 0; b < 256; ++b)
+        rank[b] = static_cast<unsigned char>(std::lower_bound(distinct.begin(), distinct.end(), unit[b]) -
+                                             distinct.begin());
+
+    struct Key {
+        quint64 prefix; // the first eight ranks; zeros after the end, which the full comparison settles
+        size_t offset;
+        size_t size;
+        int row;
+    };
+    std::vector<Key> keys(static_cast<size_t>(n));
+    std::vector<unsigned char> ranks;
+    for (int row = 0; row < n; ++row) {
+        const QByteArrayView name = (*records)[list.TagAt(row)].name;
+        Key& k = keys[size_t(row)];
+        k = {0, ranks.size(), size_t(name.size()), row};
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const unsigned char r = rank[static_cast<unsigned char>(name[i])];
+            ranks.push_back(r);
+            if (i < 8)
+                k.prefix |= quint64(r) << (56 - 8 * i);
+        }
+    }
+    const unsigned char* base = ranks.data();
+    std::sort(keys.begin(), keys.end(), [base](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int c = std::memcmp(base + a.offset, base + b.offset, std::min(a.size, b.size));
+        return c != 0 ? c < 0 : a.size < b.size;
+    });
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].row;
+    list.Permute(order);
+    return true;
+}
+
+} // namespace
+
 void SortByName(TCheckList& list) {
+    if (sortByRanks(list))
+        return;
     const NameComparer names(list);
     struct Key {
         quint64 prefix;

@@ -181,3 +181,32 @@ TEST(SortByName, AsciiCaseFoldedUnitByUnit) {
     EXPECT_EQ(CompareNames(u"abc", u"ABC"), 0);
     EXPECT_GT(CompareNames(u"abc", u"AB"), 0);
 }
+
+// Whichever way the sort takes (byte ranks for a single-byte page, texts for items with texts of
+// their own or a double-byte page), neighbours end in name order.
+TEST(SortByName, EveryWayGivesNameOrder) {
+    QRandomGenerator random(7);
+    const char16_t alphabet[] = u"aAbB zZ09éÉ€\u0081ŁĄ";
+    for (int codePage : {1252, 1250, 932}) {
+        SetSystemCodePage(codePage);
+        for (bool withOwnText : {false, true}) {
+            SCOPED_TRACE(std::to_string(codePage) + (withOwnText ? " with own texts" : ""));
+            Side s;
+            for (int i = 0; i < 500; ++i) {
+                QString name;
+                const int length = int(random.bounded(12));
+                for (int k = 0; k < length; ++k)
+                    name += QChar(alphabet[random.bounded(int(std::size(alphabet)) - 1)]);
+                // Only characters of the page, unless own texts are wanted.
+                if (!withOwnText)
+                    name = From8Bit(To8Bit(name));
+                AddPOI(s.list, s.records, name, QString(), 0, 0);
+            }
+            SortByName(s.list);
+            for (int row = 0; row + 1 < s.list.Count(); ++row)
+                ASSERT_LE(CompareNames(s.list.Item(row).Text(), s.list.Item(row + 1).Text()), 0)
+                    << s.list.Item(row).Text().toStdString() << " | " << s.list.Item(row + 1).Text().toStdString();
+        }
+    }
+    SetSystemCodePage(1252);
+}
