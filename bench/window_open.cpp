@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <deque>
 
 namespace {
@@ -30,11 +33,19 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // "--linger SECONDS" first keeps the window on screen that long, for a screenshot.
+    int linger = 0;
+    if (argc > 2 && std::string_view(argv[1]) == "--linger") {
+        linger = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_open FILE [POIFILE]\n");
+        std::fprintf(stderr, "usage: window_open [--linger SECONDS] FILE [POIFILE]\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!linger)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetSystemCodePage(CodePageFromEnvironment());
     Answers answers;
@@ -48,6 +59,14 @@ int main(int argc, char** argv) {
         window.bPOIClick();
     window.repaint();
     QApplication::processEvents();
-    std::printf("input %d\npoi %d\n", window.State().Dump.list.Count(), window.State().POI.list.Count());
+    const TSide& dump = window.State().Dump;
+    if (linger) {
+        QTimer::singleShot(linger * 1000, &app, &QApplication::quit);
+        app.exec();
+    }
+    std::printf("input %d\npoi %d\n", dump.list.Count(), window.State().POI.list.Count());
+    if (dump.records && dump.list.Count() > 0) // what the input side keeps per POI: records, strings and rows
+        std::printf("bytes per POI %.1f\n",
+                    double(dump.records->MemoryUse() + dump.list.MemoryUse()) / dump.list.Count());
     return 0;
 }

@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
+  xvfb xauth imagemagick
   zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3

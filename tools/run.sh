@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pinmarq and runs it on the bundled example download.
+# Installs what is missing, builds Pinmarq and starts the window in the examples folder, so that the
+# file dialogs open where the bundled example files are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset default
-cmake --build --preset default --target pinmarq-cli
-./build/cli/pinmarq-cli list examples/mydrive-account.gz
+cmake --build --preset default --target pinmarq
+cd examples
+exec ../build/app/pinmarq "$@"
