@@ -3,8 +3,10 @@
 #include "error.h"
 #include "fmain.h"
 #include "langtemplate.h"
+#include "shell.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -25,26 +27,69 @@ void installQtTranslations(QApplication& app, const QString& language) {
         QApplication::installTranslator(translator);
 }
 
+// The first argument that is neither one of the program's words nor an option: a file to open.
+QString fileArgument(const QStringList& positional) {
+    for (const QString& a : positional) {
+        const QString word = a.toLower();
+        if (word != u"dump" && !word.startsWith(u"lang="))
+            return a;
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const TCommandLine commandLine = ReadCommandLine(argumentsOf(argc, argv));
+    const QStringList args = argumentsOf(argc, argv);
+    const TCommandLine commandLine = ReadCommandLine(args);
     if (commandLine.dump) {
         // The template needs no window, nor a display.
         QCoreApplication app(argc, argv);
         try {
             DumpLanguageTemplate(QCoreApplication::applicationFilePath());
             return 0;
-        } catch (const PinmarqError& e) {
-            std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
+        }
+    }
+    {
+        // --help and --version answer without a window; other options are passed over, as the
+        // program always did with words it does not know.
+        QCoreApplication::setApplicationName(QStringLiteral("pinmarq"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(PINMARQ_VERSION));
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral(
+            "Turns the favourites of a TomTom MyDrive download into OV2 POI files and maintains OV2 and GPX "
+            "files.\n\n  lang=CODE   show the window in German (de), English (en) or French (fr)\n"
+            "  dump        write the translators' template langdump_en.txt next to the program"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A download, OV2 or GPX file to open on the "
+                                                                            "input side."),
+                                     QStringLiteral("[file]"));
+        parser.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
+        if (parser.isSet(QStringLiteral("help"))) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return 0;
+        }
+        if (parser.isSet(QStringLiteral("version"))) {
+            std::printf("pinmarq %s\n", PINMARQ_VERSION);
+            return 0;
         }
     }
     QApplication app(argc, argv);
     SetSystemCodePage(CodePageFromEnvironment());
+    TPinmarqShell shell;
     TMain Main;
+    Main.setShellWindows(&shell);
     Main.FormCreate(commandLine.language, QStringLiteral(PINMARQ_VERSION));
     installQtTranslations(app, Main.MyLang.Language());
     Main.show();
+    Main.ShowInfo();
+    QCommandLineParser files;
+    files.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
+    if (const QString file = fileArgument(files.positionalArguments()); !file.isEmpty())
+        Main.OpenDumpFile(file);
     return app.exec();
 }

@@ -28,6 +28,7 @@ public:
     void Information(const QString& key) override { std::fprintf(stderr, "information %s\n", qPrintable(key)); }
     bool Confirm(const QString&) override { return true; }
     void ErrorReport(const QString& text) override { std::fprintf(stderr, "error %s\n", qPrintable(text)); }
+    SaveAnswer AskToSave(const QString&) override { return SaveAnswer::Discard; }
 };
 
 } // namespace

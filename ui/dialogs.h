@@ -31,6 +31,10 @@ public:
     virtual bool Confirm(const QString& key) = 0;
     // The general error report: an error that ended a command, with its text (file and cause).
     virtual void ErrorReport(const QString& text) = 0;
+
+    enum class SaveAnswer { Save, Discard, Cancel };
+    // Whether to save changes before they are lost: Save, Discard and Cancel.
+    virtual SaveAnswer AskToSave(const QString& text) = 0;
 };
 
 // Qt name filters for a stored filter: "TomTom POI (.ov2)|*.ov2" gives "TomTom POI (.ov2) (*.ov2)".

@@ -1,11 +1,17 @@
 #include "fmain.h"
 
 #include "anchoredpane.h"
+#include "fchangename.h"
+#include "feditpoi.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
+#include "shellwindows.h"
 #include "systemlanguage.h"
+#include "unsavedchanges.h"
 
 #include <QAccessible>
+#include <QCloseEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -231,9 +237,10 @@ void TMain::buildMenu() {
     for (const auto& item : items) {
         QAction* a = mAbout->addAction(ButtonList(item.icon), QString::fromUtf8(item.text));
         a->setObjectName(QLatin1StringView(item.name));
-        // The info and help windows and the version check are not part of this window yet.
-        a->setEnabled(false);
     }
+    connect(findChild<QAction*>(QStringLiteral("mInfo")), &QAction::triggered, this, &TMain::ShowInfo);
+    connect(findChild<QAction*>(QStringLiteral("mHelp")), &QAction::triggered, this, &TMain::ShowHelp);
+    connect(findChild<QAction*>(QStringLiteral("mNewVersion")), &QAction::triggered, this, &TMain::mNewVersionClick);
 }
 
 void TMain::connectHandlers() {
@@ -258,17 +265,27 @@ void TMain::connectHandlers() {
         auto* button = findChild<QPushButton*>(QLatin1StringView(name));
         connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
     }
-    // bEditPOI's dialogs are not part of this window yet; the button does nothing.
+    connect(findChild<QPushButton*>(QStringLiteral("bEditPOI")), &QPushButton::clicked, this, &TMain::bEditPOIClick);
 }
 
 void TMain::createKeyboardShortcuts() {
     lvJson_->installEventFilter(this);
     lvPOI_->installEventFilter(this);
+    // Files dropped on a pane open on its side. The panes take them rather than the lists, which
+    // are disabled while their side holds nothing and would then refuse the drop.
+    for (QWidget* pane : {static_cast<QWidget*>(pDump_), static_cast<QWidget*>(pPOI_)}) {
+        pane->setAcceptDrops(true);
+        pane->installEventFilter(this);
+    }
 }
 
 void TMain::run(void (TMainState::*command)()) {
+    run([this, command] { ((*state_).*command)(); });
+}
+
+void TMain::run(const std::function<void()>& command) {
     try {
-        ((*state_).*command)();
+        command();
     } catch (const std::exception& e) {
         messages_->ErrorReport(ErrorText(e));
     } catch (...) {
@@ -295,6 +312,85 @@ void TMain::bSaveClick() {
 
 void TMain::bDeleteClick() {
     run(&TMainState::bDeleteClick);
+}
+
+void TMain::bEditPOIClick() {
+    const int checked = state_->POI.list.CheckedCount();
+    if (checked == 1 && EditPOI) {
+        run([this] { state_->EditSinglePOI([this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
+    } else if (checked >= 2) {
+        run([this] {
+            TChangeName ChangeName(state_->POI.list, MyLang, this);
+            if (ChangeName.exec() == QDialog::Accepted)
+                state_->ChangeNames(ChangeName.Pattern());
+        });
+    }
+}
+
+void TMain::ShowInfo() {
+    if (shell_)
+        run([this] { shell_->ShowInfo(*this); });
+}
+
+void TMain::ShowHelp() {
+    if (shell_)
+        run([this] { shell_->ShowHelp(*this); });
+}
+
+void TMain::mNewVersionClick() {
+    if (shell_)
+        run([this] { shell_->CheckForNewVersion(*this); });
+}
+
+void TMain::OpenDumpFile(const QString& fileName) {
+    run([this, fileName] { state_->OpenDumpFile(fileName); });
+}
+
+void TMain::OpenPOIFile(const QString& fileName) {
+    run([this, fileName] {
+        if (state_->POI.records && !messages_->Confirm(QStringLiteral("rsOpenPOI")))
+            return;
+        state_->OpenPOIFile(fileName);
+    });
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    if (state_->POIChanged && state_->POI.records) {
+        switch (messages_->AskToSave(UnsavedChangesQuestion(MyLang.Language()))) {
+        case TMessages::SaveAnswer::Save:
+            run(&TMainState::bSaveClick);
+            if (state_->POIChanged) { // the save was cancelled or failed: nothing is lost
+                event->ignore();
+                return;
+            }
+            break;
+        case TMessages::SaveAnswer::Discard:
+            break;
+        case TMessages::SaveAnswer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TMain::dropFile(QObject* pane, QEvent* event) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return false;
+    if (event->type() != QEvent::Drop) {
+        drop->acceptProposedAction();
+        return true;
+    }
+    drop->acceptProposedAction();
+    const QString file = urls.first().toLocalFile();
+    // Opened after the drop has finished, so the source application is not kept waiting by a
+    // question or an error message.
+    const bool input = pane == pDump_;
+    QMetaObject::invokeMethod(
+        this, [this, file, input] { input ? OpenDumpFile(file) : OpenPOIFile(file); }, Qt::QueuedConnection);
+    return true;
 }
 
 void TMain::ShowState() {
@@ -341,6 +437,8 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     VersionString = version;
     for (auto* pane : {pDump_, pPOI_})
         pane->relayout(); // translated texts may need wider buttons
+    if (!EditPOI)
+        EditPOI = new TEditPOI(MyLang, this);
 }
 
 void TMain::FormResize() {
@@ -379,6 +477,10 @@ void TMain::showEvent(QShowEvent* event) {
 // The keys of both lists in one place. A letter counts by the character it types; modifiers are not
 // looked at, so Ctrl+O, which types a control character, counts as "o" too.
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+        (watched == pDump_ || watched == pPOI_))
+        return dropFile(watched, event) || QMainWindow::eventFilter(watched, event);
     if (event->type() != QEvent::KeyPress || (watched != lvJson_ && watched != lvPOI_))
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

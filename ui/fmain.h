@@ -14,7 +14,9 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class TAnchoredPane;
+class TEditPOI;
 class TPOIListView;
+class TShellWindows;
 
 // The main window: the input list on the left, the POI list on the right, each with its open
 // button, sort toggles, count and command buttons; the menu with info, help and the version check.
@@ -34,7 +36,13 @@ public:
 
     TLangStore MyLang;
     QString VersionString;
+    // The single-POI dialog, made once the language is settled (FormCreate) and kept.
+    TEditPOI* EditPOI = nullptr;
     TMainState& State() { return *state_; }
+    TMessages& Messages() { return *messages_; }
+
+    // The info and help windows and the version check, which the program provides.
+    void setShellWindows(TShellWindows* shell) { shell_ = shell; }
 
     // The design's minimum window and the POI pane's minimum width, kept on every resize.
     static constexpr int minimumWidth = 640;
@@ -48,10 +56,20 @@ public:
     void bCopyClick();
     void bSaveClick();
     void bDeleteClick();
+    void bEditPOIClick();
+    void ShowInfo();
+    void ShowHelp();
+    void mNewVersionClick();
+    // Opens a file on the input side as the open button does after its dialog (a dropped file, or
+    // one named on the command line).
+    void OpenDumpFile(const QString& fileName);
+    // Opens a file on the POI side as the open button does, without the file dialog.
+    void OpenPOIFile(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,6 +78,8 @@ private:
     void connectHandlers();
     void createKeyboardShortcuts();
     void run(void (TMainState::*command)());
+    void run(const std::function<void()>& command);
+    bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
     void lvJsonKeyDown(int key, const QString& character);
     void lvPOIKeyDown(int key, const QString& character);
@@ -73,5 +93,6 @@ private:
     TAnchoredPane* pPOI_ = nullptr;
     TPOIListView* lvJson_ = nullptr;
     TPOIListView* lvPOI_ = nullptr;
+    TShellWindows* shell_ = nullptr;
     bool placed_ = false;
 };

@@ -145,6 +145,7 @@ void TMainState::bPOIClick() {
 
 void TMainState::OpenPOIFile(const QString& fileName) {
     POI.label = fileName;
+    POIChanged = false;
     TUpdateBracket bracket(POI.list);
     POI.renewRecords();
     const bool loaded = load(POI, fileName, true);
@@ -189,7 +190,9 @@ void TMainState::bCopyClick() {
     }
     {
         TUpdateBracket bracket(POI.list);
+        const int before = POI.list.Count();
         CopyCheckedPOIs(Dump.list, Dump.records.get(), POI.list, *POI.records);
+        POIChanged = POIChanged || POI.list.Count() != before;
     }
     pressOrder(POI);
     setCount(POI);
@@ -198,8 +201,11 @@ void TMainState::bCopyClick() {
 void TMainState::bDeleteClick() {
     if (!messages_.Confirm(QStringLiteral("rsDeletePOIs")))
         return;
-    if (POI.records)
+    if (POI.records) {
+        const int before = POI.list.Count();
         DeleteCheckedPOIs(POI.list, *POI.records);
+        POIChanged = POIChanged || POI.list.Count() != before;
+    }
     setCount(POI);
 }
 
@@ -213,6 +219,7 @@ void TMainState::bClearPOIClick() {
         POI.label.clear();
         POI.list.Clear();
     }
+    POIChanged = false;
     setCount(POI);
     POI.loaded = false;
     EnableButtons();
@@ -269,4 +276,25 @@ void TMainState::bSaveClick() {
         return;
     }
     format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    POIChanged = false;
+}
+
+void TMainState::EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog) {
+    const int row = POI.list.FirstChecked();
+    if (row < 0 || !POI.records)
+        return;
+    TPOIFields fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));
+    if (!dialog(fields))
+        return;
+    StoreFields(POI.list, *POI.records, row, fields);
+    POIChanged = true;
+    Sort(POI);
+}
+
+void TMainState::ChangeNames(const QString& pattern) {
+    if (!POI.records)
+        return;
+    ApplyRename(POI.list, *POI.records, pattern);
+    POIChanged = true;
+    Sort(POI);
 }

@@ -3,6 +3,7 @@
 #include "checklist.h"
 #include "dialogs.h"
 #include "poidata.h"
+#include "poiedits.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     TSide Dump; // the input side: lvJson
     TSide POI;  // the POI side: lvPOI
     TOptions Options;
+    // The POI list holds changes that were not saved: copied, deleted, edited or renamed POIs since
+    // it was loaded, created or last saved.
+    bool POIChanged = false;
     // The moment a GPX file is stamped with.
     std::function<QDateTime()> Now;
 
@@ -73,6 +77,12 @@ public:
     void Sort(TSide& side);
 
     void bSaveClick();
+
+    // Edits the first checked POI: `dialog` gets its fields and returns true when they were
+    // confirmed; then the record takes them and the list is sorted again.
+    void EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog);
+    // Renames the checked POIs by the pattern and sorts the list again.
+    void ChangeNames(const QString& pattern);
 
     void EnableButtons();
 

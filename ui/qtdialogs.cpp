@@ -46,6 +46,18 @@ void TQtMessages::ErrorReport(const QString& text) {
     QMessageBox::critical(parent_, caption, text);
 }
 
+TMessages::SaveAnswer TQtMessages::AskToSave(const QString& text) {
+    switch (QMessageBox::warning(parent_, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 QString TQtFileChooser::OpenFile(const TFileDialogSpec& spec) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -15,6 +15,7 @@ public:
     void Information(const QString& key) override;
     bool Confirm(const QString& key) override;
     void ErrorReport(const QString& text) override;
+    SaveAnswer AskToSave(const QString& text) override;
 
 private:
     const TLangStore& lang_;

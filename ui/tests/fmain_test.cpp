@@ -2,12 +2,18 @@
 #undef QT_NO_CAST_FROM_ASCII
 
 #include "codepage.h"
+#include "feditpoi.h"
 #include "fmain.h"
 #include "langtemplate.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -43,6 +49,33 @@ struct Window {
         QWidget* w = control(list);
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(w, &press);
+    }
+};
+
+// Runs `answer` on the modal dialog the next command opens, once it shows.
+void whenModal(const std::function<void(QWidget*)>& answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
+
+// A window with a POI list loaded from `pois`, all of them unchecked.
+struct POIWindow : Window {
+    explicit POIWindow(std::initializer_list<TFixturePOI> pois) {
+        files.answers = {writePOIFile(dir, "p.ov2", pois)};
+        click("bPOI");
+        click("bNonePOI");
+        messages.take();
+    }
+    TSide& poi() { return main.State().POI; }
+    void check(int row) { poi().list.setCheckedAt(row, true); }
+    QString texts() {
+        QStringList t;
+        for (int row = 0; row < poi().list.Count(); ++row)
+            t << poi().list.Item(row).Text() + u'|' + poi().list.Item(row).Detail();
+        return t.join(u' ');
     }
 };
 
@@ -212,6 +245,184 @@ TEST(Program, DumpWritesTheTemplateAndEnds) {
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_EQ(TempDir::read(written), LanguageTemplate());
     }
+}
+
+TEST(EditPOI, OneCheckedPOIIsEditedInFull) {
+    const struct {
+        const char* what;
+        const char* name; // typed; nullptr leaves the field as shown
+        double longitude; // set; NaN leaves it
+        const char* id;
+        const char* shown;          // the item afterwards: text|detail
+        qint64 long_;
+        qint64 lat;
+    } cases[] = {
+        {"unchanged", nullptr, qQNaN(), nullptr, "Caf\u00e9|x1", 1340495, -5252001},
+        {"out of range", nullptr, 500, nullptr, "Caf\u00e9|x1", 18000000, -5252001},
+        {"not in the code page", "\u0141\u00f3d\u017a  ", qQNaN(), "", "?\u00f3d?|", 1340495, -5252001},
+        {"empty", "", qQNaN(), "", "|", 1340495, -5252001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        POIWindow w({{"Other", "", 0, 0}, {"  Caf\xe9 ", " x1 ", 1340495, -5252001}});
+        w.check(1);
+        whenModal([&c](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), "EditPOI");
+            EXPECT_EQ(dialog->windowTitle(), "Edit");
+            auto* eName = dialog->findChild<QLineEdit*>("eName");
+            auto* eLong = dialog->findChild<QDoubleSpinBox*>("eLong");
+            EXPECT_EQ(eName->text(), QString::fromUtf8("Caf\u00e9")); // trimmed
+            EXPECT_EQ(dialog->findChild<QLineEdit*>("eID")->text(), "x1");
+            EXPECT_DOUBLE_EQ(eLong->value(), 13.40495);
+            EXPECT_DOUBLE_EQ(dialog->findChild<QDoubleSpinBox*>("eLat")->value(), -52.52001);
+            if (c.name)
+                eName->setText(QString::fromUtf8(c.name));
+            if (!qIsNaN(c.longitude))
+                eLong->setValue(c.longitude);
+            if (c.id)
+                dialog->findChild<QLineEdit*>("eID")->setText(QString::fromUtf8(c.id));
+            QTest::keyClick(dialog, Qt::Key_Return); // OK is the default button
+        });
+        w.click("bEditPOI");
+        EXPECT_EQ(w.texts(), "Other| " + QString::fromUtf8(c.shown));
+        const TPOIData r = w.poi().records->At(1);
+        EXPECT_EQ(From8Bit(r.name) + u'|' + From8Bit(r.id), QString::fromUtf8(c.shown));
+        EXPECT_EQ(r.long_, c.long_);
+        EXPECT_EQ(r.lat, c.lat);
+        EXPECT_TRUE(w.poi().list.Item(1).Checked());
+        EXPECT_EQ(w.main.State().POIChanged, true);
+    }
+}
+
+TEST(EditPOI, CancelChangesNothingAndTheListIsSortedAgain) {
+    POIWindow w({{"b", "", 1, 1}, {"c", "", 2, 2}});
+    w.click("lSortPOIName");
+    w.check(0);
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("eName")->setText("zzz");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    w.click("bEditPOI");
+    EXPECT_EQ(w.texts(), "b| c|");
+    EXPECT_FALSE(w.main.State().POIChanged);
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("eName")->setText("zzz");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("bOK"), Qt::LeftButton);
+    });
+    w.click("bEditPOI");
+    EXPECT_EQ(w.texts(), "c| zzz|"); // moved to its place by name, still checked
+    EXPECT_TRUE(w.poi().list.Item(1).Checked());
+    // Nothing checked: nothing opens (a modal dialog would wait here for ever).
+    w.click("bNonePOI");
+    w.click("bEditPOI");
+    EXPECT_EQ(w.texts(), "c| zzz|");
+}
+
+TEST(ChangeName, PatternsRenameEveryCheckedPOI) {
+    const struct {
+        const char* pattern;
+        const char* shown;   // the items afterwards, in name order
+        const char* records; // their records' names, in the same order
+    } cases[] = {
+        {"*", "a*b|Bee|Other", "a*b|Bee|Other"},
+        {"A*B*", "Aa*bBa*b|ABeeBBee|Other", "Aa*bBa*b|ABeeBBee|Other"},
+        {"", "||Other", "||Other"},
+        {"*-new", "a*b-new|Bee-new|Other", "a*b-new|Bee-new|Other"},
+        {"  * ", "  a*b |  Bee |Other", "  a*b |  Bee |Other"},
+        {"\u0141*", "Other|\u0141a*b|\u0141Bee", "Other|?a*b|?Bee"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        POIWindow w({{"Bee", "2", 1, 1}, {"Other", "", 2, 2}, {"a*b", "", 3, 3}});
+        w.click("lSortPOIName");
+        w.check(0);
+        w.check(1);
+        whenModal([&c](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), "ChangeName");
+            EXPECT_EQ(dialog->windowTitle(), "Batch Name Change");
+            auto* preview = dialog->findChild<QPlainTextEdit*>("mErg");
+            EXPECT_EQ(preview->toPlainText(), "a*b\nBee"); // "*" at first: the names as they are
+            auto* pattern = dialog->findChild<QLineEdit*>("eTranslate");
+            pattern->clear();
+            const QString p = QString::fromUtf8(c.pattern);
+            // Typed key by key where QTest can type the characters; a preview follows every key.
+            if (QString::fromLatin1(p.toLatin1()) == p && !p.contains(QChar(0x141)))
+                QTest::keyClicks(pattern, p);
+            else
+                pattern->insert(p);
+            EXPECT_EQ(preview->toPlainText(), QString(p).replace(u'*', "a*b") + u'\n' + QString(p).replace(u'*', "Bee"));
+            dialog->resize(200, 100);
+            EXPECT_EQ(dialog->size(), QSize(350, 220));
+            QTest::keyClick(pattern, Qt::Key_Return);
+        });
+        w.click("bEditPOI");
+        QStringList shown, records;
+        for (int row = 0; row < w.poi().list.Count(); ++row) {
+            const TListItem item = w.poi().list.Item(row);
+            shown << item.Text();
+            records << From8Bit(RecordOfItem(item, *w.poi().records).name);
+            EXPECT_EQ(item.Checked(), item.Text() != "Other");
+        }
+        EXPECT_EQ(shown.join(u'|'), QString::fromUtf8(c.shown));
+        EXPECT_EQ(records.join(u'|'), QString::fromUtf8(c.records));
+        EXPECT_EQ(w.poi().records->At(0).id, QByteArray("2")); // only names change
+    }
+}
+
+// Files dropped on a list open on that side; on the POI side after the usual question.
+TEST(MainWindow, DroppedFilesOpenWhereTheyFall) {
+    POIWindow w({{"P", "", 1, 1}});
+    const QString file = writePOIFile(w.dir, "dropped.ov2", {{"D1", "", 1, 1}, {"D2", "", 2, 2}});
+    auto drop = [&w, &file](const char* pane) {
+        QWidget* viewport = w.control(pane);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        QApplication::processEvents();
+    };
+    drop("pDump");
+    EXPECT_EQ(w.text("lOpen"), file);
+    EXPECT_EQ(w.text("lcJSON"), "2");
+    EXPECT_TRUE(w.files.log.filter("mydrive").isEmpty()); // no file dialog
+    w.messages.answers = {false};
+    drop("pPOI");
+    EXPECT_EQ(w.messages.take(), QStringList{"confirm rsOpenPOI"});
+    EXPECT_EQ(w.text("lcPOI"), "1");
+    drop("pPOI");
+    EXPECT_EQ(w.messages.take(), QStringList{"confirm rsOpenPOI"});
+    EXPECT_EQ(w.text("lPOI"), file);
+    EXPECT_EQ(w.text("lcPOI"), "2");
+}
+
+// Closing over POIs that were not saved asks first; Cancel keeps the window, Save saves.
+TEST(MainWindow, UnsavedChangesAreNotLostOnClose) {
+    POIWindow w({{"P", "", 1, 1}, {"Q", "", 2, 2}});
+    EXPECT_TRUE(w.main.close()); // nothing changed yet: no question
+    EXPECT_TRUE(w.messages.take().isEmpty());
+    w.main.show();
+    w.check(0);
+    w.key("lvPOI", Qt::Key_Delete);
+    w.messages.take();
+    w.messages.saveAnswer = TMessages::SaveAnswer::Cancel;
+    EXPECT_FALSE(w.main.close());
+    EXPECT_EQ(w.messages.take(), QStringList{"ask The POI list holds changes that have not been saved. Do you want "
+                                             "to save them?"});
+    w.messages.saveAnswer = TMessages::SaveAnswer::Save;
+    w.files.answers = {}; // the save dialog is cancelled: still open
+    EXPECT_FALSE(w.main.close());
+    const QString saved = w.dir.path("saved.ov2");
+    w.files.answers = {saved};
+    EXPECT_TRUE(w.main.close());
+    EXPECT_TRUE(QFile::exists(saved));
+    w.main.show();
+    w.check(0);
+    w.key("lvPOI", Qt::Key_Delete);
+    w.messages.saveAnswer = TMessages::SaveAnswer::Discard;
+    EXPECT_TRUE(w.main.close());
 }
 
 int main(int argc, char** argv) {

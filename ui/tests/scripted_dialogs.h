@@ -24,6 +24,11 @@ public:
         return yes;
     }
     void ErrorReport(const QString& text) override { log << QStringLiteral("error ") + text; }
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    SaveAnswer AskToSave(const QString& text) override {
+        log << QStringLiteral("ask ") + text;
+        return saveAnswer;
+    }
     QStringList take() { return std::exchange(log, {}); }
 };
 

@@ -1,0 +1,44 @@
+#include "fsplash.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("Splash"));
+    setAccessibleDescription(objectName());
+    setAccessibleName(QStringLiteral("Pinmarq ") + version);
+    setWindowTitle(QStringLiteral("Pinmarq"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose); // nothing refers to it once it is gone
+    setFixedSize(350, 300);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/splash/splash.png")));
+    picture->setScaledContents(true);
+    picture->setGeometry(rect());
+    lVersion_ = new QLabel(version, this);
+    lVersion_->setObjectName(QStringLiteral("lVersion"));
+    lVersion_->setAccessibleDescription(lVersion_->objectName());
+    QFont font = lVersion_->font();
+    font.setPointSize(15);
+    font.setBold(true);
+    lVersion_->setFont(font);
+    QPalette palette = lVersion_->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xFF, 0xB7, 0x00));
+    lVersion_->setPalette(palette);
+    lVersion_->move(19, 272);
+    lVersion_->resize(std::max(120, lVersion_->sizeHint().width()), std::max(20, lVersion_->sizeHint().height()));
+    if (parent) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(parent->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    // Each window closes a fixed time after its own creation.
+    auto* timer = new QTimer(this);
+    timer->setInterval(closeAfterMs);
+    connect(timer, &QTimer::timeout, this, &QWidget::close);
+    timer->start();
+}

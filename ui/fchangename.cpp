@@ -1,0 +1,77 @@
+#include "fchangename.h"
+
+#include "langstore.h"
+#include "poiedits.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1StringView(name));
+    widget->setAccessibleDescription(widget->objectName());
+    return widget;
+}
+
+} // namespace
+
+TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent) : QDialog(parent), list_(list) {
+    named(this, "ChangeName");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 0);
+    auto* lHead = named(new QLabel(QStringLiteral(
+                            "Enter the translation Text in the following field. Use a * as placeholder for the old name.")),
+                        "lHead");
+    lHead->setWordWrap(true);
+    eTranslate_ = named(new QLineEdit(QStringLiteral("*")), "eTranslate");
+    eTranslate_->setAccessibleName(QStringLiteral("Pattern"));
+    lHead->setBuddy(eTranslate_);
+    mErg_ = named(new QPlainTextEdit, "mErg");
+    mErg_->setReadOnly(true);
+    mErg_->setAccessibleName(QStringLiteral("New names"));
+    mErg_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* pButtons = named(new QWidget, "pButtons");
+    pButtons->setFixedHeight(32);
+    auto* buttons = new QHBoxLayout(pButtons);
+    buttons->setContentsMargins(0, 0, 0, 8);
+    auto* bOk = named(new QPushButton(QStringLiteral("&Ok")), "bOk");
+    auto* bCancel = named(new QPushButton(QStringLiteral("&Cancel")), "bCancel");
+    bOk->setDefault(true);
+    bOk->setAutoDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(bOk);
+    buttons->addWidget(bCancel);
+    layout->addWidget(lHead);
+    layout->addWidget(eTranslate_);
+    layout->addWidget(mErg_, 1);
+    layout->addWidget(pButtons);
+    connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(eTranslate_, &QLineEdit::textChanged, this, &TChangeName::eTranslateChange);
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(640, 480);
+    lang.Attach(this);
+    setWindowTitle(lang.Getressource(QStringLiteral("rsChangeNameCaption")));
+    eTranslateChange();
+    eTranslate_->setFocus();
+}
+
+QString TChangeName::Pattern() const {
+    return eTranslate_->text();
+}
+
+void TChangeName::eTranslateChange() {
+    mErg_->setPlainText(RenamePreview(list_, eTranslate_->text()));
+}
+
+void TChangeName::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (width() < minimumWidth || height() < minimumHeight)
+        resize(std::max(width(), minimumWidth), std::max(height(), minimumHeight));
+}
