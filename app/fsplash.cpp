@@ -1,5 +1,6 @@
 #include "fsplash.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -41,4 +42,12 @@ TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
     timer->setInterval(closeAfterMs);
     connect(timer, &QTimer::timeout, this, &QWidget::close);
     timer->start();
+}
+
+bool TSplash::event(QEvent* event) {
+    // Where the platform activates the window although it asked not to be, the keyboard goes back to
+    // the main window at once.
+    if (event->type() == QEvent::WindowActivate && parentWidget())
+        parentWidget()->activateWindow();
+    return QWidget::event(event);
 }

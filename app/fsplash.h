@@ -13,6 +13,9 @@ public:
     static constexpr int defaultCloseAfterMs = 5000;
     TSplash(const QString& version, QWidget* parent, int closeAfterMs = defaultCloseAfterMs);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QLabel* lVersion_;
 };

@@ -8,7 +8,7 @@ packages=(
   xvfb xauth imagemagick
   zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
-  gpsbabel hyperfine jq time python3
+  gpsbabel hyperfine jq time python3 openssl
 )
 missing=()
 for p in "${packages[@]}"; do
