@@ -5,9 +5,14 @@
 #include <QPixmap>
 #include <QTimer>
 
+static void initResources() {
+    Q_INIT_RESOURCE(shell);
+}
+
 TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus) {
+    initResources();
     setObjectName(QStringLiteral("Splash"));
     setAccessibleDescription(objectName());
     setAccessibleName(QStringLiteral("Pinmarq ") + version);

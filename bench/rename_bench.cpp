@@ -1,0 +1,42 @@
+// The batch rename's preview while the user types: every key rebuilds one line per checked POI.
+#include "codepage.h"
+#include "fchangename.h"
+#include "langstore.h"
+#include "poidata.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void RenamePreview(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    TCheckList list;
+    TPOIList records;
+    list.BeginUpdate();
+    for (int i = 0; i < state.range(0); ++i)
+        AddPOIRecord(list, records, QByteArray(QByteArray("Tankstelle Bahnhof ") + QByteArray::number(i)), "", i, i);
+    list.EndUpdate();
+    TLangStore lang;
+    TChangeName dialog(list, lang, nullptr);
+    dialog.show();
+    auto* pattern = dialog.findChild<QLineEdit*>(QStringLiteral("eTranslate"));
+    int key = 0;
+    for (auto _ : state) {
+        // One keystroke: the text changes, the preview follows.
+        pattern->setText(QStringLiteral("Shell *") + QChar(u'a' + key++ % 26));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(RenamePreview)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
