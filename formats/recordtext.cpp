@@ -193,7 +193,10 @@ void TRecordText::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
         char* o = out.data() + at;
         const char* map = tables_->fromUnicode;
         if (tables_->asciiUnchanged && isAscii(utf8.sliced(begin, end - begin))) {
-            std::memcpy(o, utf8.data() + begin, size_t(end - begin));
+            // An absent text (a waypoint without a comment) is a null pointer, which memcpy must not
+            // get even for zero bytes.
+            if (end > begin)
+                std::memcpy(o, utf8.data() + begin, size_t(end - begin));
             return;
         }
         if (forEachBmpCharacter(utf8.sliced(begin, end - begin), [&](char16_t c) { *o++ = map[c]; })) {
