@@ -151,6 +151,10 @@ void AppendXmlText(QByteArray& out, QStringView text) {
         case '"':
             out += "&quot;";
             break;
+        case '\r':
+            // Every XML reader turns a raw CR, alone or before LF, into LF; as a reference it stays.
+            out += "&#13;";
+            break;
         default:
             appendUtf8(out, c);
         }
