@@ -182,19 +182,36 @@ QByteArray toDoubleByte(QStringView text, int codePage) {
     return out;
 }
 
-int systemCodePage = 1252;
-// Cached so that the conversions of record strings, called once per POI, need no lookup.
-std::atomic<const SingleBytePage*> systemSingleBytePage{nullptr};
+// The system code page and, for a single-byte page, its tables: one immutable descriptor, replaced
+// as a whole, so that a conversion on another thread sees a page and tables that belong together.
+// Descriptors are kept for the life of the program (one per page at most), so a pointer once read
+// stays valid.
+struct SystemPage {
+    int codePage;
+    const SingleBytePage* tables; // nullptr for the double-byte pages
+};
 
-const SingleBytePage* systemPage() {
-    const SingleBytePage* page = systemSingleBytePage.load(std::memory_order_acquire);
-    if (!page) {
-        if (const auto* table = findTable(systemCodePage)) {
-            page = &singleBytePage(*table);
-            systemSingleBytePage.store(page, std::memory_order_release);
-        }
+const SystemPage* descriptorFor(int codePage) {
+    static std::mutex mutex;
+    static QHash<int, const SystemPage*> descriptors;
+    std::lock_guard lock(mutex);
+    const SystemPage*& d = descriptors[codePage];
+    if (!d) {
+        const auto* table = findTable(codePage);
+        d = new SystemPage{codePage, table ? &singleBytePage(*table) : nullptr};
     }
-    return page;
+    return d;
+}
+
+std::atomic<const SystemPage*> systemPageDescriptor{nullptr};
+
+const SystemPage& systemPage() {
+    const SystemPage* page = systemPageDescriptor.load(std::memory_order_acquire);
+    if (!page) {
+        static const SystemPage* const initial = descriptorFor(1252);
+        page = initial;
+    }
+    return *page;
 }
 
 QByteArray encode(const SingleBytePage& page, QStringView text) {
@@ -280,7 +297,7 @@ bool IsSupportedCodePage(int codePage) {
 }
 
 int SystemCodePage() {
-    return systemCodePage;
+    return systemPage().codePage;
 }
 
 const char* SingleByteEncoding(int codePage) {
@@ -291,18 +308,17 @@ const char* SingleByteEncoding(int codePage) {
 void SetSystemCodePage(int codePage) {
     if (!IsSupportedCodePage(codePage))
         throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
-    systemCodePage = codePage;
-    systemSingleBytePage.store(nullptr, std::memory_order_release);
+    systemPageDescriptor.store(descriptorFor(codePage), std::memory_order_release);
 }
 
 QByteArray To8Bit(QStringView text) {
-    const SingleBytePage* page = systemPage();
-    return page ? encode(*page, text) : To8Bit(text, systemCodePage);
+    const SystemPage& page = systemPage();
+    return page.tables ? encode(*page.tables, text) : To8Bit(text, page.codePage);
 }
 
 QString From8Bit(QByteArrayView bytes) {
-    const SingleBytePage* page = systemPage();
-    return page ? decode(*page, bytes) : From8Bit(bytes, systemCodePage);
+    const SystemPage& page = systemPage();
+    return page.tables ? decode(*page.tables, bytes) : From8Bit(bytes, page.codePage);
 }
 
 QByteArray To8Bit(QStringView text, int codePage) {
