@@ -59,7 +59,7 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
         bool full = false;
         while ((z.avail_in > 0 || full) && status != Z_STREAM_END && status != Z_BUF_ERROR) {
             if (used == content.size())
-                content.resize(GrownBufferSize(content.size(), limit));
+                growBuffer(content, GrownBufferSize(content.size(), limit));
             z.next_out = reinterpret_cast<Bytef*>(content.data() + used);
             z.avail_out = static_cast<uInt>(qMin<qint64>(content.size() - used, 1 << 30));
             status = inflate(&z, Z_NO_FLUSH);

@@ -158,6 +158,24 @@ private:
     qsizetype begin_ = 0;
 };
 
+// Whether an error in a run is the document's own. A run ends just after a "</wpt>"; when that one
+// lies inside a comment, a CDATA section, a processing instruction or an attribute value, the parser
+// reports that construct as unclosed, and when it closes an element nested deeper, the root's end
+// tag after the run does not match. Any other error, before the end of the run, is the same in the
+// whole document, and reading need not copy the rest of a large file to find it.
+bool decides(const pugi::xml_parse_result& parsed, qsizetype at, qsizetype runEnd) {
+    switch (parsed.status) {
+    case pugi::status_bad_comment:
+    case pugi::status_bad_cdata:
+    case pugi::status_bad_pi:
+    case pugi::status_bad_attribute:
+    case pugi::status_bad_doctype:
+        return false;
+    default:
+        return at < runEnd;
+    }
+}
+
 // The children of the root a run at a time, so that no document of the whole file is built. False
 // when the document is not one this way follows; a malformed document raises the error the whole
 // document gives, after calling `restart` if waypoints were passed on.
@@ -192,7 +210,7 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
                 const pugi::xml_parse_result parsed = part.parse(pos, next);
                 if (parsed)
                     break;
-                if (next == text.size()) {
+                if (next == text.size() || decides(parsed, part.textOffset(parsed.offset), next)) {
                     if (started)
                         restart();
                     failParse(text, part.textOffset(parsed.offset), parsed.description(), source);

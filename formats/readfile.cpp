@@ -16,6 +16,12 @@ qsizetype GrownBufferSize(qsizetype size, qint64 limit) {
     return qsizetype(qMin<qint64>(limit + 1, qint64(size) + size / 2 + (1 << 16)));
 }
 
+void growBuffer(QByteArray& buffer, qsizetype size) {
+    // resize() alone would let Qt choose the capacity, doubling it, and past the limit.
+    buffer.reserve(size);
+    buffer.resize(size);
+}
+
 void OpenForReading(QFile& file) {
     if (QFileInfo(file.fileName()).isDir())
         FailReading(file.fileName(), QStringLiteral("it is a folder."));
@@ -35,7 +41,7 @@ TFileContent::TFileContent(const QString& fileName, qint64 limit) {
     qsizetype used = 0;
     for (;;) {
         if (used == bytes_.size())
-            bytes_.resize(GrownBufferSize(used, limit));
+            growBuffer(bytes_, GrownBufferSize(used, limit));
         const qint64 got = file.read(bytes_.data() + used, bytes_.size() - used);
         if (got < 0)
             FailReading(fileName, file.errorString());
