@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
