@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz
-nice -n 10 cmake --build --preset fuzz -j2
+nice -n 10 cmake --build --preset fuzz -j2 --target fuzz_ov2 fuzz_gpx fuzz_dump fuzz_roundtrip
 mkdir -p build-fuzz/findings
 for target in ov2 gpx dump roundtrip; do
   corpus=build-fuzz/corpus/$target
