@@ -35,9 +35,10 @@ bool isDoubleByte(int codePage) {
 // The encoding tables are built on first use of a page and live until the program ends.
 const SingleBytePage& singleBytePage(const codepage_tables::SingleByteTable& table) {
     static std::mutex mutex;
-    static QHash<int, SingleBytePage*> pages;
+    // Never destroyed, so the tables outlive every static that converts at exit.
+    static auto* const pages = new QHash<int, SingleBytePage*>;
     std::lock_guard lock(mutex);
-    SingleBytePage*& page = pages[table.page];
+    SingleBytePage*& page = (*pages)[table.page];
     if (!page) {
         page = new SingleBytePage;
         page->toUnicode = table.toUnicode;
@@ -193,9 +194,9 @@ struct SystemPage {
 
 const SystemPage* descriptorFor(int codePage) {
     static std::mutex mutex;
-    static QHash<int, const SystemPage*> descriptors;
+    static auto* const descriptors = new QHash<int, const SystemPage*>;
     std::lock_guard lock(mutex);
-    const SystemPage*& d = descriptors[codePage];
+    const SystemPage*& d = (*descriptors)[codePage];
     if (!d) {
         const auto* table = findTable(codePage);
         d = new SystemPage{codePage, table ? &singleBytePage(*table) : nullptr};
