@@ -1,13 +1,34 @@
 #include "cli_common.h"
 
 #include "codepage.h"
+#include "error.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 const char* const damagedWarning = "The file is damaged and some bytes were skipped.";
 
+namespace {
+
+[[noreturn]] void failOutput(int error) {
+    throw PinmarqError(QStringLiteral("Cannot write to the standard output: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+} // namespace
+
 void writeOut(const QByteArray& utf8) {
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+    errno = 0;
+    if (std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout) !=
+        static_cast<size_t>(utf8.size()))
+        failOutput(errno ? errno : EIO);
+}
+
+void finishOut() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        failOutput(errno ? errno : EIO);
 }
 
 void writeErr(const QString& text) {

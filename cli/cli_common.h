@@ -18,8 +18,11 @@ using CommandFunction = int (*)(const QStringList& args);
 // The warning after an OV2 file with unknown record types, as the window words it.
 extern const char* const damagedWarning;
 
-// Writes UTF-8 text; stdout is buffered by the C library, so many small writes stay cheap.
+// Writes UTF-8 text; stdout is buffered by the C library, so many small writes stay cheap. A failed
+// write (a full disk, for one) raises a PinmarqError, and so does finishOut, which flushes
+// what is buffered.
 void writeOut(const QByteArray& utf8);
+void finishOut();
 void writeErr(const QString& text);
 
 // Reports a usage error on stderr and returns ExitUsage.

@@ -4,6 +4,8 @@
 #include "fileformats.h"
 #include "gpxwriter.h"
 
+#include <new>
+
 namespace {
 
 const char* const nothingToSave = "There are no POIs to save.";
@@ -34,6 +36,9 @@ int convertCommand(const QStringList& arguments) {
         result = ConvertPOIFile(in, out, SaveGPXTime());
     } catch (const PinmarqError& e) {
         writeErr(e.text());
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        writeErr(QStringLiteral("Cannot convert \"%1\" to \"%2\": there is not enough memory.").arg(in, out));
         return ExitFailure;
     }
     if (result.damaged)

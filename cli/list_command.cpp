@@ -4,6 +4,8 @@
 #include "error.h"
 #include "fileformats.h"
 
+#include <new>
+
 namespace {
 
 QByteArray plainLine(const TPOIData& r) {
@@ -46,6 +48,9 @@ int listCommand(const QStringList& arguments) {
     } catch (const PinmarqError& e) {
         writeErr(e.text());
         return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        writeErr(QStringLiteral("Cannot read the file \"%1\": there is not enough memory.").arg(file));
+        return ExitFailure;
     }
     if (result.damaged)
         writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
@@ -53,14 +58,20 @@ int listCommand(const QStringList& arguments) {
         writeErr(QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(file));
         return ExitNothingRead;
     }
-    QByteArray out;
-    for (const TPOIData r : records) {
-        out += json ? jsonLine(r) : plainLine(r);
-        if (out.size() > (1 << 16)) {
-            writeOut(out);
-            out.clear();
+    try {
+        QByteArray out;
+        for (const TPOIData r : records) {
+            out += json ? jsonLine(r) : plainLine(r);
+            if (out.size() > (1 << 16)) {
+                writeOut(out);
+                out.clear();
+            }
         }
+        writeOut(out);
+        finishOut();
+    } catch (const PinmarqError& e) {
+        writeErr(e.text());
+        return ExitFailure;
     }
-    writeOut(out);
     return ExitOk;
 }

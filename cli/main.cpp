@@ -1,7 +1,12 @@
 #include "cli_common.h"
 
+#include "error.h"
+
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 int listCommand(const QStringList& args);
 int convertCommand(const QStringList& args);
@@ -42,14 +47,13 @@ const Command commands[] = {
     {"convert", &convertCommand},
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(usage, stdout);
+        finishOut();
         return ExitOk;
     }
     if (args.isEmpty())
@@ -59,4 +63,24 @@ int main(int argc, char** argv) {
         if (name == QLatin1StringView(c.name))
             return c.run(args);
     return usageError(QStringLiteral("unknown command \"%1\".").arg(name));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Over a file-size limit (ulimit -f) the write then fails with EFBIG and is reported with the
+    // file's name, instead of the signal ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    try {
+        return run(argc, argv);
+    } catch (const PinmarqError& e) {
+        writeErr(e.text());
+    } catch (const std::bad_alloc&) {
+        writeErr(QStringLiteral("pinmarq-cli: out of memory."));
+    } catch (const std::exception& e) {
+        writeErr(QStringLiteral("pinmarq-cli: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    return ExitFailure;
 }

@@ -1,6 +1,9 @@
 # Settings every target of ours shares: strict warnings and explicit byte/text conversions.
 function(pinmarq_settings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    # Clang (the sanitizer and fuzzing builds): the translation tables join a key and its text
+    # literal on purpose.
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-string-concatenation>)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER)

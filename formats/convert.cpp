@@ -22,7 +22,7 @@ using TEach = std::function<void(QByteArrayView name, QByteArrayView id, qint64 
 // An OV2 or GPX file read as record strings, as often as a writer needs.
 class Source {
 public:
-    Source(const QString& fileName, bool gpx) : fileName_(fileName), content_(fileName, true), gpx_(gpx) {
+    Source(const QString& fileName, bool gpx) : fileName_(fileName), content_(fileName), gpx_(gpx) {
         if (gpx_)
             text_ = XmlAsUtf8(content_.Bytes());
     }

@@ -26,7 +26,7 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
         --p;
     }
     while (x >= 1000000) {
-        x = static_cast<double>(static_cast<long double>(x) * 0.1L);
+        x = TimesExtendedTenth(x);
         ++p;
     }
     auto n = static_cast<qint64>(std::nearbyint(x)); // ties to even in the default rounding mode

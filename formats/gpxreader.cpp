@@ -104,65 +104,142 @@ private:
     QByteArray name_, cmt_;
 };
 
-[[noreturn]] void failParse(QByteArrayView text, const pugi::xml_parse_result& result,
+// The length in UTF-16 code units of UTF-8 text, as QString::fromUtf8 would make it, decoded a
+// piece at a time: the text before an error may be most of a large file. Pieces end before a byte
+// that starts a sequence, where decoding starts afresh in any case.
+qsizetype utf16Length(QByteArrayView utf8) {
+    constexpr qsizetype piece = 1 << 20;
+    qsizetype length = 0;
+    for (qsizetype at = 0; at < utf8.size();) {
+        qsizetype end = qMin(at + piece, utf8.size());
+        while (end < utf8.size() && end > at + 1 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        length += QString::fromUtf8(utf8.sliced(at, end - at)).size();
+        at = end;
+    }
+    return length;
+}
+
+[[noreturn]] void failParse(QByteArrayView text, qsizetype offset, const char* description,
                             const QString& source) {
-    const qsizetype offset = qBound<qsizetype>(0, qsizetype(result.offset), text.size());
+    offset = qBound<qsizetype>(0, offset, text.size());
     const QByteArrayView before = text.first(offset);
     const qsizetype lineStart = before.lastIndexOf('\n') + 1;
     const qsizetype line = before.count('\n') + 1;
-    const qsizetype column = QString::fromUtf8(before.sliced(lineStart)).size() + 1;
+    const qsizetype column = utf16Length(before.sliced(lineStart)) + 1;
     throw PinmarqError(QStringLiteral("The file \"%1\" is not valid XML: %2 at line %3, column %4.")
-                           .arg(source, QString::fromUtf8(result.description()))
+                           .arg(source, QString::fromUtf8(description))
                            .arg(line)
                            .arg(column));
 }
 
+// A part of the root's content parsed as the document it would be alone: the root's start tag, the
+// part, and the root's end tag unless the part runs to the end of the text. Inside a root element
+// the parser takes what it takes in the whole document, and rejects what it rejects there, such as
+// a document type declaration, which a fragment would let through.
+class RootPart {
+public:
+    RootPart(QByteArrayView text, const TRootContent& root) : text_(text), root_(root) {}
+
+    pugi::xml_parse_result parse(qsizetype begin, qsizetype end) {
+        const bool toTheEnd = end == text_.size();
+        buffer_.truncate(0); // keeps the capacity
+        buffer_.append(root_.startTag).append(text_.sliced(begin, end - begin));
+        if (!toTheEnd)
+            buffer_.append("</").append(root_.name).append('>');
+        begin_ = begin;
+        return doc_.load_buffer_inplace(buffer_.data(), size_t(buffer_.size()), pugi::parse_default,
+                                        pugi::encoding_utf8);
+    }
+    pugi::xml_node root() const { return doc_.document_element(); }
+    // Where an error the parser reported lies in the text.
+    qsizetype textOffset(ptrdiff_t offset) const {
+        return offset < root_.startTag.size() ? root_.begin - root_.startTag.size()
+                                              : begin_ + (offset - root_.startTag.size());
+    }
+
+private:
+    QByteArrayView text_;
+    const TRootContent& root_;
+    QByteArray buffer_;
+    pugi::xml_document doc_;
+    qsizetype begin_ = 0;
+};
+
+// Whether an error in a run is the document's own. A run ends just after a "</wpt>"; when that one
+// lies inside a comment, a CDATA section, a processing instruction or an attribute value, the parser
+// reports that construct as unclosed, and when it closes an element nested deeper, the root's end
+// tag after the run does not match. Any other error, before the end of the run, is the same in the
+// whole document, and reading need not copy the rest of a large file to find it.
+bool decides(const pugi::xml_parse_result& parsed, qsizetype at, qsizetype runEnd) {
+    switch (parsed.status) {
+    case pugi::status_bad_comment:
+    case pugi::status_bad_cdata:
+    case pugi::status_bad_pi:
+    case pugi::status_bad_attribute:
+    case pugi::status_bad_doctype:
+        return false;
+    default:
+        return at < runEnd;
+    }
+}
+
 // The children of the root a run at a time, so that no document of the whole file is built. False
-// when the document is not one this way follows, or a run does not parse.
+// when the document is not one this way follows; a malformed document raises the error the whole
+// document gives, after calling `restart` if waypoints were passed on.
 bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
-                    const std::function<void()>& restart, bool& started) {
-    // Every run is parsed, so malformed children of any kind are found. Runs of some ten thousand bytes keep
-    // the memory of each document small enough for the allocator to reuse it rather than give it back to the
-    // system and fault it in again.
+                    const std::function<void()>& restart, const QString& source) {
+    const auto root = FindRootContent(text);
+    if (!root)
+        return false;
+    // Runs of some ten thousand bytes keep the memory of each document small enough for the
+    // allocator to reuse it rather than give it back to the system and fault it in again.
     constexpr qsizetype runLength = 1 << 14;
-    pugi::xml_document doc;
-    QByteArray buffer;
+    RootPart part(text, *root);
     WaypointReader reader;
     QByteArray joined;
+    bool started = false;
     // The author decides about every waypoint, but may come after some of them. Waypoints are read
     // as soon as they come, and only an own-file author after the first waypoint needs a second pass.
     std::optional<bool> knownOwnFile;
     for (;;) {
-        bool ok = true;
         bool authorFound = false;
         bool ownFile = knownOwnFile.value_or(false);
         bool lateOwnFile = false;
-        const bool followed =
-            ForEachRootContentRun(text, runLength, "</wpt>", [&](qsizetype begin, qsizetype end) {
-                if (!ok || lateOwnFile)
-                    return;
-                buffer.truncate(0); // keeps the capacity
-                buffer.append(text.sliced(begin, end - begin));
-                ok = bool(doc.load_buffer_inplace(buffer.data(), size_t(buffer.size()),
-                                                  pugi::parse_default | pugi::parse_fragment,
-                                                  pugi::encoding_utf8));
-                for (pugi::xml_node n = doc.first_child(); ok && !lateOwnFile && n; n = n.next_sibling()) {
-                    if (n.type() != pugi::node_element)
-                        continue;
-                    if (sameName(n.name(), "wpt")) {
-                        started = true;
-                        waypoint(reader.read(n, ownFile));
-                    } else if (!authorFound && sameName(n.name(), "author")) {
-                        authorFound = true;
-                        if (!knownOwnFile && writtenByUs(textOf(n, joined))) {
-                            lateOwnFile = started;
-                            ownFile = true;
-                        }
+        for (qsizetype pos = root->begin; pos < root->end && !lateOwnFile;) {
+            // A run that does not parse may end inside a comment, a CDATA section or an element that
+            // holds a "</wpt>", or be malformed: longer runs from the same place are tried until one
+            // parses or the rest of the document has been, which decides.
+            qsizetype next;
+            for (qsizetype length = runLength;; length *= 2) {
+                next = RunEnd(text, *root, pos, length, "</wpt>");
+                if (next == root->end)
+                    next = text.size();
+                const pugi::xml_parse_result parsed = part.parse(pos, next);
+                if (parsed)
+                    break;
+                if (next == text.size() || decides(parsed, part.textOffset(parsed.offset), next)) {
+                    if (started)
+                        restart();
+                    failParse(text, part.textOffset(parsed.offset), parsed.description(), source);
+                }
+            }
+            for (pugi::xml_node n = part.root().first_child(); !lateOwnFile && n; n = n.next_sibling()) {
+                if (n.type() != pugi::node_element)
+                    continue;
+                if (sameName(n.name(), "wpt")) {
+                    started = true;
+                    waypoint(reader.read(n, ownFile));
+                } else if (!authorFound && sameName(n.name(), "author")) {
+                    authorFound = true;
+                    if (!knownOwnFile && writtenByUs(textOf(n, joined))) {
+                        lateOwnFile = started;
+                        ownFile = true;
                     }
                 }
-            });
-        if (!followed || !ok)
-            return false;
+            }
+            pos = next;
+        }
         if (!lateOwnFile)
             return true;
         restart();
@@ -175,18 +252,15 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
 
 void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
                         const std::function<void()>& restart, const QString& source) {
-    bool started = false;
-    if (readByChildren(text, waypoint, restart, started))
+    if (readByChildren(text, waypoint, restart, source))
         return;
-    if (started)
-        restart();
     // The parser works in place, and errors are located in the text as it was.
     QByteArray buffer(text.data(), text.size());
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(buffer.data(), size_t(buffer.size()),
                                                                   pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        failParse(text, parsed, source);
+        failParse(text, qsizetype(parsed.offset), parsed.description(), source);
     const pugi::xml_node root = doc.document_element();
     QByteArray joined;
     const bool ownFile = writtenByUs(textOf(firstChild(root, "author"), joined));

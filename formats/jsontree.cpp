@@ -1,19 +1,41 @@
 #include "jsontree.h"
 
+#include "jsonstack.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+
+#include <algorithm>
 
 struct JsonTreeBuilder {
     using Ch = char;
     using Kind = JsonTree::Kind;
 
-    explicit JsonTreeBuilder(JsonTree& tree) : t(tree) {}
+    JsonTreeBuilder(JsonTree& tree, const rapidjson::MemoryStream& stream, size_t size)
+        : t(tree), stream_(stream), size_(size) {}
 
     JsonTree& t;
+    const rapidjson::MemoryStream& stream_;
+    size_t size_;
     std::vector<std::uint32_t> open;
     JsonTree::Span pendingKey;
 
+    // Room for what the rest of the text will likely add, judged by what the text read so far gave:
+    // text that is not JSON fails early without having reserved memory for all of it, and a valid
+    // download grows its buffers a few times only. Never more than the text can give.
+    template <class Buffer> void makeRoom(Buffer& buffer, size_t more, size_t most) {
+        const size_t needed = buffer.size() + more;
+        if (needed <= buffer.capacity())
+            return;
+        const double read = double(std::max<size_t>(stream_.Tell(), 1));
+        const double projected = double(needed) * double(size_) / read * 1.125;
+        size_t room = size_t(std::min({projected, double(most), double(needed) * 4}));
+        room = std::max(room, needed + needed / 8 + 1024); // grows geometrically all the same
+        buffer.reserve(room);
+    }
+
     JsonTree::Span store(const char* s, rapidjson::SizeType length) {
+        makeRoom(t.pool_, length, size_);
         JsonTree::Span span{static_cast<std::uint32_t>(t.pool_.size()), length};
         t.pool_.append(s, length);
         return span;
@@ -21,6 +43,7 @@ struct JsonTreeBuilder {
     std::uint32_t add(Kind kind, JsonTree::Span text = {}) {
         const auto index = static_cast<std::uint32_t>(t.nodes_.size());
         const std::uint32_t parent = open.empty() ? 0 : open.back();
+        makeRoom(t.nodes_, 1, size_ / 2 + 1); // a value takes a byte, and a separator another
         t.nodes_.push_back({kind, pendingKey, text, parent, index + 1});
         pendingKey = {};
         return index;
@@ -58,12 +81,14 @@ struct JsonTreeBuilder {
 bool JsonTree::parse(QByteArrayView utf8) {
     nodes_.clear();
     pool_.clear();
-    // Typical downloads hold about one value for every 16 bytes, and their strings about half the text.
-    pool_.reserve(static_cast<size_t>(utf8.size()) / 2);
-    nodes_.reserve(static_cast<size_t>(utf8.size()) / 16);
-    JsonTreeBuilder builder(*this);
     rapidjson::MemoryStream stream(utf8.data(), static_cast<size_t>(utf8.size()));
-    rapidjson::Reader reader;
+    JsonTreeBuilder builder(*this, stream, static_cast<size_t>(utf8.size()));
+    // Typical downloads hold about one value for every 16 bytes, and their strings about half the
+    // text; this much is reserved for the start only, the rest as parsing goes.
+    const size_t start = std::min<size_t>(static_cast<size_t>(utf8.size()), 1 << 20);
+    pool_.reserve(start / 2);
+    nodes_.reserve(start / 16);
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, JsonStackAllocator> reader;
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     bool ok = !reader.Parse<flags>(stream, builder).IsError();
     // The reader takes a zero byte for the end of the text; anything after the value but

@@ -11,6 +11,8 @@
 #include <cstring>
 
 std::optional<QByteArrayView> ReadZeroTerminated(QByteArrayView data, qsizetype& pos) {
+    if (pos >= data.size()) // also keeps an empty view's null pointer from memchr
+        return std::nullopt;
     const char* begin = data.data() + pos;
     const void* zero = std::memchr(begin, 0, static_cast<size_t>(data.size() - pos));
     if (!zero)

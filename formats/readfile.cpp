@@ -8,6 +8,20 @@ void FailReading(const QString& fileName, const QString& cause) {
     throw PinmarqError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, cause));
 }
 
+QString ContentTooLong(qint64 limit) {
+    return QStringLiteral("its content is longer than %1 bytes.").arg(limit);
+}
+
+qsizetype GrownBufferSize(qsizetype size, qint64 limit) {
+    return qsizetype(qMin<qint64>(limit + 1, qint64(size) + size / 2 + (1 << 16)));
+}
+
+void growBuffer(QByteArray& buffer, qsizetype size) {
+    // resize() alone would let Qt choose the capacity, doubling it, and past the limit.
+    buffer.reserve(size);
+    buffer.resize(size);
+}
+
 void OpenForReading(QFile& file) {
     if (QFileInfo(file.fileName()).isDir())
         FailReading(file.fileName(), QStringLiteral("it is a folder."));
@@ -15,22 +29,29 @@ void OpenForReading(QFile& file) {
         FailReading(file.fileName(), file.errorString());
 }
 
-TFileContent::TFileContent(const QString& fileName, bool map) : file_(fileName) {
-    OpenForReading(file_);
-    const qint64 size = file_.size();
-    if (map && size > 0 && !file_.isSequential()) {
-        if (uchar* mapped = file_.map(0, size)) {
-            map_ = reinterpret_cast<const char*>(mapped);
-            size_ = qsizetype(size);
-            return;
-        }
+TFileContent::TFileContent(const QString& fileName, qint64 limit) {
+    QFile file(fileName);
+    OpenForReading(file);
+    // A device or a FIFO reports the size 0 and may never end; only what is read counts.
+    const qint64 expected = file.isSequential() ? 0 : file.size();
+    if (expected > limit)
+        FailReading(fileName, ContentTooLong(limit)); // measured first, so not read in vain
+    // One byte more than expected, so that the end is seen without growing the buffer.
+    bytes_.resize(qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(expected + 1, 1 << 16))));
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes_.size())
+            growBuffer(bytes_, GrownBufferSize(used, limit));
+        const qint64 got = file.read(bytes_.data() + used, bytes_.size() - used);
+        if (got < 0)
+            FailReading(fileName, file.errorString());
+        if (got == 0)
+            break;
+        used += qsizetype(got);
+        if (used > limit)
+            FailReading(fileName, ContentTooLong(limit));
     }
-    read_ = file_.readAll();
-    if (file_.error() != QFileDevice::NoError)
-        FailReading(fileName, file_.errorString());
-}
-
-TFileContent::~TFileContent() {
-    if (map_)
-        file_.unmap(reinterpret_cast<uchar*>(const_cast<char*>(map_)));
+    bytes_.truncate(used);
+    if (bytes_.capacity() - used > used / 8 + (1 << 16))
+        bytes_.squeeze();
 }

@@ -151,6 +151,10 @@ void AppendXmlText(QByteArray& out, QStringView text) {
         case '"':
             out += "&quot;";
             break;
+        case '\r':
+            // Every XML reader turns a raw CR, alone or before LF, into LF; as a reference it stays.
+            out += "&#13;";
+            break;
         default:
             appendUtf8(out, c);
         }
@@ -197,7 +201,10 @@ void TRecordText::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
         char* o = out.data() + at;
         const char* map = tables_->fromUnicode;
         if (tables_->asciiUnchanged && isAscii(utf8.sliced(begin, end - begin))) {
-            std::memcpy(o, utf8.data() + begin, size_t(end - begin));
+            // An absent text (a waypoint without a comment) is a null pointer, which memcpy must not
+            // get even for zero bytes.
+            if (end > begin)
+                std::memcpy(o, utf8.data() + begin, size_t(end - begin));
             return;
         }
         if (forEachBmpCharacter(utf8.sliced(begin, end - begin), [&](char16_t c) { *o++ = map[c]; })) {

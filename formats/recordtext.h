@@ -38,7 +38,7 @@ private:
     const TRecordTextTables* tables_; // nullptr for the double-byte pages
 };
 
-// Appends text as UTF-8 with the five predefined entities, "&" first. Characters that XML 1.0
+// Appends text as UTF-8 with the five predefined entities, "&" first, and CR as "&#13;". Characters that XML 1.0
 // cannot hold at all (U+0000 to U+0008, U+000B, U+000C, U+000E to U+001F, U+FFFE, U+FFFF and
 // unpaired surrogates) become "?": a file holding one would be unreadable to every XML reader.
 void AppendXmlText(QByteArray& out, QStringView text);

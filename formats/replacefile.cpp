@@ -1,12 +1,12 @@
 #include "replacefile.h"
 
 #include "error.h"
+#include "filesync.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,48 +18,41 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Writes everything at `offset`; the system's error code on failure, else 0. QFileDevice reports a
-// failed write as "Unknown error", which tells the user nothing.
-int writeAll(int fd, QByteArrayView bytes, off_t offset) {
-    const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, size_t(qMin<qsizetype>(left, 1 << 30)), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        p += n;
-        left -= n;
-        offset += n;
-    }
-    return 0;
+// Only a regular file is replaced. Anything else at the name (a device, a FIFO, a socket, or a link
+// to one) would be swapped for a regular file by the rename at the end, and a folder cannot be.
+// A link to a regular file stays a link: the file it points to is replaced.
+void checkReplaceable(const QString& fileName) {
+    const QFileInfo info(fileName); // follows links
+    if (!info.exists() || info.isFile())
+        return;
+    fail(fileName, info.isDir() ? QStringLiteral("it is a folder; nothing was changed.")
+                                : QStringLiteral("it is not a regular file (a device, FIFO or socket, or a "
+                                                 "link to one); nothing was changed."));
 }
 
 } // namespace
 
 bool ReplaceFile(const QString& fileName, const std::function<bool(TByteSink&)>& write) {
+    checkReplaceable(fileName);
     QSaveFile file(fileName); // removes its temporary file unless committed
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(fileName, file.errorString());
     const int fd = file.handle();
-    off_t end = 0;
+    qint64 end = 0;
     auto check = [&](int error) {
         if (error != 0)
             fail(fileName, systemError(error));
     };
     TByteSink sink(TByteSink::File{
         [&](const QByteArray& bytes) {
-            check(writeAll(fd, bytes, end));
+            check(WriteAt(fd, bytes, end));
             // Start writing back what is complete, so that the sync at the end waits less.
-            ::sync_file_range(fd, end, off_t(bytes.size()), SYNC_FILE_RANGE_WRITE);
-            end += off_t(bytes.size());
+            StartWriteBack(fd, end, bytes.size());
+            end += bytes.size();
         },
-        [&](qint64 offset, QByteArrayView bytes) { check(writeAll(fd, bytes, off_t(offset))); },
+        [&](qint64 offset, QByteArrayView bytes) { check(WriteAt(fd, bytes, offset)); },
         [&] {
-            check(::ftruncate(fd, 0) == 0 ? 0 : errno);
+            check(TruncateToZero(fd));
             end = 0;
         }});
     if (!write(sink))
@@ -67,7 +60,7 @@ bool ReplaceFile(const QString& fileName, const std::function<bool(TByteSink&)>&
     sink.Finish();
     // QSaveFile syncs too but ignores the result; a file system that reports a full disk only when
     // the data reaches it must not get the old file renamed away.
-    check(::fdatasync(fd) == 0 ? 0 : errno);
+    check(SyncData(fd));
     if (!file.commit())
         fail(fileName, file.errorString());
     return true;

@@ -47,16 +47,15 @@ bool parses(QByteArrayView startTag, QByteArrayView name, bool empty) {
 
 } // namespace
 
-bool ForEachRootContentRun(QByteArrayView text, qsizetype length, QByteArrayView cut,
-                           const std::function<void(qsizetype begin, qsizetype end)>& run) {
+std::optional<TRootContent> FindRootContent(QByteArrayView text) {
     // A parser stops at a zero byte; whatever it would make of the rest is left to it.
-    if (std::memchr(text.data(), 0, size_t(text.size())))
-        return false;
+    if (text.isEmpty() || std::memchr(text.data(), 0, size_t(text.size())))
+        return std::nullopt;
     qsizetype pos = startsAt(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
     if (startsAt(text, pos, "<?xml")) {
         const qsizetype end = text.indexOf("?>", pos);
         if (end < 0)
-            return false;
+            return std::nullopt;
         pos = end + 2;
     }
     for (;;) {
@@ -66,11 +65,11 @@ bool ForEachRootContentRun(QByteArrayView text, qsizetype length, QByteArrayView
             break;
         const qsizetype end = text.indexOf("-->", pos + 4);
         if (end < 0)
-            return false;
+            return std::nullopt;
         pos = end + 3;
     }
     if (pos >= text.size() || text[pos] != '<')
-        return false;
+        return std::nullopt;
     const qsizetype rootBegin = pos;
     qsizetype nameEnd = pos + 1;
     while (nameEnd < text.size() && !isBlank(text[nameEnd]) && text[nameEnd] != '/' && text[nameEnd] != '>')
@@ -79,30 +78,42 @@ bool ForEachRootContentRun(QByteArrayView text, qsizetype length, QByteArrayView
     bool empty = false;
     if (root.isEmpty() || root[0] == '!' || root[0] == '?' || !skipTag(text, pos, empty) ||
         !parses(text.sliced(rootBegin, pos - rootBegin), root, empty))
-        return false;
+        return std::nullopt;
     if (empty)
-        return false; // nothing inside; rare enough to leave to the whole parse
+        return std::nullopt; // nothing inside; rare enough to leave to the whole parse
 
     // The root's end tag closes the document: "</name", blanks, ">" and then only blanks.
     qsizetype end = text.size();
     while (end > pos && isBlank(text[end - 1]))
         --end;
     if (end == pos || text[end - 1] != '>')
-        return false;
+        return std::nullopt;
     qsizetype endTag = end - 1;
     while (endTag > pos && isBlank(text[endTag - 1]))
         --endTag;
     endTag -= root.size() + 2;
     if (endTag < pos || !startsAt(text, endTag, "</") || text.sliced(endTag + 2, root.size()) != root)
-        return false;
+        return std::nullopt;
+    return TRootContent{text.sliced(rootBegin, pos - rootBegin), root, pos, endTag};
+}
 
-    while (pos < endTag) {
-        qsizetype next = endTag;
-        if (endTag - pos > length) {
-            const qsizetype found = text.indexOf(cut, pos + length);
-            if (found >= 0 && found + cut.size() <= endTag)
-                next = found + cut.size();
-        }
+qsizetype RunEnd(QByteArrayView text, const TRootContent& root, qsizetype pos, qsizetype length,
+                 QByteArrayView cut) {
+    if (root.end - pos > length) {
+        const qsizetype found = text.indexOf(cut, pos + length);
+        if (found >= 0 && found + cut.size() <= root.end)
+            return found + cut.size();
+    }
+    return root.end;
+}
+
+bool ForEachRootContentRun(QByteArrayView text, qsizetype length, QByteArrayView cut,
+                           const std::function<void(qsizetype begin, qsizetype end)>& run) {
+    const auto root = FindRootContent(text);
+    if (!root)
+        return false;
+    for (qsizetype pos = root->begin; pos < root->end;) {
+        const qsizetype next = RunEnd(text, *root, pos, length, cut);
         run(pos, next);
         pos = next;
     }

@@ -2,6 +2,21 @@
 
 #include <QByteArrayView>
 #include <functional>
+#include <optional>
+
+// Where the content of a document's root element lies, for parsing it in runs (see below).
+struct TRootContent {
+    QByteArrayView startTag; // the root's start tag as written, attributes and all
+    QByteArrayView name;
+    qsizetype begin; // the content: from just after the start tag
+    qsizetype end;   // up to the end tag
+};
+// Nothing for a document that the runs do not follow.
+std::optional<TRootContent> FindRootContent(QByteArrayView text);
+// The end of the run from `pos`: just after the first `cut` at least `length` bytes on, or the end
+// of the content.
+qsizetype RunEnd(QByteArrayView text, const TRootContent& root, qsizetype pos, qsizetype length,
+                 QByteArrayView cut);
 
 // Cuts the content of the root element of an XML document (UTF-8, a byte-order mark allowed), all
 // between its start and its end tag, into runs of about `length` bytes for parsing one run at a

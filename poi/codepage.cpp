@@ -12,6 +12,7 @@
 #include <iconv.h>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -34,9 +35,10 @@ bool isDoubleByte(int codePage) {
 // The encoding tables are built on first use of a page and live until the program ends.
 const SingleBytePage& singleBytePage(const codepage_tables::SingleByteTable& table) {
     static std::mutex mutex;
-    static QHash<int, SingleBytePage*> pages;
+    // Never destroyed, so the tables outlive every static that converts at exit.
+    static auto* const pages = new QHash<int, SingleBytePage*>;
     std::lock_guard lock(mutex);
-    SingleBytePage*& page = pages[table.page];
+    SingleBytePage*& page = (*pages)[table.page];
     if (!page) {
         page = new SingleBytePage;
         page->toUnicode = table.toUnicode;
@@ -93,6 +95,25 @@ Iconv& iconvFor(int codePage, bool toUnicode) {
     return **it;
 }
 
+// The character that the bytes at `in` begin with: how many bytes it takes (1 or 2), its code units
+// in `units`; 0 when the first byte begins no character of the page.
+int decodeOne(iconv_t cd, const char* in, qsizetype left, char16_t (&units)[2], int& unitCount) {
+    for (int n = 1; n <= 2 && n <= left; ++n) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(in);
+        size_t inLeft = size_t(n);
+        char* outPtr = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof units;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) {
+            unitCount = int(sizeof units - outLeft) / 2;
+            return inLeft == 0 && unitCount > 0 ? n : 0;
+        }
+        if (errno != EINVAL) // EINVAL: a lead byte, whose character needs the next byte
+            return 0;
+    }
+    return 0;
+}
+
 QString fromDoubleByte(QByteArrayView bytes, int codePage) {
     QString out(bytes.size(), Qt::Uninitialized);
     iconv_t cd = iconvFor(codePage, true).get();
@@ -100,20 +121,35 @@ QString fromDoubleByte(QByteArrayView bytes, int codePage) {
     size_t inLeft = bytes.size();
     char* outPtr = reinterpret_cast<char*>(out.data());
     size_t outLeft = static_cast<size_t>(out.size()) * 2;
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
-            break;
-        // Undecodable or incomplete sequence: its first byte becomes the character of that number.
-        const char16_t c = static_cast<unsigned char>(*in);
-        std::memcpy(outPtr, &c, 2);
-        outPtr += 2;
-        outLeft -= 2;
-        ++in;
-        --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (inLeft == 0 || iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) {
+        out.resize((reinterpret_cast<QChar*>(outPtr) - out.constData()));
+        return out;
     }
-    out.resize((reinterpret_cast<QChar*>(outPtr) - out.constData()));
+    // iconv does not always stop at the sequence it cannot decode (glibc's CP949 may pass over one
+    // at the end), so the text is decoded again a character at a time.
+    out.truncate(0);
+    for (qsizetype i = 0; i < bytes.size();) {
+        char16_t units[2];
+        int unitCount = 0;
+        const int length = decodeOne(cd, bytes.data() + i, bytes.size() - i, units, unitCount);
+        if (length == 0) {
+            // Undecodable or incomplete: the byte becomes the character of that number.
+            out.append(QChar(char16_t(static_cast<unsigned char>(bytes[i]))));
+            ++i;
+            continue;
+        }
+        out.append(reinterpret_cast<const QChar*>(units), unitCount);
+        i += length;
+    }
     return out;
+}
+
+// Whether two bytes read as one character of the page.
+bool formsCharacter(int codePage, char lead, char trail) {
+    const char pair[2] = {lead, trail};
+    char16_t units[2];
+    int unitCount = 0;
+    return decodeOne(iconvFor(codePage, true).get(), pair, 2, units, unitCount) == 2;
 }
 
 QByteArray toDoubleByte(QStringView text, int codePage) {
@@ -123,12 +159,15 @@ QByteArray toDoubleByte(QStringView text, int codePage) {
     size_t inLeft = static_cast<size_t>(text.size()) * 2;
     char* outPtr = out.data();
     size_t outLeft = out.size();
+    std::vector<qsizetype> standIns;
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) || inLeft == 0)
             break;
         char16_t c;
         std::memcpy(&c, in, 2);
         // The characters that undecodable bytes became turn back into those bytes.
+        if (c >= 0x80 && c <= 0xFF)
+            standIns.push_back(outPtr - out.constData());
         *outPtr++ = (c >= 0x80 && c <= 0xFF) ? static_cast<char>(c) : '?';
         --outLeft;
         in += 2;
@@ -136,22 +175,44 @@ QByteArray toDoubleByte(QStringView text, int codePage) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(outPtr - out.constData());
+    // Such a byte is often a lead byte, which the next byte may now complete to another character:
+    // the text would change with every save and read. It becomes "?" there, which nothing completes.
+    for (qsizetype at : standIns)
+        if (at + 1 < out.size() && formsCharacter(codePage, out[at], out[at + 1]))
+            out[at] = '?';
     return out;
 }
 
-int systemCodePage = 1252;
-// Cached so that the conversions of record strings, called once per POI, need no lookup.
-std::atomic<const SingleBytePage*> systemSingleBytePage{nullptr};
+// The system code page and, for a single-byte page, its tables: one immutable descriptor, replaced
+// as a whole, so that a conversion on another thread sees a page and tables that belong together.
+// Descriptors are kept for the life of the program (one per page at most), so a pointer once read
+// stays valid.
+struct SystemPage {
+    int codePage;
+    const SingleBytePage* tables; // nullptr for the double-byte pages
+};
 
-const SingleBytePage* systemPage() {
-    const SingleBytePage* page = systemSingleBytePage.load(std::memory_order_acquire);
-    if (!page) {
-        if (const auto* table = findTable(systemCodePage)) {
-            page = &singleBytePage(*table);
-            systemSingleBytePage.store(page, std::memory_order_release);
-        }
+const SystemPage* descriptorFor(int codePage) {
+    static std::mutex mutex;
+    static auto* const descriptors = new QHash<int, const SystemPage*>;
+    std::lock_guard lock(mutex);
+    const SystemPage*& d = (*descriptors)[codePage];
+    if (!d) {
+        const auto* table = findTable(codePage);
+        d = new SystemPage{codePage, table ? &singleBytePage(*table) : nullptr};
     }
-    return page;
+    return d;
+}
+
+std::atomic<const SystemPage*> systemPageDescriptor{nullptr};
+
+const SystemPage& systemPage() {
+    const SystemPage* page = systemPageDescriptor.load(std::memory_order_acquire);
+    if (!page) {
+        static const SystemPage* const initial = descriptorFor(1252);
+        page = initial;
+    }
+    return *page;
 }
 
 QByteArray encode(const SingleBytePage& page, QStringView text) {
@@ -237,7 +298,7 @@ bool IsSupportedCodePage(int codePage) {
 }
 
 int SystemCodePage() {
-    return systemCodePage;
+    return systemPage().codePage;
 }
 
 const char* SingleByteEncoding(int codePage) {
@@ -248,18 +309,17 @@ const char* SingleByteEncoding(int codePage) {
 void SetSystemCodePage(int codePage) {
     if (!IsSupportedCodePage(codePage))
         throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
-    systemCodePage = codePage;
-    systemSingleBytePage.store(nullptr, std::memory_order_release);
+    systemPageDescriptor.store(descriptorFor(codePage), std::memory_order_release);
 }
 
 QByteArray To8Bit(QStringView text) {
-    const SingleBytePage* page = systemPage();
-    return page ? encode(*page, text) : To8Bit(text, systemCodePage);
+    const SystemPage& page = systemPage();
+    return page.tables ? encode(*page.tables, text) : To8Bit(text, page.codePage);
 }
 
 QString From8Bit(QByteArrayView bytes) {
-    const SingleBytePage* page = systemPage();
-    return page ? decode(*page, bytes) : From8Bit(bytes, systemCodePage);
+    const SystemPage& page = systemPage();
+    return page.tables ? decode(*page.tables, bytes) : From8Bit(bytes, page.codePage);
 }
 
 QByteArray To8Bit(QStringView text, int codePage) {

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3 openssl
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -96,6 +96,12 @@ TEST(GPXRuns, SameAsTheWholeDocument) {
         {"malformed child late in the file",
          document(own, [](int i) { return i == 2500 ? QByteArray("<trk><bad></trk>\n") : QByteArray(); }), -1,
          false},
+        {"malformed child early in the file",
+         document(own, [](int i) { return i == 3 ? QByteArray("<trk><bad></trk>\n") : QByteArray(); }), -1, false},
+        {"document type inside the root",
+         document(own, [](int i) { return i == 2000 ? QByteArray("<!DOCTYPE gpx>") : QByteArray(); }), -1,
+         false},
+        {"unclosed element at the end", document(own, [](int i) { return i == waypoints - 1 ? QByteArray("<extensions>") : QByteArray(); }), -1, false},
         {"unclosed root", document(own, {}, ""), -1, false},
         {"end tag of another name", document(own, {}, "</gpx2>"), -1, false},
         // The parser takes these, and so must reading in runs.

@@ -63,7 +63,7 @@ TEST(GPXWriter, WaypointTexts) {
         // XML cannot hold these at all, not even as references.
         {"characters XML forbids", QByteArray("a\x01\x08\x0B\x0C\x0E\x1F\x7F", 8), QByteArray("\0", 1),
          "    <name>a??????\x7F</name>\r\n    <cmt>?</cmt>"},
-        {"tab and line ends stay", "a\tb\nc\rd", "", "    <name>a\tb\nc\rd</name>"},
+        {"tab and line ends stay, CR as a reference", "a\tb\nc\rd", "", "    <name>a\tb\nc&#13;d</name>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,7 +104,7 @@ TEST(RecordText, XmlText) {
         {u"Fish & Chips <\"'>"_s, "Fish &amp; Chips &lt;&quot;&apos;&gt;"},
         {u"&amp;"_s, "&amp;amp;"},
         {u"\u00E9\u20AC\U0001F600"_s, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {u"\t\n\r\x7F"_s, "\t\n\r\x7F"},
+        {u"\t\n\r\x7F"_s, "\t\n&#13;\x7F"}, // XML readers turn a raw CR into LF
         {QString::fromUtf16(u"\x0000\x0001\x0008\x000B\x000C\x000E\x001F\xFFFE\xFFFF", 9), "?????????"},
         {QString::fromUtf16(u"a\xD800"
                             "b\xDC00\xDBFF",

@@ -121,7 +121,7 @@ TEST(LangStore, DesignTextsFollowEveryAppliedTable) {
 
     const struct {
         const char* code;
-        const char16_t* shown[std::size(designs)];
+        const char16_t* shown[sizeof designs / sizeof designs[0]]; // sizeof: clang allows no use of a local in a local class
     } steps[] = {
         {"de", {u"Änderen", u"Über", u"&Ok", u"&OK", u"Search POIs", u"Latitude:", u"0", u""}},
         // French has no "About" line: the design text shows, not the German text applied before.

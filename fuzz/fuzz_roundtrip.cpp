@@ -1,0 +1,44 @@
+// Whatever the OV2 reader produced is written as OV2 and as GPX and read back unchanged: names and
+// identifiers from both, coordinates exactly from OV2. The first input byte picks the code page.
+#include "codepage.h"
+#include "fuzz_common.h"
+#include "gpxreader.h"
+#include "gpxwriter.h"
+#include "ov2reader.h"
+#include "ov2writer.h"
+
+#include <QDateTime>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const int pages[] = {1252, 932, 936, 949, 950, 874, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
+    if (size == 0)
+        return 0;
+    SetSystemCodePage(pages[data[0] % (sizeof pages / sizeof pages[0])]);
+    const QByteArrayView input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    TCheckList lv;
+    TPOIList records;
+    ReadOV2(input, lv, records);
+    if (records.IsEmpty())
+        return 0;
+    // XML cannot hold most control characters at all; such names are not expected back from GPX.
+    bool xmlSafe = true;
+    for (const auto& r : records)
+        for (const QByteArray* s : {&r->name, &r->id})
+            for (char c : *s)
+                xmlSafe = xmlSafe && (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r');
+    const TPOIBounds bounds = POIBounds(records);
+
+    TCheckList lvOV2;
+    TPOIList fromOV2;
+    ReadOV2(OV2Bytes(records, bounds, TOptions{}), lvOV2, fromOV2);
+    fuzzCheck(fuzzRecords(fromOV2) == fuzzRecords(records), "OV2 round trip changed entries");
+
+    TCheckList lvGPX;
+    TPOIList fromGPX;
+    ReadGPX(GPXBytes(records, bounds, QStringLiteral("fuzz.gpx"), QDateTime::fromSecsSinceEpoch(0)), lvGPX,
+            fromGPX, QStringLiteral("fuzz.gpx"));
+    fuzzCheck(fromGPX.Count() == records.Count(), "GPX round trip lost entries");
+    if (xmlSafe)
+        fuzzCheck(fuzzRecords(fromGPX, false) == fuzzRecords(records, false), "GPX round trip changed names");
+    return 0;
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs pinmarq-cli on hostile inputs under memory and file-size limits. Each must end with the
+# expected exit status and message, never by a signal, and stay under its memory limit: for an
+# input of S bytes, 1.5 x S + 100 MiB of address space (ulimit -v) and of peak resident memory.
+# Usage: tools/hostile-inputs.sh [path/to/pinmarq-cli]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+cli=$(realpath "${1:-build/cli/pinmarq-cli}")
+work=$(mktemp -d)
+feeder=""
+cleanup() {
+  [ -n "$feeder" ] && kill "$feeder" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mib=1048576
+failures=0
+
+# limitFor BYTES: the address-space limit in KiB for an input of that size.
+limitFor() { echo $(( ($1 * 3 / 2 + 100 * mib) / 1024 )); }
+
+# check NAME VMEM_KIB FSIZE_BLOCKS STATUS MESSAGE STDOUT ARGS...
+check() {
+  local name=$1 vmem=$2 fsize=$3 want=$4 message=$5 out=$6
+  shift 6
+  local status rss
+  ( ulimit -v "$vmem"; ulimit -f "$fsize"
+    exec /usr/bin/time -f %M -o "$work/rss" "$cli" "$@" ) > "$out" 2> "$work/err"
+  status=$?
+  rss=$(tail -1 "$work/rss" 2>/dev/null)
+  if [ "$status" -ne "$want" ] || ! grep -qF -- "$message" "$work/err"; then
+    echo "FAIL $name: status $status (want $want), stderr: $(head -c 400 "$work/err")"
+    failures=$((failures + 1))
+  elif [ -n "$rss" ] && [ "$rss" -gt "$vmem" ] 2>/dev/null; then
+    echo "FAIL $name: peak resident memory ${rss} KiB over ${vmem} KiB"
+    failures=$((failures + 1))
+  else
+    printf 'ok   %-44s status %s, peak %7s KiB of %8s KiB\n' "$name" "$status" "$rss" "$vmem"
+  fi
+}
+
+# A 40-byte gzip file whose trailer claims 4 GiB of content.
+python3 - "$work/lying-trailer.gz" <<'PY'
+import gzip, sys
+data = bytearray(gzip.compress(b"{}", mtime=0))
+data[-4:] = (0xFFFFFFFF).to_bytes(4, "little")
+open(sys.argv[1], "wb").write(bytes(data))
+PY
+# Malformed GPX files of 256 MiB, one line each: an element that is never closed after many
+# waypoints, and an end tag that does not match before them.
+python3 - "$work" <<'PY'
+import sys
+wpt = b'<wpt lat="52.5" lon="13.4"><name>Name of a place</name><cmt>id</cmt></wpt>'
+chunk = wpt * 10000
+for name, before, after in (("malformed-late.gpx", b"", b"<extensions><x></extensions>"),
+                            ("malformed-early.gpx", b"<trk><name>x</nam></trk>", b"")):
+    with open(sys.argv[1] + "/" + name, "wb") as f:
+        f.write(b'<?xml version="1.0" encoding="UTF-8"?><gpx version="1.0">' + before)
+        for _ in range(256 * 1048576 // len(chunk)):
+            f.write(chunk)
+        f.write(after + b"</gpx>\n")
+with open(sys.argv[1] + "/valid.gpx", "wb") as f:
+    f.write(b"<gpx>" + wpt * 2000 + b"</gpx>")
+PY
+mkfifo "$work/endless.txt"
+ln -s /dev/zero "$work/zero.txt"
+ln -s /dev/null "$work/null-link.ov2"
+mkfifo "$work/fifo-out.ov2"
+gpxSize=$(stat -c %s "$work/malformed-late.gpx")
+
+check "gzip trailer claiming 4 GiB" "$(limitFor 40)" unlimited 3 "incorrect length check" /dev/null \
+  list "$work/lying-trailer.gz"
+check "download cut short" "$(limitFor 10777)" unlimited 1 "not a readable download" /dev/null \
+  list tests/data/cut-short-download.gz
+cat /dev/zero > "$work/endless.txt" 2>/dev/null &
+feeder=$!
+check "endless FIFO" $((3 * 1024 * 1024)) unlimited 3 "longer than 2147483647 bytes" /dev/null \
+  list "$work/endless.txt"
+kill "$feeder" 2>/dev/null; wait "$feeder" 2>/dev/null; feeder=""
+check "endless device" $((3 * 1024 * 1024)) unlimited 3 "longer than 2147483647 bytes" /dev/null \
+  list "$work/zero.txt"
+# The list path holds every waypoint read before the error as an item, so only the early error
+# is measured there.
+check "GPX of 256 MiB, early error, list" "$(limitFor "$gpxSize")" unlimited 3 "line 1, column 72" /dev/null \
+  list "$work/malformed-early.gpx"
+check "GPX of 256 MiB, early error, convert" "$(limitFor "$gpxSize")" unlimited 3 "line 1, column 72" /dev/null \
+  convert "$work/malformed-early.gpx" "$work/out.ov2"
+check "GPX of 256 MiB, late error, convert" "$(limitFor "$gpxSize")" unlimited 3 "is not valid XML" /dev/null \
+  convert "$work/malformed-late.gpx" "$work/out.ov2"
+check "file-size limit" "$(limitFor 0)" 16 3 "File too large" /dev/null \
+  convert "$work/valid.gpx" "$work/big.ov2"
+check "standard output on a full disk" "$(limitFor 0)" unlimited 3 "No space left on device" /dev/full \
+  list examples/favourites.ov2
+check "OUT a link to a device" "$(limitFor 0)" unlimited 3 "not a regular file" /dev/null \
+  convert examples/favourites.ov2 "$work/null-link.ov2"
+check "OUT a FIFO" "$(limitFor 0)" unlimited 3 "not a regular file" /dev/null \
+  convert examples/favourites.ov2 "$work/fifo-out.ov2"
+if [ ! -L "$work/null-link.ov2" ] || [ ! -p "$work/fifo-out.ov2" ] || [ ! -c /dev/null ]; then
+  echo "FAIL: a special file or a link to one was replaced"
+  failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ] && echo "All hostile inputs ended as expected." && exit 0
+echo "$failures hostile input(s) failed."
+exit 1
