@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and benchmarking Pinmarq need.
+# Installs the Debian 12 packages that building, testing, benchmarking and packaging Pinmarq need.
 # Does nothing when all of them are present.
 set -euo pipefail
 packages=(
@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3
+  dpkg-dev file desktop-file-utils appstream shared-mime-info
+  librsvg2-bin fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
