@@ -5,10 +5,12 @@ set(CPACK_PACKAGE_NAME pinmarq)
 set(CPACK_PACKAGE_VENDOR "The Pinmarq developers")
 set(CPACK_PACKAGE_CONTACT "The Pinmarq developers <dev@${PINMARQ_HOMEPAGE_HOST}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TomTom MyDrive favourites to OV2 POI files, OV2 and GPX editor")
+# Lines of the long description stay under 80 columns, as Debian asks.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Pinmarq reads the favourites of a TomTom MyDrive account-data download and turns them into
-OV2 point-of-interest files that a TomTom navigation device loads. It also opens, compares and
-edits OV2 and GPX 1.0 POI files. pinmarq-cli lists and converts the same files on the command line.")
+  "Pinmarq reads the favourites of a TomTom MyDrive account-data download and
+turns them into OV2 point-of-interest files that a TomTom navigation device
+loads. It also opens, compares and edits OV2 and GPX 1.0 POI files.
+pinmarq-cli lists and converts the same files on the command line.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://${PINMARQ_HOMEPAGE_HOST}/")
 set(CPACK_STRIP_FILES ON)
 
