@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -79,6 +80,13 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // The desktop entry gives the window its icon and name in the task bar, on Wayland too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pinmarq.Pinmarq"));
+    Q_INIT_RESOURCE(shell);
+    QIcon icon;
+    for (int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/app/pinmarq-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     SetSystemCodePage(CodePageFromEnvironment());
     TPinmarqShell shell;
     TMain Main;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and benchmarking Pinmarq need.
+# Installs the Debian 12 packages that building, testing, benchmarking and packaging Pinmarq need.
 # Does nothing when all of them are present.
 set -euo pipefail
 packages=(
@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3 openssl
   clang-14 libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream shared-mime-info
+  librsvg2-bin fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

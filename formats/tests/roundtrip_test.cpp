@@ -54,8 +54,8 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
 
 std::vector<Record> records(const TPOIList& list, bool coordinates = true) {
     std::vector<Record> out;
-    for (const auto& r : list)
-        out.push_back({r->name, r->id, coordinates ? r->long_ : 0, coordinates ? r->lat : 0});
+    for (const TPOIData r : list)
+        out.push_back({r.name.toByteArray(), r.id.toByteArray(), coordinates ? r.long_ : 0, coordinates ? r.lat : 0});
     return out;
 }
 
