@@ -318,6 +318,26 @@ TEST(EditPOI, CancelChangesNothingAndTheListIsSortedAgain) {
     EXPECT_EQ(w.texts(), "c| zzz|");
 }
 
+// After a delete from a list shown by name, an edit still changes the record of the item it shows.
+TEST(EditPOI, EditsTheRightRecordAfterADelete) {
+    POIWindow w({{"c", "", 3, 3}, {"a", "", 1, 1}, {"b", "", 2, 2}});
+    w.click("lSortPOIName");
+    w.check(0); // a, record 1
+    w.key("lvPOI", Qt::Key_Delete);
+    ASSERT_EQ(w.texts(), "b| c|");
+    w.check(0); // b, now record 1
+    whenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("eName")->text(), "b");
+        dialog->findChild<QLineEdit*>("eName")->setText("B2");
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    w.click("bEditPOI");
+    EXPECT_EQ(w.poi().records->At(1).name, QByteArray("B2"));
+    EXPECT_EQ(w.poi().records->At(1).long_, 2);
+    EXPECT_EQ(w.poi().records->At(0).name, QByteArray("c"));
+    EXPECT_EQ(w.texts(), "B2| c|");
+}
+
 TEST(ChangeName, PatternsRenameEveryCheckedPOI) {
     const struct {
         const char* pattern;
