@@ -225,32 +225,28 @@ void TMainState::bClearPOIClick() {
     EnableButtons();
 }
 
+// A toggle sets the mode first, then the pressed states, then sorts; a pressed toggle sorts again.
+void TMainState::sortBy(TSide& side, bool byName) {
+    side.list.setTag(byName ? 1 : 0);
+    side.orderPressed = !byName;
+    side.namePressed = byName;
+    Sort(side);
+}
+
 void TMainState::bSortJSONOrderClick() {
-    Dump.list.setTag(0);
-    Dump.orderPressed = true;
-    Dump.namePressed = false;
-    SortByAppearance(Dump.list);
+    sortBy(Dump, false);
 }
 
 void TMainState::bSortJSONNameClick() {
-    Dump.list.setTag(1);
-    Dump.orderPressed = false;
-    Dump.namePressed = true;
-    SortByName(Dump.list);
+    sortBy(Dump, true);
 }
 
 void TMainState::lSortPOIOrderClick() {
-    POI.list.setTag(0);
-    POI.orderPressed = true;
-    POI.namePressed = false;
-    SortByAppearance(POI.list);
+    sortBy(POI, false);
 }
 
 void TMainState::lSortPOINameClick() {
-    POI.list.setTag(1);
-    POI.orderPressed = false;
-    POI.namePressed = true;
-    SortByName(POI.list);
+    sortBy(POI, true);
 }
 
 void TMainState::Sort(TSide& side) {

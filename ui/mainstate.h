@@ -96,6 +96,7 @@ private:
     bool load(TSide& side, const QString& fileName, bool poiSide);
     void setCount(TSide& side) { side.count = QString::number(side.list.Count()); }
     void pressOrder(TSide& side);
+    void sortBy(TSide& side, bool byName);
 
     TMessages& messages_;
     TFileChooser& files_;
