@@ -261,8 +261,9 @@ void TMain::connectHandlers() {
         {"lSortPOIName", &TMainState::lSortPOINameClick},
         {"bSave", &TMainState::bSaveClick},
     };
-    for (const auto& [name, command] : handlers) {
-        auto* button = findChild<QPushButton*>(QLatin1StringView(name));
+    for (const auto& handler : handlers) {
+        auto* button = findChild<QPushButton*>(QLatin1StringView(handler.first));
+        const auto command = handler.second;
         connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
     }
     connect(findChild<QPushButton*>(QStringLiteral("bEditPOI")), &QPushButton::clicked, this, &TMain::bEditPOIClick);
