@@ -164,7 +164,8 @@ bool sortByRanks(TCheckList& list) {
     std::sort(keys.begin(), keys.end(), [base](const Key& a, const Key& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        const int c = std::memcmp(base + a.offset, base + b.offset, std::min(a.size, b.size));
+        const size_t common = std::min(a.size, b.size);
+        const int c = common ? std::memcmp(base + a.offset, base + b.offset, common) : 0; // no null to memcmp
         return c != 0 ? c < 0 : a.size < b.size;
     });
     std::vector<int> order(keys.size());
