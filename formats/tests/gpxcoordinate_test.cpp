@@ -1,6 +1,8 @@
 #include "gpxcoordinate.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 TEST(GPXCoordinate, Text) {
     const struct {
@@ -89,5 +91,54 @@ TEST(GPXCoordinate, Value) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(GPXCoordinateValue(c.text), c.value);
+    }
+}
+
+namespace {
+
+std::string textOf(qint64 value, char* (*write)(char*, qint64)) {
+    char buffer[MaxGPXCoordinateSize];
+    return std::string(buffer, write(buffer, value));
+}
+
+// The digits of the integer way against the way through degrees; true when they agree.
+bool sameAsThroughDegrees(qint64 value) {
+    return textOf(value, &WriteGPXCoordinate) == textOf(value, &WriteGPXCoordinateThroughDegrees);
+}
+
+} // namespace
+
+TEST(GPXCoordinate, EveryUnitWithinAThousandDegreesAsThroughDegrees) {
+    int failures = 0;
+    for (qint64 v = -100000000; v <= 100000000 && failures < 10; ++v) {
+        if (!sameAsThroughDegrees(v)) {
+            ADD_FAILURE() << v << ": " << textOf(v, &WriteGPXCoordinate) << " instead of "
+                          << textOf(v, &WriteGPXCoordinateThroughDegrees);
+            ++failures;
+        }
+    }
+}
+
+TEST(GPXCoordinate, RandomValuesAndHalvesAsThroughDegrees) {
+    std::mt19937_64 random(11);
+    int failures = 0;
+    for (int i = 0; i < 3000000 && failures < 10; ++i) {
+        const quint64 bits = random();
+        // Every magnitude, values around the limit of the integer way, and exact halves of a
+        // dropped digit, which go the way through degrees.
+        const qint64 anyMagnitude = qint64(bits) >> (bits % 64);
+        const qint64 nearLimit = qint64(1000000000000) - 2000 + qint64(bits % 4000);
+        const int dropped = 1 + int(bits % 6);
+        qint64 power = 1;
+        for (int d = 0; d < dropped; ++d)
+            power *= 10;
+        const qint64 half = qint64(100000 + (bits >> 8) % 900000) * power + power / 2;
+        for (qint64 v : {anyMagnitude, nearLimit, -nearLimit, half, -half, half - 1, half + 1}) {
+            if (!sameAsThroughDegrees(v)) {
+                ADD_FAILURE() << v << ": " << textOf(v, &WriteGPXCoordinate) << " instead of "
+                              << textOf(v, &WriteGPXCoordinateThroughDegrees);
+                ++failures;
+            }
+        }
     }
 }
