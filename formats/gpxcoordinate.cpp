@@ -155,7 +155,9 @@ double exactPowerOfTen(int n) {
 
 } // namespace
 
-qint64 GPXCoordinateValue(std::string_view text) {
+namespace {
+
+qint64 coordinateValue(std::string_view text, bool wholeUnits) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -203,6 +205,14 @@ qint64 GPXCoordinateValue(std::string_view text) {
     }
     if (i != text.size())
         return 0;
+    // A value of whole units below 2^50 is the integer itself: the nearest double to it in degrees
+    // is off by less than 2^-52 of it, and the product by 100000 rounds back to it.
+    const int unitExponent = exponent + 5;
+    if (wholeUnits && significant <= 15 && unitExponent >= 0 && unitExponent <= 12 &&
+        digits < (quint64(1) << 50) / powersOfTen[unitExponent]) {
+        const qint64 units = qint64(digits * powersOfTen[unitExponent]);
+        return negative ? -units : units;
+    }
     double degrees = 0;
     if (significant <= 15 && exponent >= -22 && exponent <= 22) {
         // Both the integer and the power of ten are exact doubles, so the one division or
@@ -220,4 +230,14 @@ qint64 GPXCoordinateValue(std::string_view text) {
             return 0;
     }
     return FromDegrees(degrees);
+}
+
+} // namespace
+
+qint64 GPXCoordinateValue(std::string_view text) {
+    return coordinateValue(text, true);
+}
+
+qint64 GPXCoordinateValueThroughDegrees(std::string_view text) {
+    return coordinateValue(text, false);
 }

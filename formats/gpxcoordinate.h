@@ -20,3 +20,6 @@ char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value);
 // decimal number: leading blanks, an optional sign, digits with an optional point, an optional
 // exponent; anything else, trailing blanks included, gives 0.
 qint64 GPXCoordinateValue(std::string_view text);
+// The same through the nearest double in degrees and FromDegrees, which GPXCoordinateValue gives
+// for every text; it takes this way only for values that are not whole units below 2^50.
+qint64 GPXCoordinateValueThroughDegrees(std::string_view text);
