@@ -19,21 +19,43 @@ public:
         bytes_.reserve(chunk + chunk / 4);
     }
 
-    QByteArray& Bytes() { return bytes_; }
+    QByteArray& Bytes() {
+        close();
+        return bytes_;
+    }
     // Bytes produced so far, handed on or not.
-    qint64 Size() const { return passed_ + bytes_.size(); }
+    qint64 Size() const { return passed_ + (end_ ? end_ - bytes_.constData() : bytes_.size()); }
+
+    // Room for `n` more bytes, to be written at the pointer and ended with Commit: the way of a writer
+    // that appends many small records, which would otherwise resize Bytes() for each.
+    char* Room(qsizetype n) {
+        if (!end_ || limit_ - end_ < n)
+            open(n);
+        return end_;
+    }
+    // Ends what was written since Room at `end`, and hands large pieces on like Drain.
+    void Commit(char* end) {
+        end_ = end;
+        if (toFile_ && end_ - bytes_.constData() >= chunk) {
+            close();
+            pass();
+        }
+    }
 
     void Drain() {
+        close();
         if (toFile_ && bytes_.size() >= chunk)
             pass();
     }
     // Hands on what is left.
     void Finish() {
+        close();
         if (toFile_ && !bytes_.isEmpty())
             pass();
     }
     // Writes over bytes produced before, such as a header whose values are known only at the end.
     void Overwrite(qint64 offset, QByteArrayView bytes) {
+        close();
         const qint64 inBuffer = offset - passed_;
         if (inBuffer >= 0) {
             bytes_.replace(qsizetype(inBuffer), bytes.size(), bytes);
@@ -46,6 +68,7 @@ public:
     }
     // Drops everything produced so far.
     void Rewind() {
+        close();
         bytes_.truncate(0);
         if (toFile_ && passed_ > 0)
             file_.truncate();
@@ -54,6 +77,21 @@ public:
 
 private:
     static constexpr qsizetype chunk = 1 << 20;
+
+    // Bytes() holds the room beyond end_ until it is closed.
+    void open(qsizetype n) {
+        close();
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + qMax<qsizetype>(n, 1 << 16));
+        end_ = bytes_.data() + at;
+        limit_ = bytes_.data() + bytes_.size();
+    }
+    void close() {
+        if (end_) {
+            bytes_.truncate(end_ - bytes_.constData());
+            end_ = limit_ = nullptr;
+        }
+    }
 
     void pass() {
         file_.append(bytes_);
@@ -65,4 +103,6 @@ private:
     bool toFile_ = false;
     QByteArray bytes_;
     qint64 passed_ = 0;
+    char* end_ = nullptr; // the end of what was written in the room, while there is one
+    char* limit_ = nullptr;
 };

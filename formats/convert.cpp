@@ -16,9 +16,6 @@
 
 namespace {
 
-// Record strings (system code page, trimmed) and coordinates, as AddPOI would have stored them.
-using TEach = std::function<void(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat)>;
-
 // An OV2 or GPX file read as record strings, as often as a writer needs.
 class Source {
 public:
@@ -28,8 +25,12 @@ public:
     }
     bool damaged() const { return damaged_; }
 
-    // `restart` is called when reading starts again from the beginning (see ForEachGPXWaypoint).
-    void read(const TEach& each, const std::function<void()>& restart) {
+    bool ov2() const { return !gpx_; }
+
+    // Calls `each(name, id, long_, lat)` with record strings (system code page, trimmed) and
+    // coordinates, as AddPOI would have stored them. `restart` is called when reading starts again
+    // from the beginning (see ForEachGPXWaypoint).
+    template <class Each, class Restart> void read(Each&& each, Restart&& restart) {
         if (gpx_) {
             ForEachGPXWaypoint(
                 text_,
@@ -37,12 +38,19 @@ public:
                     strings(w.name, w.cmt, &TRecordText::appendFromUtf8);
                     each(name(), id(), w.long_, w.lat);
                 },
-                restart, fileName_);
+                std::function<void()>(restart), fileName_);
             return;
         }
         damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
             strings(r.name, r.id, &TRecordText::appendFrom8Bit);
             each(name(), id(), r.long_, r.lat);
+            return true;
+        });
+    }
+    // The OV2 records as the file holds them, for a writer that converts the strings itself.
+    template <class Each> void readOV2(Each&& each) {
+        damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
+            each(r);
             return true;
         });
     }
@@ -100,6 +108,12 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
             return result;
         ReplaceFile(out, [&](TByteSink& sink) {
             std::optional<TGPXOutput> gpx(std::in_place, sink, first.Bounds(), out, time);
+            if (source.ov2()) {
+                // OV2 strings go straight to GPX text, without record strings in between.
+                source.readOV2([&](const TOV2Record& r) { gpx->AddFrom8Bit(r.name, r.id, r.long_, r.lat); });
+                gpx->Finish();
+                return true;
+            }
             source.read([&](QByteArrayView name, QByteArrayView id, qint64 long_,
                             qint64 lat) { gpx->Add(name, id, long_, lat); },
                         [&] {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-char* WriteGPXCoordinate(char* out, qint64 value) {
+char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value) {
     double x = ToDegrees(value);
     if (x == 0) {
         *out++ = '0';
@@ -59,6 +59,76 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
     return out;
 }
 
+namespace {
+
+constexpr quint64 powersOfTen[] = {1,         10,         100,         1000,         10000,
+                                   100000,    1000000,    10000000,    100000000,    1000000000,
+                                   10000000000, 100000000000, 1000000000000};
+
+// Below 1e12 units a value has at most twelve digits, so at most six are rounded away, and the
+// dropped part lies at least 1e-6 of the last kept digit away from a half unless it is exactly one:
+// far beyond the few units in the last place of a double near 1e6 that the way through degrees
+// may be off. Only exact halves, which its double roundings decide, and larger values go that way.
+constexpr quint64 exactLimit = 1000000000000;
+
+int decimalDigits(quint64 m) {
+    int d = 1;
+    while (d < 13 && m >= powersOfTen[d])
+        ++d;
+    return d;
+}
+
+} // namespace
+
+char* WriteGPXCoordinate(char* out, qint64 value) {
+    const quint64 m = value < 0 ? 0 - quint64(value) : quint64(value);
+    if (m == 0) {
+        *out++ = '0';
+        return out;
+    }
+    if (m >= exactLimit)
+        return WriteGPXCoordinateThroughDegrees(out, value);
+    // The value as q * 10^e degrees, q of at most six digits.
+    const int digits = decimalDigits(m);
+    int dropped = digits > 6 ? digits - 6 : 0;
+    quint64 q = m;
+    if (dropped > 0) {
+        const quint64 unit = powersOfTen[dropped];
+        q = m / unit;
+        const quint64 rest = m - q * unit;
+        if (rest == unit / 2)
+            return WriteGPXCoordinateThroughDegrees(out, value);
+        if (rest > unit / 2 && ++q == 1000000) { // carried into a new digit
+            q = 100000;
+            ++dropped;
+        }
+    }
+    int e = dropped - 5;
+    while (e < 0 && q % 10 == 0) {
+        q /= 10;
+        ++e;
+    }
+    if (value < 0)
+        *out++ = '-';
+    char text[8];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, q);
+    Q_UNUSED(error);
+    const int count = int(end - text);
+    const int integerDigits = count + e; // before the point
+    if (e >= 0) {
+        out = std::copy_n(text, count, out);
+        return std::fill_n(out, e, '0');
+    }
+    if (integerDigits > 0) {
+        out = std::copy_n(text, integerDigits, out);
+        *out++ = '.';
+        return std::copy_n(text + integerDigits, count - integerDigits, out);
+    }
+    *out++ = '.';
+    out = std::fill_n(out, -integerDigits, '0');
+    return std::copy_n(text, count, out);
+}
+
 void AppendGPXCoordinate(QByteArray& out, qint64 value) {
     const qsizetype at = out.size();
     out.resize(at + MaxGPXCoordinateSize);
@@ -85,7 +155,9 @@ double exactPowerOfTen(int n) {
 
 } // namespace
 
-qint64 GPXCoordinateValue(std::string_view text) {
+namespace {
+
+qint64 coordinateValue(std::string_view text, bool wholeUnits) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -133,6 +205,14 @@ qint64 GPXCoordinateValue(std::string_view text) {
     }
     if (i != text.size())
         return 0;
+    // A value of whole units below 2^50 is the integer itself: the nearest double to it in degrees
+    // is off by less than 2^-52 of it, and the product by 100000 rounds back to it.
+    const int unitExponent = exponent + 5;
+    if (wholeUnits && significant <= 15 && unitExponent >= 0 && unitExponent <= 12 &&
+        digits < (quint64(1) << 50) / powersOfTen[unitExponent]) {
+        const qint64 units = qint64(digits * powersOfTen[unitExponent]);
+        return negative ? -units : units;
+    }
     double degrees = 0;
     if (significant <= 15 && exponent >= -22 && exponent <= 22) {
         // Both the integer and the power of ten are exact doubles, so the one division or
@@ -150,4 +230,14 @@ qint64 GPXCoordinateValue(std::string_view text) {
             return 0;
     }
     return FromDegrees(degrees);
+}
+
+} // namespace
+
+qint64 GPXCoordinateValue(std::string_view text) {
+    return coordinateValue(text, true);
+}
+
+qint64 GPXCoordinateValueThroughDegrees(std::string_view text) {
+    return coordinateValue(text, false);
 }

@@ -61,14 +61,16 @@ QByteArrayView textOf(pugi::xml_node element, QByteArray& joined) {
         first = first.next_sibling();
     if (!first)
         return {};
-    joined.truncate(0);
-    int parts = 0;
-    for (pugi::xml_node n = first; n; n = n.next_sibling())
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+    pugi::xml_node second = first.next_sibling();
+    while (second && second.type() != pugi::node_pcdata && second.type() != pugi::node_cdata)
+        second = second.next_sibling();
+    if (!second)
+        return QByteArrayView(first.value()); // the common case, without a copy
+    joined = first.value();
+    for (pugi::xml_node n = second; n; n = n.next_sibling())
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
             joined += n.value();
-            ++parts;
-        }
-    return parts == 1 ? QByteArrayView(first.value()) : QByteArrayView(joined);
+    return QByteArrayView(joined);
 }
 
 // Compared as written: a blank around the name makes it another author.

@@ -72,32 +72,46 @@ template <size_t N> char* put(char* out, const char (&text)[N]) {
 
 } // namespace
 
-void TGPXOutput::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+template <class Text>
+void TGPXOutput::add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat, Text&& text) {
     // Written in place with room for the longest text, since this runs once per waypoint.
-    QByteArray& b = out_.Bytes();
-    const qsizetype at = b.size();
-    b.resize(at + 100 + 2 * MaxGPXCoordinateSize + TRecordText::MaxXmlTextSize(name.size() + id.size()));
-    char* p = b.data() + at;
+    char* p = out_.Room(100 + 2 * MaxGPXCoordinateSize + TRecordText::MaxXmlTextSize(name.size() + id.size()));
     p = put(p, "  <wpt lat=\"");
     p = WriteGPXCoordinate(p, lat);
     p = put(p, "\" lon=\"");
     p = WriteGPXCoordinate(p, long_);
     p = put(p, "\">\r\n");
-    if (name.isEmpty()) {
-        p = put(p, "    <name/>\r\n");
-    } else {
-        p = put(p, "    <name>");
-        p = text_.writeXmlText(p, name);
-        p = put(p, "</name>\r\n");
-    }
-    if (!id.isEmpty()) {
-        p = put(p, "    <cmt>");
-        p = text_.writeXmlText(p, id);
-        p = put(p, "</cmt>\r\n");
-    }
+    // `text` gives nullptr for a string that is empty as a record string; the element written for
+    // it is then taken back.
+    char* const nameAt = p;
+    p = text(put(p, "    <name>"), name);
+    p = p ? put(p, "</name>\r\n") : put(nameAt, "    <name/>\r\n");
+    char* const cmtAt = p;
+    p = text(put(p, "    <cmt>"), id);
+    p = p ? put(p, "</cmt>\r\n") : cmtAt;
     p = put(p, "  </wpt>\r\n");
-    b.truncate(p - b.constData());
-    out_.Drain();
+    out_.Commit(p);
+}
+
+void TGPXOutput::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    add(name, id, long_, lat,
+        [this](char* p, QByteArrayView s) { return s.isEmpty() ? nullptr : text_.writeXmlText(p, s); });
+}
+
+void TGPXOutput::AddFrom8Bit(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    if (!text_.ByTable()) {
+        strings_.truncate(0);
+        text_.appendFrom8Bit(strings_, name);
+        const qsizetype idAt = strings_.size();
+        text_.appendFrom8Bit(strings_, id);
+        Add(QByteArrayView(strings_).first(idAt), QByteArrayView(strings_).sliced(idAt), long_, lat);
+        return;
+    }
+    // A raw string is empty as a record string when nothing is left after trimming.
+    add(name, id, long_, lat, [this](char* p, QByteArrayView s) {
+        char* const end = text_.writeXmlTextFrom8Bit(p, s);
+        return end == p ? nullptr : end;
+    });
 }
 
 void TGPXOutput::Finish() {

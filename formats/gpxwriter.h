@@ -29,9 +29,15 @@ public:
     TGPXOutput(TByteSink& out, const TPOIBounds& bounds, const QString& fileName, const QDateTime& time);
     // `name` and `id` are record strings in the system code page.
     void Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat);
+    // The same for strings as an OV2 file holds them (untrimmed, system code page), each as
+    // TRecordText::appendFrom8Bit makes it a record string.
+    void AddFrom8Bit(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat);
     void Finish();
 
 private:
+    template <class Text> void add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat, Text&& text);
+
     TByteSink& out_;
     TRecordText text_;
+    QByteArray strings_; // record strings of the double-byte code pages
 };

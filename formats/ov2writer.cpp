@@ -17,6 +17,8 @@ public:
         bytes.resize(at + n);
         p_ = bytes.data() + at;
     }
+    explicit Output(char* p) : p_(p) {}
+    char* end() const { return p_; }
     void byte(char b) { *p_++ = b; }
     // Coordinates are stored as their low 32 bits, which is the value itself for any valid input.
     void int32(qint64 value) {
@@ -45,7 +47,7 @@ TOV2Output::TOV2Output(TByteSink& out, const TOptions& options)
 void TOV2Output::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
     const bool extended = !options_.NoExtEntries && !id.isEmpty();
     const qsizetype size = extended ? 16 + name.size() + id.size() : 14 + name.size();
-    Output out(out_.Bytes(), size);
+    Output out(out_.Room(size));
     out.byte(extended ? 3 : 2);
     out.int32(size);
     out.int32(long_);
@@ -55,7 +57,7 @@ void TOV2Output::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint6
         out.string(id);
         out.byte(0); // the empty third string
     }
-    out_.Drain();
+    out_.Commit(out.end());
 }
 
 void TOV2Output::Finish(const TPOIBounds& bounds) {

@@ -17,6 +17,7 @@ struct TRecordTextTables {
     std::array<char, 256> roundTrip{};  // To8Bit(From8Bit(b))
     std::array<bool, 256> trimmed{};    // From8Bit(b) is removed by trimming
     std::array<XmlText, 256> xmlText{}; // AppendXmlText(From8Bit(b))
+    std::array<XmlText, 256> xmlTextOfRoundTrip{}; // xmlText[roundTrip[b]]: a file byte as GPX text
     const char* fromUnicode = nullptr;  // To8Bit of each code unit (SingleByteEncoding)
     bool asciiUnchanged = true;         // To8Bit(c) == c for c below 0x80
 };
@@ -43,6 +44,8 @@ std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
         std::copy(xml.begin(), xml.end(), entry.bytes);
         entry.length = char(xml.size());
     }
+    for (int b = 0; b < 256; ++b)
+        t->xmlTextOfRoundTrip[b] = t->xmlText[static_cast<unsigned char>(t->roundTrip[b])];
     t->fromUnicode = SingleByteEncoding(codePage);
     if (!t->fromUnicode)
         return nullptr;
@@ -233,6 +236,22 @@ char* TRecordText::writeXmlText(char* out, QByteArrayView record) const {
     for (char b : record) {
         const auto& entry = tables_->xmlText[static_cast<unsigned char>(b)];
         std::memcpy(out, entry.bytes, sizeof entry.bytes); // whole entries: fixed-size copies are cheaper
+        out += entry.length;
+    }
+    return out;
+}
+
+char* TRecordText::writeXmlTextFrom8Bit(char* out, QByteArrayView raw) const {
+    // One table from the file byte to its text saves the record string in between.
+    const auto* begin = reinterpret_cast<const unsigned char*>(raw.data());
+    const auto* end = begin + raw.size();
+    while (begin < end && tables_->trimmed[*begin])
+        ++begin;
+    while (end > begin && tables_->trimmed[end[-1]])
+        --end;
+    for (; begin < end; ++begin) {
+        const auto& entry = tables_->xmlTextOfRoundTrip[*begin];
+        std::memcpy(out, entry.bytes, sizeof entry.bytes);
         out += entry.length;
     }
     return out;

@@ -25,6 +25,8 @@ public:
     // The same written at `out`, which has room for MaxXmlTextSize(record.size()) bytes; returns
     // the end of what was written.
     char* writeXmlText(char* out, QByteArrayView record) const;
+    // writeXmlText of what appendFrom8Bit makes of `raw`, for a page that converts by table.
+    char* writeXmlTextFrom8Bit(char* out, QByteArrayView raw) const;
     static constexpr qsizetype MaxXmlTextSize(qsizetype recordSize) { return 7 * recordSize; }
 
     // Whether the page converts by table: one character per byte, so the record strings that
