@@ -17,8 +17,8 @@ struct FuzzRecord {
 
 inline std::vector<FuzzRecord> fuzzRecords(const TPOIList& records, bool coordinates = true) {
     std::vector<FuzzRecord> out;
-    for (const auto& r : records)
-        out.push_back({r->name, r->id, coordinates ? r->long_ : 0, coordinates ? r->lat : 0});
+    for (const TPOIData r : records)
+        out.push_back({r.name.toByteArray(), r.id.toByteArray(), coordinates ? r.long_ : 0, coordinates ? r.lat : 0});
     return out;
 }
 

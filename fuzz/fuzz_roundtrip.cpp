@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     // XML cannot hold most control characters at all; such names are not expected back from GPX.
     bool xmlSafe = true;
-    for (const auto& r : records)
-        for (const QByteArray* s : {&r->name, &r->id})
-            for (char c : *s)
+    for (const TPOIData r : records)
+        for (const QByteArrayView s : {r.name, r.id})
+            for (char c : s)
                 xmlSafe = xmlSafe && (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r');
     const TPOIBounds bounds = POIBounds(records);
 
