@@ -70,23 +70,18 @@ public:
     }
 
 private:
-    using Append = void (TRecordText::*)(QByteArray&, QByteArrayView) const;
-    void strings(QByteArrayView name, QByteArrayView id, Append append) {
-        strings_.truncate(0);
-        (recordText_.*append)(strings_, name);
-        idAt_ = strings_.size();
-        (recordText_.*append)(strings_, id);
+    void strings(QByteArrayView name, QByteArrayView id, TRecordStrings::Append append) {
+        strings_.Make(recordText_, append, name, id);
     }
-    QByteArrayView name() const { return QByteArrayView(strings_).first(idAt_); }
-    QByteArrayView id() const { return QByteArrayView(strings_).sliced(idAt_); }
+    QByteArrayView name() const { return strings_.Name(); }
+    QByteArrayView id() const { return strings_.Id(); }
 
     QString fileName_;
     TFileContent content_;
     bool gpx_;
     QByteArray text_;
     TRecordText recordText_;
-    QByteArray strings_;
-    qsizetype idAt_ = 0;
+    TRecordStrings strings_;
     bool damaged_ = false;
 };
 

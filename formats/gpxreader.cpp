@@ -276,17 +276,13 @@ TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records
     const QByteArray text = XmlAsUtf8(content);
     const int before = records.Count();
     const TRecordText recordText;
-    QByteArray name;
-    QByteArray id;
+    TRecordStrings strings;
     ForEachGPXWaypoint(
         text,
         [&](const TGPXWaypoint& w) {
             if (recordText.KeepsAscii() && isAscii(w.name) && isAscii(w.cmt)) {
-                name.truncate(0);
-                id.truncate(0);
-                recordText.appendFromUtf8(name, w.name);
-                recordText.appendFromUtf8(id, w.cmt);
-                AddPOIRecord(lv, records, name, id, w.long_, w.lat);
+                strings.Make(recordText, &TRecordText::appendFromUtf8, w.name, w.cmt);
+                AddPOIRecord(lv, records, strings.Name(), strings.Id(), w.long_, w.lat);
             } else {
                 AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),
                        w.long_, w.lat);

@@ -7,19 +7,14 @@
 #include "recordtext.h"
 #include "trim.h"
 
-
 TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
     const TRecordText text;
-    QByteArray name;
-    QByteArray id;
+    TRecordStrings strings;
     const bool damaged = ForEachOV2Record(data, [&](const TOV2Record& r) {
         if (text.ByTable()) {
             // The item shows what the record strings give; no text of its own is needed.
-            name.truncate(0);
-            id.truncate(0);
-            text.appendFrom8Bit(name, r.name);
-            text.appendFrom8Bit(id, r.id);
-            AddPOIRecord(lv, records, name, id, r.long_, r.lat);
+            strings.Make(text, &TRecordText::appendFrom8Bit, r.name, r.id);
+            AddPOIRecord(lv, records, strings.Name(), strings.Id(), r.long_, r.lat);
         } else {
             AddPOI(lv, records, Trimmed(From8Bit(r.name)), Trimmed(From8Bit(r.id)), r.long_, r.lat);
         }

@@ -40,6 +40,26 @@ private:
     const TRecordTextTables* tables_; // nullptr for the double-byte pages
 };
 
+// The record strings of one POI at a time, made from file strings into a buffer that is kept, so
+// that reading a file costs no allocation per POI.
+class TRecordStrings {
+public:
+    using Append = void (TRecordText::*)(QByteArray&, QByteArrayView) const;
+    // Makes the strings from a file's name and id with `append` (appendFrom8Bit, appendFromUtf8).
+    void Make(const TRecordText& text, Append append, QByteArrayView name, QByteArrayView id) {
+        bytes_.truncate(0);
+        (text.*append)(bytes_, name);
+        idAt_ = bytes_.size();
+        (text.*append)(bytes_, id);
+    }
+    QByteArrayView Name() const { return QByteArrayView(bytes_).first(idAt_); }
+    QByteArrayView Id() const { return QByteArrayView(bytes_).sliced(idAt_); }
+
+private:
+    QByteArray bytes_;
+    qsizetype idAt_ = 0;
+};
+
 // Appends text as UTF-8 with the five predefined entities, "&" first, and CR as "&#13;". Characters that XML 1.0
 // cannot hold at all (U+0000 to U+0008, U+000B, U+000C, U+000E to U+001F, U+FFFE, U+FFFF and
 // unpaired surrogates) become "?": a file holding one would be unreadable to every XML reader.
