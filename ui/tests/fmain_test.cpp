@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -316,6 +317,29 @@ TEST(EditPOI, CancelChangesNothingAndTheListIsSortedAgain) {
     w.click("bNonePOI");
     w.click("bEditPOI");
     EXPECT_EQ(w.texts(), "c| zzz|");
+}
+
+// Deleting keeps the list where the user was looking.
+TEST(MainWindow, DeleteKeepsTheScrollPosition) {
+    Window w;
+    TPOIList records;
+    for (int i = 0; i < 2000; ++i)
+        records.Add(QByteArray(QByteArray("POI ") + QByteArray::number(i)), "", i, i);
+    const QString file = w.dir.write("many.ov2", OV2Bytes(records, POIBounds(records), TOptions{}));
+    w.files.answers = {file};
+    w.click("bPOI");
+    w.click("bNonePOI");
+    auto* list = w.control<QListView>("lvPOI");
+    QApplication::processEvents();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    const int before = list->verticalScrollBar()->value();
+    ASSERT_GT(before, 0);
+    w.main.State().POI.list.setCheckedAt(1500, true);
+    w.messages.answers = {true};
+    w.click("bDelete");
+    QApplication::processEvents();
+    EXPECT_EQ(w.text("lcPOI"), "1999");
+    EXPECT_EQ(list->verticalScrollBar()->value(), before);
 }
 
 // After a delete from a list shown by name, an edit still changes the record of the item it shows.
