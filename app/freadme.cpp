@@ -1,22 +1,19 @@
 #include "freadme.h"
 
+#include "widgetnames.h"
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 TReadme::TReadme(const QString& helpText, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("Readme"));
-    setAccessibleDescription(objectName());
+    Named(this, "Readme");
     setWindowTitle(QStringLiteral("Pinmarq Readme"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("VertScrollBox1"));
-    scroll->setAccessibleDescription(scroll->objectName());
+    auto* scroll = Named(new QScrollArea(this), "VertScrollBox1");
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* lReadme = new QLabel;
-    lReadme->setObjectName(QStringLiteral("lReadme"));
-    lReadme->setAccessibleDescription(lReadme->objectName());
+    auto* lReadme = Named(new QLabel, "lReadme");
     // Said explicitly: the automatic guess looks at the first line only.
     lReadme->setTextFormat(Qt::RichText);
     lReadme->setText(helpText);

@@ -1,5 +1,7 @@
 #include "fsplash.h"
 
+#include "widgetnames.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -13,8 +15,7 @@ TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus) {
     initResources();
-    setObjectName(QStringLiteral("Splash"));
-    setAccessibleDescription(objectName());
+    Named(this, "Splash");
     setAccessibleName(QStringLiteral("Pinmarq ") + version);
     setWindowTitle(QStringLiteral("Pinmarq"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -25,9 +26,7 @@ TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
     picture->setPixmap(QPixmap(QStringLiteral(":/splash/splash.png")));
     picture->setScaledContents(true);
     picture->setGeometry(rect());
-    lVersion_ = new QLabel(version, this);
-    lVersion_->setObjectName(QStringLiteral("lVersion"));
-    lVersion_->setAccessibleDescription(lVersion_->objectName());
+    lVersion_ = Named(new QLabel(version, this), "lVersion");
     QFont font = lVersion_->font();
     font.setPointSize(15);
     font.setBold(true);
@@ -37,11 +36,8 @@ TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
     lVersion_->setPalette(palette);
     lVersion_->move(19, 272);
     lVersion_->resize(std::max(120, lVersion_->sizeHint().width()), std::max(20, lVersion_->sizeHint().height()));
-    if (parent) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(parent->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    if (parent)
+        CentreOver(this, parent);
     // Each window closes a fixed time after its own creation.
     auto* timer = new QTimer(this);
     timer->setInterval(closeAfterMs);

@@ -127,8 +127,10 @@ bool isAscii(const QString& text) {
 
 // Whether `bytes`, the record form of `text`, gives `text` back. Every supported single-byte page
 // keeps ASCII as it is, so only other text needs the round trip to tell.
-bool givesBack(const QString& text, QByteArrayView bytes, bool singleByte) {
-    if (singleByte && isAscii(text))
+bool givesBack(const QString& text, QByteArrayView bytes) {
+    if (text.isEmpty())
+        return true;
+    if (isAscii(text) && SingleByteEncoding(SystemCodePage()) != nullptr)
         return true;
     return From8Bit(bytes) == text;
 }
@@ -140,8 +142,7 @@ TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const Q
     // Everything that can fail comes before anything is appended, so an error leaves no half pair.
     const QByteArray name8 = To8Bit(name);
     const QByteArray id8 = To8Bit(detail);
-    const bool singleByte = SingleByteEncoding(SystemCodePage()) != nullptr;
-    const bool own = !givesBack(name, name8, singleByte) || !givesBack(detail, id8, singleByte);
+    const bool own = !givesBack(name, name8) || !givesBack(detail, id8);
     TListItem item = AddPOIRecord(lv, records, name8, id8, long_, lat);
     if (own)
         lv.setOwnTexts(item.Index(), name, detail);

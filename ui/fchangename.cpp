@@ -2,6 +2,7 @@
 
 #include "langstore.h"
 #include "poiedits.h"
+#include "widgetnames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,37 +12,27 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1StringView(name));
-    widget->setAccessibleDescription(widget->objectName());
-    return widget;
-}
-
-} // namespace
-
 TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent) : QDialog(parent), list_(list) {
-    named(this, "ChangeName");
+    Named(this, "ChangeName");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
-    auto* lHead = named(new QLabel(QStringLiteral(
+    auto* lHead = Named(new QLabel(QStringLiteral(
                             "Enter the translation Text in the following field. Use a * as placeholder for the old name.")),
                         "lHead");
     lHead->setWordWrap(true);
-    eTranslate_ = named(new QLineEdit(QStringLiteral("*")), "eTranslate");
+    eTranslate_ = Named(new QLineEdit(QStringLiteral("*")), "eTranslate");
     eTranslate_->setAccessibleName(QStringLiteral("Pattern"));
     lHead->setBuddy(eTranslate_);
-    mErg_ = named(new QPlainTextEdit, "mErg");
+    mErg_ = Named(new QPlainTextEdit, "mErg");
     mErg_->setReadOnly(true);
     mErg_->setAccessibleName(QStringLiteral("New names"));
     mErg_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* pButtons = named(new QWidget, "pButtons");
+    auto* pButtons = Named(new QWidget, "pButtons");
     pButtons->setFixedHeight(32);
     auto* buttons = new QHBoxLayout(pButtons);
     buttons->setContentsMargins(0, 0, 0, 8);
-    auto* bOk = named(new QPushButton(QStringLiteral("&Ok")), "bOk");
-    auto* bCancel = named(new QPushButton(QStringLiteral("&Cancel")), "bCancel");
+    auto* bOk = Named(new QPushButton(QStringLiteral("&Ok")), "bOk");
+    auto* bCancel = Named(new QPushButton(QStringLiteral("&Cancel")), "bCancel");
     bOk->setDefault(true);
     bOk->setAutoDefault(true);
     buttons->addStretch();

@@ -2,6 +2,7 @@
 
 #include "anchoredpane.h"
 #include "langstore.h"
+#include "widgetnames.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -11,14 +12,8 @@
 
 namespace {
 
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1StringView(name));
-    widget->setAccessibleDescription(widget->objectName());
-    return widget;
-}
-
 QDoubleSpinBox* numberBox(const char* name, double bound) {
-    auto* box = named(new QDoubleSpinBox, name);
+    auto* box = Named(new QDoubleSpinBox, name);
     box->setDecimals(5);
     box->setRange(-bound, bound); // a value outside is held as the nearest bound
     box->setSingleStep(0.00001);
@@ -28,7 +23,7 @@ QDoubleSpinBox* numberBox(const char* name, double bound) {
 } // namespace
 
 TEditPOI::TEditPOI(TLangStore& lang, QWidget* parent) : QDialog(parent) {
-    named(this, "EditPOI");
+    Named(this, "EditPOI");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     constexpr QSize design(319, 140);
     auto* pane = new TAnchoredPane(design);
@@ -41,24 +36,24 @@ TEditPOI::TEditPOI(TLangStore& lang, QWidget* parent) : QDialog(parent) {
         int top;
     } labels[] = {{"Label1", "Name:", 8}, {"Label2", "Longitude:", 32}, {"Label3", "Latitude:", 56}, {"Label4", "ID:", 80}};
     for (const auto& l : labels)
-        pane->place(named(new QLabel(QString::fromUtf8(l.text)), l.name), {8, l.top, 73, 17});
+        pane->place(Named(new QLabel(QString::fromUtf8(l.text)), l.name), {8, l.top, 73, 17});
     const Qt::Edges stretch = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
-    eName_ = named(new QLineEdit, "eName");
+    eName_ = Named(new QLineEdit, "eName");
     eName_->setPlaceholderText(QStringLiteral("Name"));
     eName_->setAccessibleName(QStringLiteral("Name"));
     eLong_ = numberBox("eLong", 180);
     eLong_->setAccessibleName(QStringLiteral("Longitude"));
     eLat_ = numberBox("eLat", 90);
     eLat_->setAccessibleName(QStringLiteral("Latitude"));
-    eID_ = named(new QLineEdit, "eID");
+    eID_ = Named(new QLineEdit, "eID");
     eID_->setPlaceholderText(QStringLiteral("ID"));
     eID_->setAccessibleName(QStringLiteral("ID"));
     pane->place(eName_, {80, 8, 233, 22}, stretch);
     pane->place(eLong_, {80, 32, 233, 22}, stretch);
     pane->place(eLat_, {80, 56, 233, 22}, stretch);
     pane->place(eID_, {80, 80, 233, 22}, stretch);
-    auto* bOK = named(new QPushButton(QStringLiteral("&OK")), "bOK");
-    auto* bCancel = named(new QPushButton(QStringLiteral("&Cancel")), "bCancel");
+    auto* bOK = Named(new QPushButton(QStringLiteral("&OK")), "bOK");
+    auto* bCancel = Named(new QPushButton(QStringLiteral("&Cancel")), "bCancel");
     bOK->setDefault(true);
     pane->place(bOK, {144, 112, 80, 22});
     pane->place(bCancel, {232, 112, 80, 22});
@@ -80,11 +75,8 @@ bool TEditPOI::Edit(TPOIFields& fields) {
     eLat_->setValue(fields.latitude);
     eID_->setText(fields.id);
     eName_->setFocus();
-    if (parentWidget()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(parentWidget()->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    if (parentWidget())
+        CentreOver(this, parentWidget());
     if (exec() != QDialog::Accepted)
         return false;
     fields = {eName_->text(), eLong_->value(), eLat_->value(), eID_->text()};

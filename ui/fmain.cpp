@@ -8,6 +8,7 @@
 #include "shellwindows.h"
 #include "systemlanguage.h"
 #include "unsavedchanges.h"
+#include "widgetnames.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <span>
 
 namespace {
 
@@ -42,13 +44,6 @@ QIcon ButtonList(int index) {
     icon.addFile(base + QStringLiteral(".png"), QSize(18, 18));
     icon.addFile(base + QStringLiteral("@2x.png"), QSize(36, 36));
     return icon;
-}
-
-// A control is found by its name, by tools as well as by tests.
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1StringView(name));
-    widget->setAccessibleDescription(widget->objectName());
-    return widget;
 }
 
 constexpr Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
@@ -90,8 +85,29 @@ const ButtonRow poiButtons[] = {
     {"bEditPOI", "Edit POIs", 9, {257, 448, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
 };
 
+} // namespace
+
+// What differs between the two panes.
+struct TPaneDesign {
+    std::span<const ButtonRow> buttons; // open, the two sort toggles, then the rows below the list
+    const char* path;
+    const char* sortLabel;
+    int sortLabelLeft;
+    const char* count;
+    const char* list;
+    const char* listName;
+    QAbstractItemView::SelectionMode selection;
+};
+
+namespace {
+
+const TPaneDesign dumpDesign{dumpButtons, "lOpen", "lSortJSON", 8, "lcJSON", "lvJson", "Input list",
+                             QAbstractItemView::SingleSelection};
+const TPaneDesign poiDesign{poiButtons, "lPOI", "lSortPOI", 16, "lcPOI", "lvPOI", "POI list",
+                            QAbstractItemView::NoSelection};
+
 QPushButton* makeButton(TAnchoredPane* pane, const ButtonRow& row) {
-    auto* b = named(new QPushButton(pane), row.name);
+    auto* b = Named(new QPushButton(pane), row.name);
     if (row.text)
         b->setText(QString::fromUtf8(row.text));
     b->setIcon(ButtonList(row.icon));
@@ -106,7 +122,7 @@ QPushButton* makeButton(TAnchoredPane* pane, const ButtonRow& row) {
 
 QLabel* makeLabel(TAnchoredPane* pane, const char* name, const QString& text, const QRect& place, Qt::Edges anchors,
                   Qt::Alignment alignment) {
-    auto* l = named(new QLabel(text, pane), name);
+    auto* l = Named(new QLabel(text, pane), name);
     l->setAlignment(alignment | Qt::AlignVCenter);
     l->setWordWrap(false);
     pane->place(l, place, anchors);
@@ -121,7 +137,7 @@ static void initResources() {
 
 TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainWindow(parent) {
     initResources();
-    named(this, "Main");
+    Named(this, "Main");
     setWindowTitle(QStringLiteral("Pinmarq"));
     // System menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -147,16 +163,16 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
 TMain::~TMain() = default;
 
 void TMain::buildControls() {
-    auto* pSlider = named(new QWidget(this), "pSlider");
+    auto* pSlider = Named(new QWidget(this), "pSlider");
     setCentralWidget(pSlider);
     auto* fill = new QHBoxLayout(pSlider);
     fill->setContentsMargins(0, 0, 0, 0);
-    splitter_ = named(new QSplitter(Qt::Horizontal, pSlider), "Splitter1");
+    splitter_ = Named(new QSplitter(Qt::Horizontal, pSlider), "Splitter1");
     fill->addWidget(splitter_);
     splitter_->setHandleWidth(8);
     splitter_->setChildrenCollapsible(false);
-    pDump_ = named(new TAnchoredPane(paneDesign), "pDump");
-    pPOI_ = named(new TAnchoredPane(paneDesign), "pPOI");
+    pDump_ = Named(new TAnchoredPane(paneDesign), "pDump");
+    pPOI_ = Named(new TAnchoredPane(paneDesign), "pPOI");
     splitter_->addWidget(pDump_);
     splitter_->addWidget(pPOI_);
     // The input pane keeps its width when the window is resized; the POI pane takes the change.
@@ -169,65 +185,50 @@ void TMain::buildControls() {
             splitter_->setSizes({320, sizes[0] + sizes[1] - 320});
     });
 
-    const Qt::Alignment left = Qt::AlignLeft;
-    const Qt::Alignment right = Qt::AlignRight;
     QWidget* previous = nullptr;
+    lvJson_ = buildPane(pDump_, dumpDesign, state_->Dump.list, previous);
+    lvPOI_ = buildPane(pPOI_, poiDesign, state_->POI.list, previous);
+    findChild<QPushButton*>(QStringLiteral("bSearch"))->setVisible(false);
+}
+
+// Both panes alike: the open button and the file's path, the sort row with the count, the list, and
+// the command buttons below it; keyboard focus goes through them in that order.
+TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, TCheckList& model,
+                               QWidget*& previous) {
     auto chain = [&previous](QWidget* w) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
     };
-    // Input pane.
-    QPushButton* bOpen = makeButton(pDump_, dumpButtons[0]);
-    auto* lOpen = makeLabel(pDump_, "lOpen", QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, left);
-    makeLabel(pDump_, "lSortJSON", QStringLiteral("Sort by:"), {8, 40, 73, 17}, leftTop, right);
-    QPushButton* bSortJSONOrder = makeButton(pDump_, dumpButtons[1]);
-    QPushButton* bSortJSONName = makeButton(pDump_, dumpButtons[2]);
-    auto* lcJSON = makeLabel(pDump_, "lcJSON", QStringLiteral("0"), {288, 40, 48, 25}, rightTop, right);
-    lvJson_ = named(new TPOIListView(pDump_), "lvJson");
-    lvJson_->setAccessibleName(QStringLiteral("Input list"));
-    lvJson_->setModel(&state_->Dump.list);
-    lvJson_->setSelectionMode(QAbstractItemView::SingleSelection);
-    pDump_->place(lvJson_, {8, 71, 329, 338}, allEdges);
-    chain(bOpen);
-    chain(bSortJSONOrder);
-    chain(bSortJSONName);
-    chain(lvJson_);
-    for (size_t i = 3; i < std::size(dumpButtons); ++i)
-        chain(makeButton(pDump_, dumpButtons[i]));
-    // POI pane.
-    QPushButton* bPOI = makeButton(pPOI_, poiButtons[0]);
-    auto* lPOI = makeLabel(pPOI_, "lPOI", QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, left);
-    makeLabel(pPOI_, "lSortPOI", QStringLiteral("Sort by:"), {16, 40, 73, 17}, leftTop, right);
-    QPushButton* lSortPOIOrder = makeButton(pPOI_, poiButtons[1]);
-    QPushButton* lSortPOIName = makeButton(pPOI_, poiButtons[2]);
-    auto* lcPOI = makeLabel(pPOI_, "lcPOI", QStringLiteral("0"), {288, 40, 48, 25}, rightTop, right);
-    lvPOI_ = named(new TPOIListView(pPOI_), "lvPOI");
-    lvPOI_->setAccessibleName(QStringLiteral("POI list"));
-    lvPOI_->setModel(&state_->POI.list);
-    lvPOI_->setSelectionMode(QAbstractItemView::NoSelection);
-    pPOI_->place(lvPOI_, {8, 71, 329, 338}, allEdges);
-    chain(bPOI);
-    chain(lSortPOIOrder);
-    chain(lSortPOIName);
-    chain(lvPOI_);
-    for (size_t i = 3; i < std::size(poiButtons); ++i)
-        chain(makeButton(pPOI_, poiButtons[i]));
-    findChild<QPushButton*>(QStringLiteral("bSearch"))->setVisible(false);
-    bOpen->setEnabled(true);
-    bPOI->setEnabled(true);
-
+    const std::span<const ButtonRow> buttons = design.buttons;
+    QPushButton* open = makeButton(pane, buttons[0]);
+    open->setEnabled(true);
+    QLabel* path = makeLabel(pane, design.path, QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, Qt::AlignLeft);
     // Paths are shown as they are, and a long one never widens the window.
-    for (QLabel* l : {lOpen, lPOI}) {
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setMinimumWidth(0);
-    }
-    for (QLabel* l : {lOpen, lPOI, lcJSON, lcPOI})
+    path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    path->setMinimumWidth(0);
+    makeLabel(pane, design.sortLabel, QStringLiteral("Sort by:"), {design.sortLabelLeft, 40, 73, 17}, leftTop,
+              Qt::AlignRight);
+    QPushButton* byOrder = makeButton(pane, buttons[1]);
+    QPushButton* byName = makeButton(pane, buttons[2]);
+    QLabel* count = makeLabel(pane, design.count, QStringLiteral("0"), {288, 40, 48, 25}, rightTop, Qt::AlignRight);
+    for (QLabel* l : {path, count})
         ExcludeFromTranslation(l); // the program sets these texts itself
+    auto* list = Named(new TPOIListView(pane), design.list);
+    list->setAccessibleName(QString::fromUtf8(design.listName));
+    list->setModel(&model);
+    list->setSelectionMode(design.selection);
+    pane->place(list, {8, 71, 329, 338}, allEdges);
+    for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
+                       static_cast<QWidget*>(list)})
+        chain(w);
+    for (const ButtonRow& row : buttons.subspan(3))
+        chain(makeButton(pane, row));
+    return list;
 }
 
 void TMain::buildMenu() {
-    QMenu* mAbout = named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
+    QMenu* mAbout = Named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
     mAbout->menuAction()->setObjectName(QStringLiteral("mAboutAction"));
     const struct {
         const char* name;

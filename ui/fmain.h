@@ -14,6 +14,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class TAnchoredPane;
+struct TPaneDesign;
 class TEditPOI;
 class TPOIListView;
 class TShellWindows;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void buildControls();
+    TPOIListView* buildPane(TAnchoredPane* pane, const TPaneDesign& design, TCheckList& model, QWidget*& previous);
     void buildMenu();
     void connectHandlers();
     void createKeyboardShortcuts();

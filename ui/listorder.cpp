@@ -14,6 +14,17 @@ char16_t upperAscii(char16_t c) {
     return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
 
+// What the comparison makes of each byte of a single-byte page: its character, ASCII letters upper-cased.
+std::array<char16_t, 256> comparedUnits(int codePage) {
+    std::array<char16_t, 256> units{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QString unit = From8Bit(QByteArrayView(&byte, 1), codePage);
+        units[size_t(b)] = upperAscii(unit.isEmpty() ? char16_t(b) : unit[0].unicode());
+    }
+    return units;
+}
+
 // A row's text as the comparison sees it: record bytes read through the code page's table, or
 // UTF-16 units of a text of the item's own.
 struct NameText {
@@ -28,13 +39,8 @@ public:
         const TPOIList* records = list.Records();
         const int codePage = SystemCodePage();
         const bool byTable = SingleByteEncoding(codePage) != nullptr;
-        if (byTable) {
-            for (int b = 0; b < 256; ++b) {
-                const char byte = char(b);
-                const QString unit = From8Bit(QByteArrayView(&byte, 1), codePage);
-                table_[size_t(b)] = upperAscii(unit.isEmpty() ? char16_t(b) : unit[0].unicode());
-            }
-        }
+        if (byTable)
+            table_ = comparedUnits(codePage);
         const int n = list.Count();
         texts_.resize(size_t(n));
         if (!byTable)
@@ -127,12 +133,7 @@ bool sortByRanks(TCheckList& list) {
     for (int row = 0; row < n; ++row)
         if (list.OwnTextsAt(row) || list.TagAt(row) < 0 || list.TagAt(row) >= records->Count())
             return false;
-    std::array<char16_t, 256> unit{};
-    for (int b = 0; b < 256; ++b) {
-        const char byte = char(b);
-        const QString u = From8Bit(QByteArrayView(&byte, 1), codePage);
-        unit[size_t(b)] = upperAscii(u.isEmpty() ? char16_t(b) : u[0].unicode());
-    }
+    const std::array<char16_t, 256> unit = comparedUnits(codePage);
     std::vector<char16_t> distinct(unit.begin(), unit.end());
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
