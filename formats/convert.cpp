@@ -31,19 +31,8 @@ public:
     // coordinates, as AddPOI would have stored them. `restart` is called when reading starts again
     // from the beginning (see ForEachGPXWaypoint).
     template <class Each, class Restart> void read(Each&& each, Restart&& restart) {
-        if (gpx_) {
-            ForEachGPXWaypoint(
-                text_,
-                [&](const TGPXWaypoint& w) {
-                    strings(w.name, w.cmt, &TRecordText::appendFromUtf8);
-                    each(name(), id(), w.long_, w.lat);
-                },
-                std::function<void()>(restart), fileName_);
-            return;
-        }
-        damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
-            strings(r.name, r.id, &TRecordText::appendFrom8Bit);
-            each(name(), id(), r.long_, r.lat);
+        content_.Checked([&] {
+            readContent(each, restart);
             return true;
         });
     }
@@ -53,23 +42,43 @@ public:
             each(r);
             return true;
         });
+        content_.CheckComplete();
     }
     // Coordinates only, without the string conversions.
     TPOIBoundsBuilder bounds() {
-        TPOIBoundsBuilder b;
-        if (gpx_) {
-            ForEachGPXWaypoint(
-                text_, [&](const TGPXWaypoint& w) { b.Add(w.long_, w.lat); }, [&] { b = {}; }, fileName_);
-        } else {
-            damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
-                b.Add(r.long_, r.lat);
-                return true;
-            });
-        }
-        return b;
+        return content_.Checked([&] {
+            TPOIBoundsBuilder b;
+            if (gpx_) {
+                ForEachGPXWaypoint(
+                    text_, [&](const TGPXWaypoint& w) { b.Add(w.long_, w.lat); }, [&] { b = {}; }, fileName_);
+            } else {
+                damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
+                    b.Add(r.long_, r.lat);
+                    return true;
+                });
+            }
+            return b;
+        });
     }
 
 private:
+    template <class Each, class Restart> void readContent(Each&& each, Restart&& restart) {
+        if (gpx_) {
+            ForEachGPXWaypoint(
+                text_,
+                [&](const TGPXWaypoint& w) {
+                    strings(w.name, w.cmt, &TRecordText::appendFromUtf8);
+                    each(name(), id(), w.long_, w.lat);
+                },
+                std::function<void()>(restart), fileName_);
+        } else {
+            damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
+                strings(r.name, r.id, &TRecordText::appendFrom8Bit);
+                each(name(), id(), r.long_, r.lat);
+                return true;
+            });
+        }
+    }
     void strings(QByteArrayView name, QByteArrayView id, TRecordStrings::Append append) {
         strings_.Make(recordText_, append, name, id);
     }

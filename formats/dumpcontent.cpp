@@ -43,7 +43,7 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
 
     QByteArray input(1 << 16, Qt::Uninitialized);
     QByteArray content;
-    content.resize(qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(expectedSize(file), 1 << 16))));
+    growBuffer(content, qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(expectedSize(file), 1 << 16))));
     qsizetype used = 0;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -84,5 +84,5 @@ QByteArray inflateFile(const QString& fileName, qint64 limit) {
 QByteArray ReadDumpContent(const QString& fileName, qint64 limit) {
     if (HasExtension(fileName, ".gz"))
         return inflateFile(fileName, limit);
-    return TFileContent(fileName, limit).Bytes();
+    return TFileContent(fileName, limit, TFileContent::ReadOnly).Bytes(); // outlives the reader
 }

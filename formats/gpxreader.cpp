@@ -3,6 +3,7 @@
 #include "checklist.h"
 #include "error.h"
 #include "gpxcoordinate.h"
+#include "gpxplain.h"
 #include "readfile.h"
 #include "recordtext.h"
 #include "trim.h"
@@ -190,7 +191,7 @@ bool decides(const pugi::xml_parse_result& parsed, qsizetype at, qsizetype runEn
 // when the document is not one this way follows; a malformed document raises the error the whole
 // document gives, after calling `restart` if waypoints were passed on.
 bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
-                    const std::function<void()>& restart, const QString& source) {
+                    const std::function<void()>& restart, const QString& source, TGPXParsing parsing) {
     const auto root = FindRootContent(text);
     if (!root)
         return false;
@@ -199,6 +200,8 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
     constexpr qsizetype runLength = 1 << 14;
     RootPart part(text, *root);
     WaypointReader reader;
+    TPlainWaypoints plain;
+    TGPXWaypoint plainWaypoint;
     QByteArray joined;
     bool started = false;
     // The author decides about every waypoint, but may come after some of them. Waypoints are read
@@ -209,6 +212,17 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
         bool ownFile = knownOwnFile.value_or(false);
         bool lateOwnFile = false;
         for (qsizetype pos = root->begin; pos < root->end && !lateOwnFile;) {
+            // Plain waypoints need no parser; it starts where they end.
+            if (parsing == TGPXParsing::PlainFirst) {
+                TPlainWaypoints::TStep step;
+                while ((step = plain.Read(text, pos, root->end, ownFile, plainWaypoint)) ==
+                       TPlainWaypoints::TStep::Waypoint) {
+                    started = true;
+                    waypoint(plainWaypoint);
+                }
+                if (step == TPlainWaypoints::TStep::Blanks)
+                    break;
+            }
             // A run that does not parse may end inside a comment, a CDATA section or an element that
             // holds a "</wpt>", or be malformed: longer runs from the same place are tried until one
             // parses or the rest of the document has been, which decides.
@@ -253,8 +267,8 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
 } // namespace
 
 void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
-                        const std::function<void()>& restart, const QString& source) {
-    if (readByChildren(text, waypoint, restart, source))
+                        const std::function<void()>& restart, const QString& source, TGPXParsing parsing) {
+    if (readByChildren(text, waypoint, restart, source, parsing))
         return;
     // The parser works in place, and errors are located in the text as it was.
     QByteArray buffer(text.data(), text.size());
@@ -301,5 +315,5 @@ TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records
 TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName) {
     BeginLoading(lv, records);
     const TFileContent content(fileName);
-    return ReadGPX(content.Bytes(), lv, records, fileName);
+    return content.Checked([&] { return ReadGPX(content.Bytes(), lv, records, fileName); });
 }

@@ -27,5 +27,9 @@ struct TGPXWaypoint {
 // order. A large document is read one child of the root at a time; should a later part turn out
 // malformed, reading starts again on the whole document to report the error: `restart` is called
 // first and must drop what the earlier calls made. Raises a PinmarqError for malformed XML.
+// Waypoints of the plain layout are read without the XML parser unless `parsing` says otherwise,
+// which is there to compare both ways.
+enum class TGPXParsing { PlainFirst, ParserOnly };
 void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
-                        const std::function<void()>& restart, const QString& source);
+                        const std::function<void()>& restart, const QString& source,
+                        TGPXParsing parsing = TGPXParsing::PlainFirst);

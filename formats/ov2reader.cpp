@@ -26,5 +26,5 @@ TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
 TLoadResult LoadOV2(TCheckList& lv, TPOIList& records, const QString& fileName) {
     BeginLoading(lv, records);
     const TFileContent content(fileName);
-    return ReadOV2(content.View(), lv, records);
+    return content.Checked([&] { return ReadOV2(content.View(), lv, records); });
 }

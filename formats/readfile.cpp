@@ -1,6 +1,8 @@
 #include "readfile.h"
 
 #include "error.h"
+#include "largepages.h"
+#include "mappedfile.h"
 
 #include <QFileInfo>
 
@@ -20,6 +22,7 @@ void growBuffer(QByteArray& buffer, qsizetype size) {
     // resize() alone would let Qt choose the capacity, doubling it, and past the limit.
     buffer.reserve(size);
     buffer.resize(size);
+    AdviseLargePages(buffer.data(), buffer.size());
 }
 
 void OpenForReading(QFile& file) {
@@ -29,15 +32,25 @@ void OpenForReading(QFile& file) {
         FailReading(file.fileName(), file.errorString());
 }
 
-TFileContent::TFileContent(const QString& fileName, qint64 limit) {
+TFileContent::TFileContent(const QString& fileName, qint64 limit, TMapping mapping) : fileName_(fileName) {
     QFile file(fileName);
     OpenForReading(file);
     // A device or a FIFO reports the size 0 and may never end; only what is read counts.
     const qint64 expected = file.isSequential() ? 0 : file.size();
     if (expected > limit)
         FailReading(fileName, ContentTooLong(limit)); // measured first, so not read in vain
+    // Small files are read at once; mapping pays from about a megabyte on.
+    if (mapping == MayMap && expected >= (qint64(1) << 20)) {
+        mapping_ = std::make_unique<TMappedFile>(file.handle(), expected);
+        if (mapping_->IsMapped()) {
+            const QByteArrayView view = mapping_->View();
+            bytes_ = QByteArray::fromRawData(view.data(), view.size());
+            return;
+        }
+        mapping_.reset();
+    }
     // One byte more than expected, so that the end is seen without growing the buffer.
-    bytes_.resize(qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(expected + 1, 1 << 16))));
+    growBuffer(bytes_, qsizetype(qMin<qint64>(limit + 1, qMax<qint64>(expected + 1, 1 << 16))));
     qsizetype used = 0;
     for (;;) {
         if (used == bytes_.size())
@@ -54,4 +67,11 @@ TFileContent::TFileContent(const QString& fileName, qint64 limit) {
     bytes_.truncate(used);
     if (bytes_.capacity() - used > used / 8 + (1 << 16))
         bytes_.squeeze();
+}
+
+TFileContent::~TFileContent() = default;
+
+void TFileContent::CheckComplete() const {
+    if (mapping_ && mapping_->WasCut())
+        FailReading(fileName_, QStringLiteral("it was cut short while being read."));
 }

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <memory>
+
+class TMappedFile;
 
 // The largest content a reader holds in memory, whatever the kind of file.
 constexpr qint64 kMaxFileContent = 2147483647;
@@ -19,25 +22,44 @@ QString ContentTooLong(qint64 limit);
 // again, never past limit + 1 (one byte over the limit is enough to tell that it is too long).
 // Growing by half rather than doubling keeps the spare room small for large content.
 qsizetype GrownBufferSize(qsizetype size, qint64 limit);
-// Makes the buffer that size, with room for exactly that much.
+// Makes the buffer that size, with room for exactly that much, large pages asked for.
 void growBuffer(QByteArray& buffer, qsizetype size);
 
 // The whole content of a file, for the readers that parse from memory. Raises a PinmarqError naming
 // the file and the cause when it cannot be read or holds more than `limit` bytes.
 //
-// The file is read, not mapped: a mapped file that another program cuts short meanwhile ends the
-// process with SIGBUS, and mapping saved little. Devices and FIFOs, whose size says nothing, are read
+// A large regular file is mapped when `mapping` allows it (see TMappedFile); the reader then calls
+// CheckComplete() when it is done. Anything else is read: devices and FIFOs, whose size says nothing,
 // up to the limit as well.
 class TFileContent {
 public:
-    explicit TFileContent(const QString& fileName, qint64 limit = kMaxFileContent);
+    enum TMapping { MayMap, ReadOnly };
+    explicit TFileContent(const QString& fileName, qint64 limit = kMaxFileContent, TMapping mapping = MayMap);
+    ~TFileContent();
     TFileContent(const TFileContent&) = delete;
     TFileContent& operator=(const TFileContent&) = delete;
 
     QByteArrayView View() const { return QByteArrayView(bytes_); }
-    // The content without a copy.
+    // The content without a copy, valid while this lives.
     QByteArray Bytes() const { return bytes_; }
+    // Raises a PinmarqError when the file was cut short while mapped: what was read from it then
+    // ended in zero bytes and must not be used.
+    void CheckComplete() const;
+    // Runs `read` on the content and then CheckComplete(), also when `read` raises: an error from
+    // content cut short is reported as such.
+    template <class Read> auto Checked(Read&& read) const {
+        try {
+            auto result = read();
+            CheckComplete();
+            return result;
+        } catch (...) {
+            CheckComplete();
+            throw;
+        }
+    }
 
 private:
+    QString fileName_;
     QByteArray bytes_;
+    std::unique_ptr<TMappedFile> mapping_;
 };

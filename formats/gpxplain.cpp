@@ -1,0 +1,225 @@
+#include "gpxplain.h"
+
+#include "gpxcoordinate.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The blanks of XML, which the parser drops where they make up a whole text.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+// Names in ASCII only; the parser takes more, which is then left to it.
+bool isNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+bool isNameChar(char c) {
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Whether [p, end) is `lowerCase` but for ASCII case.
+bool sameName(const char* p, const char* end, const char* lowerCase) {
+    for (; p < end && *lowerCase; ++p, ++lowerCase) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+        if (c != *lowerCase)
+            return false;
+    }
+    return p == end && !*lowerCase;
+}
+
+const char* skipBlanks(const char* p, const char* end) {
+    while (p < end && isBlank(*p))
+        ++p;
+    return p;
+}
+
+// A name at p: its end, or nullptr.
+const char* nameEnd(const char* p, const char* end) {
+    if (p == end || !isNameStart(*p))
+        return nullptr;
+    while (++p < end && isNameChar(*p)) {
+    }
+    return p;
+}
+
+struct Coordinates {
+    std::string_view lon, lat;
+    bool hasLon = false, hasLat = false;
+};
+
+// The attributes after an element's name, each after a blank, up to the "/>" or ">" that ends the
+// start tag: returns where that ending starts, or nullptr. A value may hold neither "<" nor "&" nor
+// a blank other than the space, which the parser would turn into one. `coordinates` gets the first
+// "lon" and "lat" when given.
+const char* attributes(const char* p, const char* end, Coordinates* coordinates) {
+    for (;;) {
+        const char* q = skipBlanks(p, end);
+        if (q == end)
+            return nullptr;
+        if (*q == '>' || *q == '/')
+            return q;
+        const char* name = q;
+        q = nameEnd(q, end);
+        if (q == nullptr || name == p)
+            return nullptr;
+        const char* afterName = q;
+        q = skipBlanks(q, end);
+        if (q == end || *q != '=')
+            return nullptr;
+        q = skipBlanks(q + 1, end);
+        if (q == end || (*q != '"' && *q != '\''))
+            return nullptr;
+        const char quote = *q++;
+        const char* value = q;
+        for (; q < end && *q != quote; ++q)
+            if (*q == '<' || *q == '&' || *q == '\t' || *q == '\n' || *q == '\r')
+                return nullptr;
+        if (q == end)
+            return nullptr;
+        if (coordinates) {
+            const std::string_view v(value, size_t(q - value));
+            if (!coordinates->hasLon && sameName(name, afterName, "lon")) {
+                coordinates->lon = v;
+                coordinates->hasLon = true;
+            } else if (!coordinates->hasLat && sameName(name, afterName, "lat")) {
+                coordinates->lat = v;
+                coordinates->hasLat = true;
+            }
+        }
+        p = q + 1;
+    }
+}
+
+// The text [p, end) as the parser gives it: nothing when it is all blanks, else with the predefined
+// entities decoded, in `decoded` where there is one. False for a text the parser is left to read: a
+// carriage return (line ends are normalised) or another reference.
+bool characterData(const char* p, const char* end, bool hasReference, QByteArray& decoded,
+                   QByteArrayView& text) {
+    if (skipBlanks(p, end) == end) {
+        text = {};
+        return true;
+    }
+    if (std::memchr(p, '\r', size_t(end - p)))
+        return false;
+    if (!hasReference) {
+        text = QByteArrayView(p, end - p);
+        return true;
+    }
+    static constexpr struct {
+        std::string_view name;
+        char c;
+    } entities[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+    decoded.truncate(0);
+    while (p < end) {
+        const char* amp = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)));
+        if (!amp) {
+            decoded.append(p, end - p);
+            break;
+        }
+        decoded.append(p, amp - p);
+        const std::string_view rest(amp + 1, size_t(end - amp - 1));
+        bool known = false;
+        for (const auto& e : entities) {
+            if (rest.starts_with(e.name)) {
+                decoded.append(e.c);
+                p = amp + 1 + e.name.size();
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    text = QByteArrayView(decoded);
+    return true;
+}
+
+} // namespace
+
+TPlainWaypoints::TStep TPlainWaypoints::Read(QByteArrayView text, qsizetype& pos, qsizetype end,
+                                             bool withCmt, TGPXWaypoint& waypoint) {
+    const char* const textEnd = text.data() + end;
+    const char* p = skipBlanks(text.data() + pos, textEnd);
+    if (p == textEnd) {
+        pos = end;
+        return TStep::Blanks;
+    }
+    if (*p != '<')
+        return TStep::Other;
+    const char* const name = p + 1;
+    const char* q = nameEnd(name, textEnd);
+    if (q == nullptr || !sameName(name, q, "wpt"))
+        return TStep::Other;
+    const qsizetype nameLength = q - name;
+    Coordinates coordinates;
+    q = attributes(q, textEnd, &coordinates);
+    if (q == nullptr)
+        return TStep::Other;
+    waypoint.name = {};
+    waypoint.cmt = {};
+    waypoint.long_ = GPXCoordinateValue(coordinates.lon);
+    waypoint.lat = GPXCoordinateValue(coordinates.lat);
+    if (*q == '/') {
+        if (textEnd - q < 2 || q[1] != '>')
+            return TStep::Other;
+        pos = q + 2 - text.data();
+        return TStep::Waypoint;
+    }
+    bool hasName = false, hasCmt = !withCmt;
+    for (++q;;) {
+        q = skipBlanks(q, textEnd);
+        if (q == textEnd || *q != '<')
+            return TStep::Other;
+        ++q;
+        if (q < textEnd && *q == '/') {
+            // Only the waypoint's own end tag, exactly as it began.
+            ++q;
+            if (textEnd - q <= nameLength || std::memcmp(q, name, size_t(nameLength)) != 0 || q[nameLength] != '>')
+                return TStep::Other;
+            pos = q + nameLength + 1 - text.data();
+            return TStep::Waypoint;
+        }
+        const char* const child = q;
+        q = nameEnd(q, textEnd);
+        if (q == nullptr)
+            return TStep::Other;
+        const char* const childEnd = q;
+        q = attributes(q, textEnd, nullptr);
+        if (q == nullptr)
+            return TStep::Other;
+        const bool isName = !hasName && sameName(child, childEnd, "name");
+        const bool isCmt = !isName && !hasCmt && sameName(child, childEnd, "cmt");
+        if (*q == '/') {
+            if (textEnd - q < 2 || q[1] != '>')
+                return TStep::Other;
+            q += 2;
+            hasName = hasName || isName;
+            hasCmt = hasCmt || isCmt;
+            continue;
+        }
+        const char* const data = ++q;
+        bool hasReference = false;
+        for (; q < textEnd && *q != '<'; ++q)
+            hasReference = hasReference || *q == '&';
+        const char* const dataEnd = q;
+        // The child's end tag, exactly as it began.
+        const qsizetype childLength = childEnd - child;
+        if (textEnd - q < childLength + 3 || q[1] != '/' ||
+            std::memcmp(q + 2, child, size_t(childLength)) != 0 || q[2 + childLength] != '>')
+            return TStep::Other;
+        q += childLength + 3;
+        if (isName) {
+            if (!characterData(data, dataEnd, hasReference, name_, waypoint.name))
+                return TStep::Other;
+            hasName = true;
+        } else if (isCmt) {
+            if (!characterData(data, dataEnd, hasReference, cmt_, waypoint.cmt))
+                return TStep::Other;
+            hasCmt = true;
+        }
+    }
+}
