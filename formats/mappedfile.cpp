@@ -49,7 +49,9 @@ void onBusError(int signal, siginfo_t* info, void* context) {
     } else if (previous.sa_handler != SIG_IGN && previous.sa_handler != SIG_DFL) {
         previous.sa_handler(signal);
     } else {
-        std::signal(SIGBUS, SIG_DFL); // the fault repeats on return and ends the process as usual
+        // The default action, as if this handler had never been there.
+        std::signal(SIGBUS, SIG_DFL);
+        std::raise(SIGBUS);
     }
 }
 

@@ -1,5 +1,6 @@
 // The GPX reader: the list path (ReadGPX) and the converter's waypoint path (ForEachGPXWaypoint
-// with the record strings) give the same entries, or both the same error.
+// with the record strings) give the same entries, or both the same error; and the waypoints read
+// without the parser where the layout is plain are those the parser alone gives.
 #include "error.h"
 #include "fuzz_common.h"
 #include "gpxreader.h"
@@ -17,23 +18,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         listError = e.text();
     }
 
-    std::vector<FuzzRecord> streamed;
-    QString streamError;
     const TRecordText text;
-    try {
-        ForEachGPXWaypoint(
-            XmlAsUtf8(input),
-            [&](const TGPXWaypoint& w) {
-                FuzzRecord f{{}, {}, w.long_, w.lat};
-                text.appendFromUtf8(f.name, w.name);
-                text.appendFromUtf8(f.id, w.cmt);
-                streamed.push_back(f);
-            },
-            [&] { streamed.clear(); }, QStringLiteral("fuzz.gpx"));
-    } catch (const PinmarqError& e) {
-        streamError = e.text();
-        streamed.clear();
-    }
+    const QByteArray utf8 = XmlAsUtf8(input);
+    const auto stream = [&](TGPXParsing parsing, QString& error) {
+        std::vector<FuzzRecord> streamed;
+        try {
+            ForEachGPXWaypoint(
+                utf8,
+                [&](const TGPXWaypoint& w) {
+                    FuzzRecord f{{}, {}, w.long_, w.lat};
+                    text.appendFromUtf8(f.name, w.name);
+                    text.appendFromUtf8(f.id, w.cmt);
+                    streamed.push_back(f);
+                },
+                [&] { streamed.clear(); }, QStringLiteral("fuzz.gpx"), parsing);
+        } catch (const PinmarqError& e) {
+            error = e.text();
+            streamed.clear();
+        }
+        return streamed;
+    };
+    QString streamError, parsedError;
+    const std::vector<FuzzRecord> streamed = stream(TGPXParsing::PlainFirst, streamError);
+    const std::vector<FuzzRecord> parsed = stream(TGPXParsing::ParserOnly, parsedError);
+    fuzzCheck(streamError == parsedError && streamed == parsed, "plain and parsed waypoints differ");
     fuzzCheck(listError == streamError, "errors differ");
     if (listError.isEmpty())
         fuzzCheck(streamed == fuzzRecords(records), "list and waypoint paths differ");
