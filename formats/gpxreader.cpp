@@ -268,7 +268,7 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
 
 void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
                         const std::function<void()>& restart, const QString& source, TGPXParsing parsing) {
-    if (readByChildren(text, waypoint, restart, source, parsing))
+    if (parsing != TGPXParsing::WholeDocument && readByChildren(text, waypoint, restart, source, parsing))
         return;
     // The parser works in place, and errors are located in the text as it was.
     QByteArray buffer(text.data(), text.size());
@@ -286,7 +286,8 @@ void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPX
             waypoint(reader.read(n, ownFile));
 }
 
-TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source) {
+TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source,
+                    TGPXParsing parsing) {
     const QByteArray text = XmlAsUtf8(content);
     const int before = records.Count();
     const TRecordText recordText;
@@ -308,7 +309,7 @@ TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records
                 records.Delete(records.Count() - 1);
             }
         },
-        source);
+        source, parsing);
     return {true, false};
 }
 

@@ -12,9 +12,14 @@
 // file cannot be read or is not well-formed XML; the update bracket on `lv` is left open.
 TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName);
 
+// Waypoints of the plain layout are read without the XML parser, and a large document is parsed a
+// run of children at a time, unless `parsing` says otherwise, which is there to compare the ways.
+enum class TGPXParsing { PlainFirst, ParserOnly, WholeDocument };
+
 // The same for the content of a file already in memory: appends to `lv` and `records`. `source`
 // names the content in error texts.
-TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source);
+TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source,
+                    TGPXParsing parsing = TGPXParsing::PlainFirst);
 
 // One waypoint as the file holds it: texts in UTF-8 with entities decoded, untrimmed.
 struct TGPXWaypoint {
@@ -27,9 +32,6 @@ struct TGPXWaypoint {
 // order. A large document is read one child of the root at a time; should a later part turn out
 // malformed, reading starts again on the whole document to report the error: `restart` is called
 // first and must drop what the earlier calls made. Raises a PinmarqError for malformed XML.
-// Waypoints of the plain layout are read without the XML parser unless `parsing` says otherwise,
-// which is there to compare both ways.
-enum class TGPXParsing { PlainFirst, ParserOnly };
 void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPXWaypoint&)>& waypoint,
                         const std::function<void()>& restart, const QString& source,
                         TGPXParsing parsing = TGPXParsing::PlainFirst);

@@ -35,14 +35,47 @@ bool skipTag(QByteArrayView text, qsizetype& pos, bool& empty) {
     return false;
 }
 
-// Whether the parser takes the root's start tag, attributes and all.
-bool parses(QByteArrayView startTag, QByteArrayView name, bool empty) {
-    QByteArray element = startTag.toByteArray();
+// Moves past a document type declaration at pos, its internal subset with quoted strings and
+// comments included. False when it does not end.
+bool skipDoctype(QByteArrayView text, qsizetype& pos) {
+    int depth = 0;
+    for (qsizetype i = pos + 2; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            i = text.indexOf(c, i + 1);
+            if (i < 0)
+                return false;
+        } else if (c == '<' && startsAt(text, i, "<!--")) {
+            i = text.indexOf("-->", i + 4);
+            if (i < 0)
+                return false;
+            i += 2;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            --depth;
+        } else if (c == '>' && depth <= 0) {
+            pos = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the parser takes what comes before the root and the root's start tag, attributes and
+// all, as a document of that one element: the pieces were found without a parser, and only what it
+// agrees with is parsed in runs.
+bool parses(QByteArrayView prolog, QByteArrayView startTag, QByteArrayView name, bool empty) {
+    QByteArray document = prolog.toByteArray().append(startTag);
     if (!empty)
-        element.append("</").append(name).append('>');
+        document.append("</").append(name).append('>');
     pugi::xml_document doc;
-    return bool(doc.load_buffer(element.constData(), size_t(element.size()), pugi::parse_default,
-                                pugi::encoding_utf8));
+    if (!doc.load_buffer(document.constData(), size_t(document.size()), pugi::parse_default,
+                         pugi::encoding_utf8))
+        return false;
+    const pugi::xml_node root = doc.first_child();
+    return root && root.type() == pugi::node_element && !root.next_sibling() && !root.first_child() &&
+           QByteArrayView(root.name()) == name;
 }
 
 } // namespace
@@ -52,21 +85,31 @@ std::optional<TRootContent> FindRootContent(QByteArrayView text) {
     if (text.isEmpty() || std::memchr(text.data(), 0, size_t(text.size())))
         return std::nullopt;
     qsizetype pos = startsAt(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
-    if (startsAt(text, pos, "<?xml")) {
-        const qsizetype end = text.indexOf("?>", pos);
-        if (end < 0)
-            return std::nullopt;
-        pos = end + 2;
-    }
+    const qsizetype prologBegin = pos;
+    // Blanks, the declaration, comments, processing instructions and a document type declaration;
+    // the parser checks them below.
     for (;;) {
         while (pos < text.size() && isBlank(text[pos]))
             ++pos;
-        if (!startsAt(text, pos, "<!--"))
+        qsizetype end = -1;
+        if (startsAt(text, pos, "<!--")) {
+            end = text.indexOf("-->", pos + 4);
+            if (end >= 0)
+                end += 3;
+        } else if (startsAt(text, pos, "<?")) {
+            end = text.indexOf("?>", pos + 2);
+            if (end >= 0)
+                end += 2;
+        } else if (startsAt(text, pos, "<!DOCTYPE")) {
+            end = pos;
+            if (!skipDoctype(text, end))
+                return std::nullopt;
+        } else {
             break;
-        const qsizetype end = text.indexOf("-->", pos + 4);
+        }
         if (end < 0)
             return std::nullopt;
-        pos = end + 3;
+        pos = end;
     }
     if (pos >= text.size() || text[pos] != '<')
         return std::nullopt;
@@ -77,7 +120,8 @@ std::optional<TRootContent> FindRootContent(QByteArrayView text) {
     const QByteArrayView root = text.sliced(pos + 1, nameEnd - pos - 1);
     bool empty = false;
     if (root.isEmpty() || root[0] == '!' || root[0] == '?' || !skipTag(text, pos, empty) ||
-        !parses(text.sliced(rootBegin, pos - rootBegin), root, empty))
+        !parses(text.sliced(prologBegin, rootBegin - prologBegin), text.sliced(rootBegin, pos - rootBegin), root,
+                empty))
         return std::nullopt;
     if (empty)
         return std::nullopt; // nothing inside; rare enough to leave to the whole parse

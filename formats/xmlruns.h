@@ -27,6 +27,7 @@ qsizetype RunEnd(QByteArrayView text, const TRootContent& root, qsizetype pos, q
 // leaves a run that does not parse as a fragment, and a document that parses in balanced runs is
 // the same document parsed whole. It returns false for what it does not follow, the caller then
 // parsing the whole document (which also reports errors): anything outside the root element but
-// the XML declaration, comments and blanks; a zero byte; a root start tag that does not parse.
+// the XML declaration, comments, processing instructions, a document type declaration and blanks;
+// a zero byte; anything before the root, or a root start tag, that the parser does not take.
 bool ForEachRootContentRun(QByteArrayView text, qsizetype length, QByteArrayView cut,
                            const std::function<void(qsizetype begin, qsizetype end)>& run);

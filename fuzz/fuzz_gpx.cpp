@@ -1,6 +1,7 @@
 // The GPX reader: the list path (ReadGPX) and the converter's waypoint path (ForEachGPXWaypoint
 // with the record strings) give the same entries, or both the same error; and the waypoints read
-// without the parser where the layout is plain are those the parser alone gives.
+// without the parser where the layout is plain, and those read a run at a time, are those the parser
+// gives for the whole document.
 #include "error.h"
 #include "fuzz_common.h"
 #include "gpxreader.h"
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<FuzzRecord> streamed = stream(TGPXParsing::PlainFirst, streamError);
     const std::vector<FuzzRecord> parsed = stream(TGPXParsing::ParserOnly, parsedError);
     fuzzCheck(streamError == parsedError && streamed == parsed, "plain and parsed waypoints differ");
+    QString wholeError;
+    const std::vector<FuzzRecord> whole = stream(TGPXParsing::WholeDocument, wholeError);
+    fuzzCheck(streamError == wholeError && streamed == whole, "runs and the whole document differ");
     fuzzCheck(listError == streamError, "errors differ");
     if (listError.isEmpty())
         fuzzCheck(streamed == fuzzRecords(records), "list and waypoint paths differ");

@@ -26,23 +26,16 @@ QByteArray document(const QByteArray& header, const std::function<QByteArray(int
     return doc + end;
 }
 
-// The same document with a document type declaration, which is read whole in any case. It stays on
-// the first line, so that error lines do not move.
-QByteArray readWhole(const QByteArray& doc) {
-    QByteArray d = doc;
-    return d.replace("?>\n<gpx", "?><!DOCTYPE gpx>\n<gpx");
-}
-
 struct Outcome {
     std::vector<PoiRow> rows;
     QString error; // the line of the error, when there is one
 };
 
-Outcome read(const QByteArray& doc) {
+Outcome read(const QByteArray& doc, TGPXParsing parsing = TGPXParsing::PlainFirst) {
     TCheckList lv;
     TPOIList records;
     try {
-        ReadGPX(doc, lv, records, u"big.gpx"_s);
+        ReadGPX(doc, lv, records, u"big.gpx"_s, parsing);
         return {Rows(lv, records), {}};
     } catch (const PinmarqError& e) {
         EXPECT_EQ(lv.Count(), 0) << "rows of the partial read are left";
@@ -113,11 +106,16 @@ TEST(GPXRuns, SameAsTheWholeDocument) {
          document(own, [](int i) { return i == 2000 ? QByteArray("x\0y", 3) : QByteArray(); }), -1, false},
         {"CR LF line ends", document(own).replace("\n", "\r\n"), waypoints, true},
         {"names in capitals", document(own).replace("wpt", "WPT").replace("name>", "NAME>"), waypoints, true},
+        {"document type and instructions before the root",
+         document(own).replace("?>\n<gpx", "?>\n<!DOCTYPE gpx [ <!ENTITY e \"<gpx>]>\"> <!-- ]> --> ]>\n<?pi x?><gpx"),
+         waypoints, true},
+        {"document type after the root's start tag",
+         document(own).replace("?>\n<gpx version=\"1.0\">", "?>\n<gpx version=\"1.0\"><!DOCTYPE gpx>"), -1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome runs = read(c.doc);
-        const Outcome whole = read(readWhole(c.doc));
+        const Outcome whole = read(c.doc, TGPXParsing::WholeDocument);
         EXPECT_EQ(runs.rows, whole.rows);
         EXPECT_EQ(runs.error, whole.error);
         if (c.rows < 0) {
@@ -159,8 +157,9 @@ TEST(XmlRuns, LeavesToTheParserWhatItDoesNotFollow) {
         const char* what;
         QByteArray doc;
     } cases[] = {
-        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE gpx><gpx><wpt/></gpx>"},
-        {"processing instruction", "<?xml version=\"1.0\"?><?style x?><gpx><wpt/></gpx>"},
+        {"unclosed document type", "<!DOCTYPE gpx [ <gpx><wpt/></gpx>"},
+        {"a root inside the document type", "<!DOCTYPE gpx [ <!-- \"--> \" <gpx><wpt/></gpx>"},
+        {"instruction the parser rejects", "<?xml version=\"1.0\"?><?1x?><gpx><wpt/></gpx>"},
         {"text before the root", "x<gpx><wpt/></gpx>"},
         {"empty root", "<gpx/>"},
         {"no root", "<?xml version=\"1.0\"?>"},
@@ -173,6 +172,10 @@ TEST(XmlRuns, LeavesToTheParserWhatItDoesNotFollow) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(ForEachRootContentRun(c.doc, 4, "</wpt>", [](qsizetype, qsizetype) {}));
     }
-    EXPECT_TRUE(ForEachRootContentRun("\xEF\xBB\xBF<!-- c --> <gpx a='>'> <wpt/> </gpx>\n", 4, "</wpt>",
-                                      [](qsizetype, qsizetype) {}));
+    for (const char* doc : {"\xEF\xBB\xBF<!-- c --> <gpx a='>'> <wpt/> </gpx>\n",
+                            "<?xml version=\"1.0\"?><?style x?><!DOCTYPE gpx><gpx><wpt/></gpx>",
+                            "<!DOCTYPE gpx [<!ENTITY a '<gpx>'><!-- ]> --> ]><gpx><wpt/></gpx>"}) {
+        SCOPED_TRACE(doc);
+        EXPECT_TRUE(ForEachRootContentRun(doc, 4, "</wpt>", [](qsizetype, qsizetype) {}));
+    }
 }
