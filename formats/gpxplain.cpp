@@ -140,8 +140,64 @@ bool characterData(const char* p, const char* end, bool hasReference, QByteArray
 
 } // namespace
 
-TPlainWaypoints::TStep TPlainWaypoints::Read(QByteArrayView text, qsizetype& pos, qsizetype end,
-                                             bool withCmt, TGPXWaypoint& waypoint) {
+// Moves past the content of an element whose start tag ends just before p, and past its end tag:
+// text and nested elements of the plain kind. False for anything else.
+bool TPlainWaypoints::skipContent(const char*& p, const char* end, const char* name, qsizetype nameLength) {
+    open_.clear();
+    open_.emplace_back(name, nameLength);
+    while (!open_.empty()) {
+        // The parser takes any text; entities it does not know it leaves as they are.
+        const char* q = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        if (!q || ++q == end)
+            return false;
+        if (*q == '/') {
+            const auto [open, length] = open_.back();
+            ++q;
+            if (end - q <= length || std::memcmp(q, open, size_t(length)) != 0 || q[length] != '>')
+                return false;
+            p = q + length + 1;
+            open_.pop_back();
+            continue;
+        }
+        const char* const child = q;
+        const char* const childEnd = nameEnd(q, end);
+        if (childEnd == nullptr)
+            return false; // a comment, CDATA, an instruction or no name
+        q = attributes(childEnd, end, nullptr);
+        if (q == nullptr)
+            return false;
+        if (*q == '/') {
+            if (end - q < 2 || q[1] != '>')
+                return false;
+            p = q + 2;
+            continue;
+        }
+        open_.emplace_back(child, childEnd - child);
+        p = q + 1;
+    }
+    return true;
+}
+
+// The character data of an element whose start tag ends just before p, up to its end tag, which
+// must follow as written: false for an element with more inside, or with text the parser is left to.
+bool TPlainWaypoints::textElement(const char*& p, const char* end, const char* name, qsizetype nameLength,
+                                  QByteArray& decoded, QByteArrayView& text) {
+    const char* const data = p;
+    bool hasReference = false;
+    const char* q = p;
+    for (; q < end && *q != '<'; ++q)
+        hasReference = hasReference || *q == '&';
+    if (end - q < nameLength + 3 || q[1] != '/' || std::memcmp(q + 2, name, size_t(nameLength)) != 0 ||
+        q[2 + nameLength] != '>')
+        return false;
+    if (!characterData(data, q, hasReference, decoded, text))
+        return false;
+    p = q + nameLength + 3;
+    return true;
+}
+
+TPlainWaypoints::TStep TPlainWaypoints::Read(QByteArrayView text, qsizetype& pos, qsizetype end, bool withCmt,
+                                             TGPXWaypoint& waypoint, QByteArrayView& author) {
     const char* const textEnd = text.data() + end;
     const char* p = skipBlanks(text.data() + pos, textEnd);
     if (p == textEnd) {
@@ -152,25 +208,43 @@ TPlainWaypoints::TStep TPlainWaypoints::Read(QByteArrayView text, qsizetype& pos
         return TStep::Other;
     const char* const name = p + 1;
     const char* q = nameEnd(name, textEnd);
-    if (q == nullptr || !sameName(name, q, "wpt"))
-        return TStep::Other;
-    const qsizetype nameLength = q - name;
-    Coordinates coordinates;
-    q = attributes(q, textEnd, &coordinates);
     if (q == nullptr)
         return TStep::Other;
+    const qsizetype nameLength = q - name;
+    const bool isWpt = sameName(name, q, "wpt");
+    Coordinates coordinates;
+    q = attributes(q, textEnd, isWpt ? &coordinates : nullptr);
+    if (q == nullptr)
+        return TStep::Other;
+    const bool empty = *q == '/';
+    if (empty && (textEnd - q < 2 || q[1] != '>'))
+        return TStep::Other;
+    q += empty ? 2 : 1;
+
+    if (!isWpt) {
+        if (sameName(name, name + nameLength, "author")) {
+            author = {};
+            if (!empty && !textElement(q, textEnd, name, nameLength, author_, author))
+                return TStep::Other;
+            pos = q - text.data();
+            return TStep::Author;
+        }
+        if (!empty && !skipContent(q, textEnd, name, nameLength))
+            return TStep::Other;
+        pos = q - text.data();
+        return TStep::Element;
+    }
+
     waypoint.name = {};
     waypoint.cmt = {};
     waypoint.long_ = GPXCoordinateValue(coordinates.lon);
     waypoint.lat = GPXCoordinateValue(coordinates.lat);
-    if (*q == '/') {
-        if (textEnd - q < 2 || q[1] != '>')
-            return TStep::Other;
-        pos = q + 2 - text.data();
+    if (empty) {
+        pos = q - text.data();
         return TStep::Waypoint;
     }
     bool hasName = false, hasCmt = !withCmt;
-    for (++q;;) {
+    for (;;) {
         q = skipBlanks(q, textEnd);
         if (q == textEnd || *q != '<')
             return TStep::Other;
@@ -184,42 +258,27 @@ TPlainWaypoints::TStep TPlainWaypoints::Read(QByteArrayView text, qsizetype& pos
             return TStep::Waypoint;
         }
         const char* const child = q;
-        q = nameEnd(q, textEnd);
-        if (q == nullptr)
+        const char* const childEnd = nameEnd(q, textEnd);
+        if (childEnd == nullptr)
             return TStep::Other;
-        const char* const childEnd = q;
-        q = attributes(q, textEnd, nullptr);
+        q = attributes(childEnd, textEnd, nullptr);
         if (q == nullptr)
             return TStep::Other;
         const bool isName = !hasName && sameName(child, childEnd, "name");
         const bool isCmt = !isName && !hasCmt && sameName(child, childEnd, "cmt");
+        hasName = hasName || isName;
+        hasCmt = hasCmt || isCmt;
         if (*q == '/') {
             if (textEnd - q < 2 || q[1] != '>')
                 return TStep::Other;
             q += 2;
-            hasName = hasName || isName;
-            hasCmt = hasCmt || isCmt;
             continue;
         }
-        const char* const data = ++q;
-        bool hasReference = false;
-        for (; q < textEnd && *q != '<'; ++q)
-            hasReference = hasReference || *q == '&';
-        const char* const dataEnd = q;
-        // The child's end tag, exactly as it began.
+        ++q;
         const qsizetype childLength = childEnd - child;
-        if (textEnd - q < childLength + 3 || q[1] != '/' ||
-            std::memcmp(q + 2, child, size_t(childLength)) != 0 || q[2 + childLength] != '>')
+        if (isName ? !textElement(q, textEnd, child, childLength, name_, waypoint.name)
+            : isCmt ? !textElement(q, textEnd, child, childLength, cmt_, waypoint.cmt)
+                    : !skipContent(q, textEnd, child, childLength))
             return TStep::Other;
-        q += childLength + 3;
-        if (isName) {
-            if (!characterData(data, dataEnd, hasReference, name_, waypoint.name))
-                return TStep::Other;
-            hasName = true;
-        } else if (isCmt) {
-            if (!characterData(data, dataEnd, hasReference, cmt_, waypoint.cmt))
-                return TStep::Other;
-            hasCmt = true;
-        }
     }
 }

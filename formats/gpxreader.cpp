@@ -211,16 +211,33 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
         bool authorFound = false;
         bool ownFile = knownOwnFile.value_or(false);
         bool lateOwnFile = false;
+        // The first author decides.
+        const auto noteAuthor = [&](QByteArrayView author) {
+            if (authorFound)
+                return;
+            authorFound = true;
+            if (!knownOwnFile && writtenByUs(author)) {
+                lateOwnFile = started;
+                ownFile = true;
+            }
+        };
         for (qsizetype pos = root->begin; pos < root->end && !lateOwnFile;) {
             // Plain waypoints need no parser; it starts where they end.
             if (parsing == TGPXParsing::PlainFirst) {
                 TPlainWaypoints::TStep step;
-                while ((step = plain.Read(text, pos, root->end, ownFile, plainWaypoint)) ==
-                       TPlainWaypoints::TStep::Waypoint) {
-                    started = true;
-                    waypoint(plainWaypoint);
+                QByteArrayView author;
+                while (!lateOwnFile && (step = plain.Read(text, pos, root->end, ownFile, plainWaypoint, author)) !=
+                                           TPlainWaypoints::TStep::Other) {
+                    if (step == TPlainWaypoints::TStep::Waypoint) {
+                        started = true;
+                        waypoint(plainWaypoint);
+                    } else if (step == TPlainWaypoints::TStep::Author) {
+                        noteAuthor(author);
+                    } else if (step == TPlainWaypoints::TStep::Blanks) {
+                        break;
+                    }
                 }
-                if (step == TPlainWaypoints::TStep::Blanks)
+                if (lateOwnFile || pos >= root->end)
                     break;
             }
             // A run that does not parse may end inside a comment, a CDATA section or an element that
@@ -246,12 +263,8 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
                 if (sameName(n.name(), "wpt")) {
                     started = true;
                     waypoint(reader.read(n, ownFile));
-                } else if (!authorFound && sameName(n.name(), "author")) {
-                    authorFound = true;
-                    if (!knownOwnFile && writtenByUs(textOf(n, joined))) {
-                        lateOwnFile = started;
-                        ownFile = true;
-                    }
+                } else if (sameName(n.name(), "author")) {
+                    noteAuthor(textOf(n, joined));
                 }
             }
             pos = next;

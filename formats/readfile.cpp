@@ -1,7 +1,6 @@
 #include "readfile.h"
 
 #include "error.h"
-#include "largepages.h"
 #include "mappedfile.h"
 
 #include <QFileInfo>
@@ -22,7 +21,6 @@ void growBuffer(QByteArray& buffer, qsizetype size) {
     // resize() alone would let Qt choose the capacity, doubling it, and past the limit.
     buffer.reserve(size);
     buffer.resize(size);
-    AdviseLargePages(buffer.data(), buffer.size());
 }
 
 void OpenForReading(QFile& file) {

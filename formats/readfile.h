@@ -22,7 +22,7 @@ QString ContentTooLong(qint64 limit);
 // again, never past limit + 1 (one byte over the limit is enough to tell that it is too long).
 // Growing by half rather than doubling keeps the spare room small for large content.
 qsizetype GrownBufferSize(qsizetype size, qint64 limit);
-// Makes the buffer that size, with room for exactly that much, large pages asked for.
+// Makes the buffer that size, with room for exactly that much.
 void growBuffer(QByteArray& buffer, qsizetype size);
 
 // The whole content of a file, for the readers that parse from memory. Raises a PinmarqError naming

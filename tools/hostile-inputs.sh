@@ -20,6 +20,7 @@ failures=0
 limitFor() { echo $(( ($1 * 3 / 2 + 100 * mib) / 1024 )); }
 
 # check NAME VMEM_KIB FSIZE_BLOCKS STATUS MESSAGE STDOUT ARGS...
+# MESSAGE is looked for on standard error; "-" looks for nothing.
 check() {
   local name=$1 vmem=$2 fsize=$3 want=$4 message=$5 out=$6
   shift 6
@@ -28,7 +29,7 @@ check() {
     exec /usr/bin/time -f %M -o "$work/rss" "$cli" "$@" ) > "$out" 2> "$work/err"
   status=$?
   rss=$(tail -1 "$work/rss" 2>/dev/null)
-  if [ "$status" -ne "$want" ] || ! grep -qF -- "$message" "$work/err"; then
+  if [ "$status" -ne "$want" ] || { [ "$message" != - ] && ! grep -qF -- "$message" "$work/err"; }; then
     echo "FAIL $name: status $status (want $want), stderr: $(head -c 400 "$work/err")"
     failures=$((failures + 1))
   elif [ -n "$rss" ] && [ "$rss" -gt "$vmem" ] 2>/dev/null; then
@@ -61,6 +62,20 @@ for name, before, after in (("malformed-late.gpx", b"", b"<extensions><x></exten
         f.write(after + b"</gpx>\n")
 with open(sys.argv[1] + "/valid.gpx", "wb") as f:
     f.write(b"<gpx>" + wpt * 2000 + b"</gpx>")
+# Valid files of 256 MiB that once were parsed as one document: waypoints behind a document type
+# declaration, and a single track of many points.
+with open(sys.argv[1] + "/doctype.gpx", "wb") as f:
+    f.write(b'<?xml version="1.0"?>\n<!DOCTYPE gpx [ <!ENTITY e "x"> ]>\n<?pi x?>\n<gpx version="1.0">')
+    for _ in range(256 * 1048576 // len(chunk)):
+        f.write(chunk)
+    f.write(b"</gpx>\n")
+trkpt = b'<trkpt lat="52.5" lon="13.4"><ele>34.5</ele><time>2024-05-01T10:00:00Z</time></trkpt>\n'
+points = trkpt * 10000
+with open(sys.argv[1] + "/track.gpx", "wb") as f:
+    f.write(b'<?xml version="1.0"?>\n<gpx version="1.0"><trk><name>Tour</name><trkseg>\n')
+    for _ in range(256 * 1048576 // len(points)):
+        f.write(points)
+    f.write(b"</trkseg></trk></gpx>\n")
 PY
 mkfifo "$work/endless.txt"
 ln -s /dev/zero "$work/zero.txt"
@@ -87,6 +102,11 @@ check "GPX of 256 MiB, early error, convert" "$(limitFor "$gpxSize")" unlimited 
   convert "$work/malformed-early.gpx" "$work/out.ov2"
 check "GPX of 256 MiB, late error, convert" "$(limitFor "$gpxSize")" unlimited 3 "is not valid XML" /dev/null \
   convert "$work/malformed-late.gpx" "$work/out.ov2"
+check "GPX of 256 MiB behind a document type" "$(limitFor "$(stat -c %s "$work/doctype.gpx")")" unlimited 0 - \
+  /dev/null convert "$work/doctype.gpx" "$work/out.ov2"
+check "GPX track of 256 MiB, no waypoints" "$(limitFor "$(stat -c %s "$work/track.gpx")")" unlimited 1 - \
+  /dev/null convert "$work/track.gpx" "$work/out.ov2"
+rm -f "$work/doctype.gpx" "$work/track.gpx" "$work/out.ov2"
 check "file-size limit" "$(limitFor 0)" 16 3 "File too large" /dev/null \
   convert "$work/valid.gpx" "$work/big.ov2"
 check "standard output on a full disk" "$(limitFor 0)" unlimited 3 "No space left on device" /dev/full \

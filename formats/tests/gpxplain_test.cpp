@@ -41,7 +41,7 @@ void PrintTo(const Outcome& o, std::ostream* os) {
         *os << " [" << name.toStdString() << "|" << cmt.toStdString() << "|" << long_ << "|" << lat << "]";
 }
 
-enum Step { Read, Left }; // read by the plain way, or left to the parser
+enum Step { Read, Left }; // read (or passed over) by the plain way, or left to the parser
 
 const struct {
     const char* wpt;
@@ -61,6 +61,19 @@ const struct {
     {R"(<wpt lat="1" lon="2"><name>&foo; &amp</name></wpt>)", Left},
     {R"(<wpt lat="1" lon="2"><name>a & b</name></wpt>)", Left},
     {R"(<wpt lat="1" lon="2"><name>a<b>x</b></name></wpt>)", Left},
+    {R"(<wpt lat="1" lon="2"><name>x</name><extensions><a:b c="d"><e>&#1;</e><f/></a:b></extensions></wpt>)", Read},
+    {R"(<wpt lat="1" lon="2"><link href="u"><text>t</text></link><name>x</name></wpt>)", Read},
+    {R"(<wpt lat="1" lon="2"><extensions><a><!-- c --></a></extensions><name>x</name></wpt>)", Left},
+    {R"(<wpt lat="1" lon="2"><extensions><a></b></extensions><name>x</name></wpt>)", Left},
+    {R"(<trk><name>t</name><trkseg><trkpt lat="1" lon="2"><ele>3</ele></trkpt><trkpt lat="1" lon="2"/></trkseg></trk>)", Read},
+    {R"(<trk><trkseg><trkpt lat="1" lon="2"><ele>3</ele></trkpt></trkseg></TRK>)", Left},
+    {R"(<trk><trkseg><![CDATA[x]]></trkseg></trk>)", Left},
+    {R"(<rte><rtept lat="1" lon="2"><name>in a route</name></rtept></rte>)", Read},
+    {R"(<author>Pinmarq</author>)", Read},
+    {R"(<AUTHOR> Pinmarq &amp; co </AUTHOR>)", Read},
+    {R"(<author/>)", Read},
+    {R"(<author>Pin<!-- x -->marq</author>)", Left},
+    {R"(<author>Pin<b/>marq</author>)", Left},
     {R"(<wpt lat="1" lon="2"><!-- note --><name>x</name></wpt>)", Left},
     {R"(<wpt lat="1" lon="2"><name><![CDATA[<x>]]></name></wpt>)", Left},
     {R"(<wpt lat="1" lon="2"><name>x</name></wpt >)", Left},
@@ -77,7 +90,7 @@ const struct {
     {R"(<wpt lat="1 lon="2"><name>x</name></wpt>)", Left},
     {R"(<wpt lat="1" lon="2"><?pi x?><name>x</name></wpt>)", Left},
     {R"(<wpt lat="1" lon="2"><1a>x</1a></wpt>)", Left},
-    {R"(<wptx lat="1" lon="2"><name>x</name></wptx>)", Left},
+    {R"(<wptx lat="1" lon="2"><name>x</name></wptx>)", Read},
     {R"(<!-- c --><wpt lat="1" lon="2"/>)", Left},
 };
 
@@ -89,10 +102,11 @@ TEST(GPXPlain, ReadsThePlainLayoutAndLeavesTheRest) {
         const QByteArray text = "\n  "_ba + c.wpt + "\n";
         TPlainWaypoints plain;
         TGPXWaypoint w{};
+        QByteArrayView author;
         qsizetype pos = 0;
-        const auto step = plain.Read(text, pos, text.size(), true, w);
-        EXPECT_EQ(step == TPlainWaypoints::TStep::Waypoint, c.step == Read);
-        if (step == TPlainWaypoints::TStep::Waypoint)
+        const auto step = plain.Read(text, pos, text.size(), true, w, author);
+        EXPECT_EQ(step != TPlainWaypoints::TStep::Other, c.step == Read);
+        if (step != TPlainWaypoints::TStep::Other)
             EXPECT_EQ(text.sliced(pos).trimmed(), "") << "reads the whole element";
         else
             EXPECT_EQ(pos, 0) << "moves on only past what it read";
@@ -103,7 +117,7 @@ TEST(GPXPlain, SameAsTheParser) {
     // Each case among plain waypoints, before and after, in files of ours and of others, with the
     // author before or after the waypoints.
     for (const auto& c : cases) {
-        for (const char* author : {"<author>Pinmarq</author>", "<author>x</author>"}) {
+        for (const char* author : {"<author>Pinmarq</author>", "<author>x</author>", ""}) {
             for (bool authorFirst : {true, false}) {
                 SCOPED_TRACE(std::string(c.wpt) + " " + author + (authorFirst ? " first" : " last"));
                 const QByteArray plain = "<wpt lat=\"3\" lon=\"4\"><name>p</name><cmt>q</cmt></wpt>\n";
