@@ -2,21 +2,34 @@
 
 #include "gpxcoordinate.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
-// The blanks of XML, which the parser drops where they make up a whole text.
+// The classes of bytes, looked up in one table: this runs for every byte of the file.
+enum : unsigned char {
+    blank = 1,       // the blanks of XML, which the parser drops where they make up a whole text
+    nameStart = 2,   // names in ASCII only; the parser takes more, which is then left to it
+    nameChar = 4,
+    notInValue = 8,  // ends an attribute value here: a quote, "<", "&", or a blank the parser changes
+};
+constexpr auto byteClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        t[c] = (letter ? nameStart | nameChar : 0) | ((c >= '0' && c <= '9') || c == '-' || c == '.' ? nameChar : 0) |
+               (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? blank : 0) |
+               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue : 0);
+    }
+    return t;
+}();
+bool is(char c, unsigned char byteClass) {
+    return byteClasses[static_cast<unsigned char>(c)] & byteClass;
+}
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-// Names in ASCII only; the parser takes more, which is then left to it.
-bool isNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-}
-bool isNameChar(char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return is(c, blank);
 }
 
 // Whether [p, end) is `lowerCase` but for ASCII case.
@@ -39,9 +52,9 @@ const char* skipBlanks(const char* p, const char* end) {
 
 // A name at p: its end, or nullptr.
 const char* nameEnd(const char* p, const char* end) {
-    if (p == end || !isNameStart(*p))
+    if (p == end || !is(*p, nameStart))
         return nullptr;
-    while (++p < end && isNameChar(*p)) {
+    while (++p < end && is(*p, nameChar)) {
     }
     return p;
 }
@@ -75,10 +88,9 @@ const char* attributes(const char* p, const char* end, Coordinates* coordinates)
             return nullptr;
         const char quote = *q++;
         const char* value = q;
-        for (; q < end && *q != quote; ++q)
-            if (*q == '<' || *q == '&' || *q == '\t' || *q == '\n' || *q == '\r')
-                return nullptr;
-        if (q == end)
+        while (q < end && !is(*q, notInValue))
+            ++q;
+        if (q == end || *q != quote)
             return nullptr;
         if (coordinates) {
             const std::string_view v(value, size_t(q - value));
@@ -183,10 +195,10 @@ bool TPlainWaypoints::skipContent(const char*& p, const char* end, const char* n
 bool TPlainWaypoints::textElement(const char*& p, const char* end, const char* name, qsizetype nameLength,
                                   QByteArray& decoded, QByteArrayView& text) {
     const char* const data = p;
-    bool hasReference = false;
-    const char* q = p;
-    for (; q < end && *q != '<'; ++q)
-        hasReference = hasReference || *q == '&';
+    const char* q = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+    if (q == nullptr)
+        return false;
+    const bool hasReference = std::memchr(p, '&', size_t(q - p)) != nullptr;
     if (end - q < nameLength + 3 || q[1] != '/' || std::memcmp(q + 2, name, size_t(nameLength)) != 0 ||
         q[2 + nameLength] != '>')
         return false;
