@@ -18,7 +18,8 @@ std::optional<QByteArray> declaredEncoding(const QByteArray& content) {
     const qsizetype declarationEnd = content.indexOf("?>");
     if (declarationEnd < 0)
         return std::nullopt;
-    const QByteArray declaration = content.left(declarationEnd);
+    // A view: the declaration may run on through most of a large file.
+    const QByteArrayView declaration = QByteArrayView(content).first(declarationEnd);
     qsizetype at = declaration.indexOf("encoding");
     if (at < 0)
         return std::nullopt;
@@ -39,7 +40,7 @@ std::optional<QByteArray> declaredEncoding(const QByteArray& content) {
     const qsizetype end = declaration.indexOf(quote, at);
     if (end < 0)
         return std::nullopt;
-    return declaration.mid(at, end - at).toLower();
+    return declaration.sliced(at, end - at).toByteArray().toLower();
 }
 
 // The Windows code page an encoding name stands for, or 0.
