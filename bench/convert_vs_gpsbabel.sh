@@ -55,4 +55,9 @@ compare "OV2 to GPX" "$cli convert --codepage 1252 $work/pois.ov2 $work/out.gpx"
     "gpsbabel -i tomtom -f $work/pois.ov2 -o gpx -F $work/babel.gpx"
 compare "GPX to OV2" "$cli convert --codepage 1252 $work/pois.gpx $work/out.ov2" \
     "gpsbabel -i gpx -f $work/pois.gpx -o tomtom -F $work/babel.ov2"
+# The floor of OV2 to GPX: copying the same output and syncing it to disk, as the converter does.
+"$cli" convert --codepage 1252 "$work/pois.ov2" "$work/out.gpx"
+floor=$(median_seconds "sh -c 'cp $work/out.gpx $work/copy.gpx && sync $work/copy.gpx'")
+ours=$(median_seconds "$cli convert --codepage 1252 $work/pois.ov2 $work/out.gpx")
+awk -v f="$floor" -v t="$ours" 'BEGIN { printf "OV2 to GPX against copying and syncing its output: %.3f s vs %.3f s, %.2fx\n\n", t, f, t / f }'
 echo "ratio: time is GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"

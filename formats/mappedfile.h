@@ -7,7 +7,8 @@
 // reader a copy into fresh memory, which costs more than the parsing itself on some machines.
 //
 // When another program cuts the file short while it is mapped, the pages past the new end cannot be
-// read and the system would end the process with SIGBUS. Such a fault inside a mapping is caught:
+// read, and the system would end the process with SIGBUS; so it would when a page fails to read
+// from a network or removable disk. Such a fault inside a mapping is caught:
 // the rest of the mapping is replaced with zero bytes and the mapping is marked as cut, which the
 // reader must ask through WasCut() once it is done, before it trusts what it read.
 class TMappedFile {

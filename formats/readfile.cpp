@@ -71,5 +71,5 @@ TFileContent::~TFileContent() = default;
 
 void TFileContent::CheckComplete() const {
     if (mapping_ && mapping_->WasCut())
-        FailReading(fileName_, QStringLiteral("it was cut short while being read."));
+        FailReading(fileName_, QStringLiteral("part of it could not be read; it was cut short or a read failed meanwhile."));
 }

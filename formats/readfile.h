@@ -42,8 +42,8 @@ public:
     QByteArrayView View() const { return QByteArrayView(bytes_); }
     // The content without a copy, valid while this lives.
     QByteArray Bytes() const { return bytes_; }
-    // Raises a PinmarqError when the file was cut short while mapped: what was read from it then
-    // ended in zero bytes and must not be used.
+    // Raises a PinmarqError when the file was cut short, or a page failed to read, while mapped: what
+    // was read from it then ended in zero bytes and must not be used.
     void CheckComplete() const;
     // Runs `read` on the content and then CheckComplete(), also when `read` raises: an error from
     // content cut short is reported as such.

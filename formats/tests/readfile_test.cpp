@@ -56,14 +56,14 @@ TEST(FileContent, AFileCutShortWhileReadIsAnError) {
         content.CheckComplete();
         FAIL() << "no error";
     } catch (const PinmarqError& e) {
-        EXPECT_EQ(e.text(), u"Cannot read the file \"%1\": it was cut short while being read."_s.arg(file));
+        EXPECT_EQ(e.text(), u"Cannot read the file \"%1\": part of it could not be read; it was cut short or a read failed meanwhile."_s.arg(file));
     }
     // A reader's own error on what it found is replaced by the cause.
     EXPECT_THROW(content.Checked([]() -> int { throw PinmarqError(u"not valid XML"_s); }), PinmarqError);
     try {
         content.Checked([]() -> int { throw PinmarqError(u"not valid XML"_s); });
     } catch (const PinmarqError& e) {
-        EXPECT_TRUE(e.text().endsWith(u"cut short while being read."_s)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith(u"a read failed meanwhile."_s)) << e.text().toStdString();
     }
 }
 
