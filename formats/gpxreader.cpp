@@ -246,6 +246,14 @@ bool readByChildren(QByteArrayView text, const std::function<void(const TGPXWayp
             qsizetype next;
             for (qsizetype length = runLength;; length *= 2) {
                 next = RunEnd(text, *root, pos, length, "</wpt>");
+                // Without waypoints further on, the run ends after any ">": an element far larger
+                // than a run, such as a long track, is then parsed in ever longer runs, and an error
+                // early in it is found without copying the rest of the file.
+                if (next == root->end && root->end - pos > length) {
+                    const qsizetype tagEnd = text.indexOf('>', pos + length);
+                    if (tagEnd >= 0 && tagEnd < root->end)
+                        next = tagEnd + 1;
+                }
                 if (next == root->end)
                     next = text.size();
                 const pugi::xml_parse_result parsed = part.parse(pos, next);

@@ -63,7 +63,7 @@ for name, before, after in (("malformed-late.gpx", b"", b"<extensions><x></exten
 with open(sys.argv[1] + "/valid.gpx", "wb") as f:
     f.write(b"<gpx>" + wpt * 2000 + b"</gpx>")
 # Valid files of 256 MiB that once were parsed as one document: waypoints behind a document type
-# declaration, and a single track of many points.
+# declaration, and a single track of many points; and that track with an error at its start.
 with open(sys.argv[1] + "/doctype.gpx", "wb") as f:
     f.write(b'<?xml version="1.0"?>\n<!DOCTYPE gpx [ <!ENTITY e "x"> ]>\n<?pi x?>\n<gpx version="1.0">')
     for _ in range(256 * 1048576 // len(chunk)):
@@ -71,11 +71,12 @@ with open(sys.argv[1] + "/doctype.gpx", "wb") as f:
     f.write(b"</gpx>\n")
 trkpt = b'<trkpt lat="52.5" lon="13.4"><ele>34.5</ele><time>2024-05-01T10:00:00Z</time></trkpt>\n'
 points = trkpt * 10000
-with open(sys.argv[1] + "/track.gpx", "wb") as f:
-    f.write(b'<?xml version="1.0"?>\n<gpx version="1.0"><trk><name>Tour</name><trkseg>\n')
-    for _ in range(256 * 1048576 // len(points)):
-        f.write(points)
-    f.write(b"</trkseg></trk></gpx>\n")
+for name, error in (("track.gpx", b""), ("track-error.gpx", b"<ele>1</el>")):
+    with open(sys.argv[1] + "/" + name, "wb") as f:
+        f.write(b'<?xml version="1.0"?>\n<gpx version="1.0"><trk><name>Tour</name><trkseg>\n' + error)
+        for _ in range(256 * 1048576 // len(points)):
+            f.write(points)
+        f.write(b"</trkseg></trk></gpx>\n")
 PY
 mkfifo "$work/endless.txt"
 ln -s /dev/zero "$work/zero.txt"
@@ -106,7 +107,9 @@ check "GPX of 256 MiB behind a document type" "$(limitFor "$(stat -c %s "$work/d
   /dev/null convert "$work/doctype.gpx" "$work/out.ov2"
 check "GPX track of 256 MiB, no waypoints" "$(limitFor "$(stat -c %s "$work/track.gpx")")" unlimited 1 - \
   /dev/null convert "$work/track.gpx" "$work/out.ov2"
-rm -f "$work/doctype.gpx" "$work/track.gpx" "$work/out.ov2"
+check "GPX track of 256 MiB, early error" "$(limitFor "$(stat -c %s "$work/track-error.gpx")")" unlimited 3 \
+  "Start-end tags mismatch at line 3" /dev/null convert "$work/track-error.gpx" "$work/out.ov2"
+rm -f "$work/doctype.gpx" "$work/track.gpx" "$work/track-error.gpx" "$work/out.ov2"
 check "file-size limit" "$(limitFor 0)" 16 3 "File too large" /dev/null \
   convert "$work/valid.gpx" "$work/big.ov2"
 check "standard output on a full disk" "$(limitFor 0)" unlimited 3 "No space left on device" /dev/full \

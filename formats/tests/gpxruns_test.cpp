@@ -26,6 +26,16 @@ QByteArray document(const QByteArray& header, const std::function<QByteArray(int
     return doc + end;
 }
 
+// A track of 5000 points, some 300 kB, with a comment that the parser must read; an end tag that
+// does not match in point `bad`.
+QByteArray longTrack(int bad) {
+    QByteArray track = "<trk><!-- a track --><trkseg>\n";
+    for (int i = 0; i < 5000; ++i)
+        track += "<trkpt lat=\"1\" lon=\"2\"><ele>3</ele><time>2024-05-01T10:00:00Z</time></trkpt>\n" +
+                 QByteArray(i == bad ? "<ele>4</el>" : "");
+    return track + "</trkseg></trk>\n";
+}
+
 struct Outcome {
     std::vector<PoiRow> rows;
     QString error; // the line of the error, when there is one
@@ -106,6 +116,9 @@ TEST(GPXRuns, SameAsTheWholeDocument) {
          document(own, [](int i) { return i == 2000 ? QByteArray("x\0y", 3) : QByteArray(); }), -1, false},
         {"CR LF line ends", document(own).replace("\n", "\r\n"), waypoints, true},
         {"names in capitals", document(own).replace("wpt", "WPT").replace("name>", "NAME>"), waypoints, true},
+        {"long track after the waypoints", document(own, {}, longTrack(-1) + "</gpx>\n"), waypoints, true},
+        {"long track with an error early in it", document(own, {}, longTrack(3) + "</gpx>\n"), -1, false},
+        {"long track with an error late in it", document(own, {}, longTrack(4990) + "</gpx>\n"), -1, false},
         {"document type and instructions before the root",
          document(own).replace("?>\n<gpx", "?>\n<!DOCTYPE gpx [ <!ENTITY e \"<gpx>]>\"> <!-- ]> --> ]>\n<?pi x?><gpx"),
          waypoints, true},
