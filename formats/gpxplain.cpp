@@ -171,10 +171,21 @@ bool TPlainWaypoints::skipContent(const char*& p, const char* end, const char* n
             open_.pop_back();
             continue;
         }
+        // Comments and CDATA sections in what is passed over run to their first end, as the parser
+        // reads them; a long track may hold some.
+        const std::string_view rest(q, size_t(end - q));
+        if (rest.starts_with("!--") || rest.starts_with("![CDATA[")) {
+            const std::string_view close = rest[1] == '-' ? "-->" : "]]>";
+            const size_t closeAt = rest.find(close, rest[1] == '-' ? 3 : 8);
+            if (closeAt == std::string_view::npos)
+                return false;
+            p = q + closeAt + close.size();
+            continue;
+        }
         const char* const child = q;
         const char* const childEnd = nameEnd(q, end);
         if (childEnd == nullptr)
-            return false; // a comment, CDATA, an instruction or no name
+            return false; // an instruction, a declaration or no name
         q = attributes(childEnd, end, nullptr);
         if (q == nullptr)
             return false;
