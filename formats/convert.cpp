@@ -3,7 +3,6 @@
 #include "checklist.h"
 #include "error.h"
 #include "fileformats.h"
-#include "gpxblocks.h"
 #include "gpxreader.h"
 #include "gpxwriter.h"
 #include "ov2reader.h"
@@ -114,16 +113,8 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         ReplaceFile(out, [&](TByteSink& sink) {
             std::optional<TGPXOutput> gpx(std::in_place, sink, first.Bounds(), out, time);
             if (source.ov2()) {
-                // OV2 strings go straight to GPX text, without record strings in between; a large
-                // file is formatted on two threads where the code page is done by table.
-                if (first.Count() > 2 * 4096 && TRecordText().ByTable()) {
-                    TGPXBlocks blocks(sink);
-                    source.readOV2([&](const TOV2Record& r) { blocks.Add(r); });
-                    blocks.Finish();
-                } else {
-                    source.readOV2(
-                        [&](const TOV2Record& r) { gpx->AddFrom8Bit(r.name, r.id, r.long_, r.lat); });
-                }
+                // OV2 strings go straight to GPX text, without record strings in between.
+                source.readOV2([&](const TOV2Record& r) { gpx->AddFrom8Bit(r.name, r.id, r.long_, r.lat); });
                 gpx->Finish();
                 return true;
             }

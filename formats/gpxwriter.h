@@ -27,8 +27,6 @@ QDateTime SaveGPXTime();
 class TGPXOutput {
 public:
     TGPXOutput(TByteSink& out, const TPOIBounds& bounds, const QString& fileName, const QDateTime& time);
-    // Waypoints only, for a part of a file whose header and end are written elsewhere.
-    explicit TGPXOutput(TByteSink& out) : out_(out) {}
     // `name` and `id` are record strings in the system code page.
     void Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat);
     // The same for strings as an OV2 file holds them (untrimmed, system code page), each as

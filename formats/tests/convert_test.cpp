@@ -49,23 +49,10 @@ QByteArray bigGPX(const QByteArray& author, int authorBefore) {
     return doc + "</gpx>\r\n";
 }
 
-// Enough records for the converter to format them in blocks on two threads.
-QByteArray bigOV2(int count) {
-    QByteArray file;
-    for (int i = 0; i < count; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        file += i % 3 ? ov2::simple(i, -i, " Caf\xE9 & <" + n + ">\t")
-                      : ov2::extended(-i, i, "\x80 " + n, i % 2 ? " id " + n : QByteArray(), "x");
-    }
-    return file;
-}
-
 const struct {
     const char* name;
     QByteArray content;
 } inputs[] = {
-    {"blocks-two-left.ov2", bigOV2(4 * 4096 + 4096 + 100)},
-    {"blocks-one-left.ov2", bigOV2(2 * 4096 + 808)},
     {"plain.ov2", ov2::area(0, 9, 9, 0, 0) + ov2::simple(1340495, 5252001, " Home\t") +
                       ov2::extended(-7398566, 4074844, "Work", " w1 ") +
                       ov2::simple(-1, -2, "Caf\xE9 \x80 & <\x01>") +

@@ -29,10 +29,10 @@ qint64 sumOf(QByteArrayView bytes) {
 }
 
 bool runningUnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer)
     return true;
 #endif
 #endif
