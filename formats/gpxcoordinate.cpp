@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value) {
@@ -110,23 +111,41 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
     }
     if (value < 0)
         *out++ = '-';
-    char text[8];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, q);
-    Q_UNUSED(error);
-    const int count = int(end - text);
+    // The digits of q, right-aligned in `text`, by pairs; then copied in whole words, since `out`
+    // has room to spare beyond what the text needs.
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    char text[16] = {};
+    char* first = text + 8;
+    while (q >= 100) {
+        first -= 2;
+        std::memcpy(first, pairs + 2 * (q % 100), 2);
+        q /= 100;
+    }
+    if (q >= 10) {
+        first -= 2;
+        std::memcpy(first, pairs + 2 * q, 2);
+    } else {
+        *--first = char('0' + q);
+    }
+    const int count = int(text + 8 - first);
     const int integerDigits = count + e; // before the point
     if (e >= 0) {
-        out = std::copy_n(text, count, out);
+        std::memcpy(out, first, 8);
+        out += count;
         return std::fill_n(out, e, '0');
     }
     if (integerDigits > 0) {
-        out = std::copy_n(text, integerDigits, out);
-        *out++ = '.';
-        return std::copy_n(text + integerDigits, count - integerDigits, out);
+        std::memcpy(out, first, 8);
+        out[integerDigits] = '.';
+        std::memcpy(out + integerDigits + 1, first + integerDigits, 8);
+        return out + count + 1;
     }
     *out++ = '.';
     out = std::fill_n(out, -integerDigits, '0');
-    return std::copy_n(text, count, out);
+    std::memcpy(out, first, 8);
+    return out + count;
 }
 
 void AppendGPXCoordinate(QByteArray& out, qint64 value) {
