@@ -254,6 +254,31 @@ qint64 coordinateValue(std::string_view text, bool wholeUnits) {
 } // namespace
 
 qint64 GPXCoordinateValue(std::string_view text) {
+    // The form nearly every file writes, "-12.3456": an optional minus, at most 15 digits with at
+    // most five after the point, and nothing else. It gives what the general reading gives for it
+    // by the same whole-units rule, without its many cases.
+    size_t i = text.starts_with('-') ? 1 : 0;
+    quint64 digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, once there is one
+    for (; i < text.size(); ++i) {
+        const unsigned d = unsigned(text[i]) - '0';
+        if (d < 10) {
+            digits = digits * 10 + d;
+            ++count;
+            fraction += fraction >= 0;
+        } else if (text[i] == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    const int unitExponent = 5 - (fraction > 0 ? fraction : 0);
+    if (i == text.size() && count > 0 && count <= 15 && unitExponent >= 0 &&
+        digits < (quint64(1) << 50) / powersOfTen[unitExponent]) {
+        const qint64 units = qint64(digits * powersOfTen[unitExponent]);
+        return text[0] == '-' ? -units : units;
+    }
     return coordinateValue(text, true);
 }
 
