@@ -10,9 +10,10 @@
 // Reads the children of a GPX root in the plain layout that nearly every file has, without building
 // a document: blanks and elements, such as `<wpt lat=".." lon="..">` holding `<name>` and `<cmt>`
 // with character data and the five predefined entities, or a track of many points passed over.
-// Whatever else it meets (a comment, CDATA, an instruction, a character reference or an element in
-// a name, a carriage return in a text, a name outside ASCII...) it does not read, and the caller
-// hands that part to the XML parser, which also decides about errors.
+// Comments and CDATA it passes over only inside elements it passes over. Whatever else it meets (a
+// comment between waypoints, an instruction, a character reference or an element in a name, a
+// carriage return in a name, a name outside ASCII...) it does not read, and the caller hands that
+// part to the XML parser, which also decides about errors.
 // Everything it reads is well-formed and gives what the parser gives; it is a faster way through the
 // common case, never a second judge of what the document means.
 class TPlainWaypoints {

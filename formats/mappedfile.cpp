@@ -12,7 +12,7 @@
 
 namespace {
 
-// The mappings the fault handler may mend. A handler can take no lock, so the mappedSlots are atomics:
+// The mappings the fault handler may mend. A handler can take no lock, so the slots are atomics:
 // a slot is taken by storing its end last and freed by clearing its end first.
 struct TMappedSlot {
     std::atomic<std::uintptr_t> begin{0};
