@@ -38,11 +38,12 @@ public:
     }
     // The OV2 records as the file holds them, for a writer that converts the strings itself.
     template <class Each> void readOV2(Each&& each) {
-        damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
-            each(r);
-            return true;
+        damaged_ = content_.Checked([&] {
+            return ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
+                each(r);
+                return true;
+            });
         });
-        content_.CheckComplete();
     }
     // Coordinates only, without the string conversions.
     TPOIBoundsBuilder bounds() {

@@ -40,7 +40,8 @@ public:
     TFileContent& operator=(const TFileContent&) = delete;
 
     QByteArrayView View() const { return QByteArrayView(bytes_); }
-    // The content without a copy, valid while this lives.
+    // The content without a copy, valid while this lives. A mapped file's bytes are not followed by
+    // a zero byte: only sized access.
     QByteArray Bytes() const { return bytes_; }
     // Raises a PinmarqError when the file was cut short, or a page failed to read, while mapped: what
     // was read from it then ended in zero bytes and must not be used.
