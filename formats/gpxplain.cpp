@@ -1,6 +1,7 @@
 #include "gpxplain.h"
 
 #include "gpxcoordinate.h"
+#include "xmlnames.h"
 
 #include <array>
 #include <cstring>
@@ -32,16 +33,8 @@ bool isBlank(char c) {
     return is(c, blank);
 }
 
-// Whether [p, end) is `lowerCase` but for ASCII case.
 bool sameName(const char* p, const char* end, const char* lowerCase) {
-    for (; p < end && *lowerCase; ++p, ++lowerCase) {
-        char c = *p;
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-        if (c != *lowerCase)
-            return false;
-    }
-    return p == end && !*lowerCase;
+    return SameGPXName(QByteArrayView(p, end - p), lowerCase);
 }
 
 const char* skipBlanks(const char* p, const char* end) {

@@ -8,6 +8,7 @@
 #include "recordtext.h"
 #include "trim.h"
 #include "xmlencoding.h"
+#include "xmlnames.h"
 #include "xmlruns.h"
 
 #include <optional>
@@ -22,19 +23,7 @@ bool isAscii(QByteArrayView bytes) {
     return true;
 }
 
-bool sameName(QByteArrayView name, const char* lowerCase) {
-    qsizetype i = 0;
-    for (; i < name.size() && lowerCase[i]; ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-        if (c != lowerCase[i])
-            return false;
-    }
-    return i == name.size() && !lowerCase[i];
-}
-
-// The same for a name as the parser gives it, zero-terminated, without measuring it first.
+// SameGPXName for a name as the parser gives it, zero-terminated, without measuring it first.
 bool sameName(const char* name, const char* lowerCase) {
     for (; *lowerCase; ++name, ++lowerCase) {
         char c = *name;
@@ -76,7 +65,7 @@ QByteArrayView textOf(pugi::xml_node element, QByteArray& joined) {
 
 // Compared as written: a blank around the name makes it another author.
 bool writtenByUs(QByteArrayView authorText) {
-    return sameName(authorText, "pinmarq");
+    return SameGPXName(authorText, "pinmarq");
 }
 
 class WaypointReader {
