@@ -3,6 +3,8 @@
 #include "coordinates.h"
 
 #include <algorithm>
+#include <QtEndian>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -72,11 +74,93 @@ constexpr quint64 powersOfTen[] = {1,         10,         100,         1000,    
 // may be off. Only exact halves, which its double roundings decide, and larger values go that way.
 constexpr quint64 exactLimit = 1000000000000;
 
-int decimalDigits(quint64 m) {
-    int d = 1;
-    while (d < 13 && m >= powersOfTen[d])
-        ++d;
-    return d;
+int decimalDigits(quint64 m) { // m > 0
+    // 1233 / 4096 is just above log10(2), so t is the digit count or one more.
+    const int t = ((64 - std::countl_zero(m)) * 1233) >> 12;
+    return t + (m >= powersOfTen[t]);
+}
+
+// For a value exactly halfway between q and q + 1 in units of its sixth significant digit, whether
+// the way through degrees rounds it up (1) or down (0): the same double arithmetic, without the
+// text. -1, for the way through degrees to be taken, should its rounding give anything else.
+int halfRoundsUp(qint64 value, quint64 q) {
+    double x = std::fabs(ToDegrees(value));
+    while (x < 100000)
+        x = x * 10;
+    while (x >= 1000000)
+        x = TimesExtendedTenth(x);
+    const double n = std::nearbyint(x);
+    return n == double(q + 1) ? 1 : (n == double(q) ? 0 : -1);
+}
+
+// The eight decimal digits of q (below 1e8, leading zeros included) as byte values 0 to 9, the
+// first digit in the lowest byte: halves, then quarters, then eighths, divided in all lanes at once
+// by multiplying with reciprocals that are exact for the lane values. Built in a register, as
+// stores of the pieces and a wide load of them back would stall the load.
+quint64 digitBytes(quint64 q) {
+    quint64 v = (q / 10000) | ((q % 10000) << 32);
+    quint64 t = ((v * 10486) >> 20) & 0x0000007F0000007F; // / 100, exact below 43699
+    v = t | ((v - t * 100) << 16);
+    t = ((v * 103) >> 10) & 0x000F000F000F000F; // / 10, exact below 179
+    return t | ((v - t * 10) << 8);
+}
+
+void storeWord(char* out, quint64 word) {
+    qToUnaligned(qToLittleEndian(word), out);
+}
+
+} // namespace
+
+namespace {
+
+// q * 10^(dropped - 5) degrees as text, q of at most six digits.
+inline char* writeRounded(char* out, bool negative, quint64 q, int dropped) {
+    // The digits of q in the lowest `count` bytes; the bytes above are zero, and the trailing zero
+    // digits of q among them are dropped while they stand after the point.
+    const quint64 all = digitBytes(q);
+    const int leading = std::countr_zero(all) / 8;
+    const quint64 shifted = all >> (8 * leading);
+    int count = 8 - leading;
+    int e = dropped - 5;
+    if (e < 0) {
+        const int zeros = std::min(std::countl_zero(shifted) / 8 - leading, -e);
+        count -= zeros;
+        e += zeros;
+    }
+    // Written as whole words, since `out` has room to spare beyond the text; the bytes beyond the
+    // digits come out as '0' and lie past the end returned.
+    const quint64 text = shifted + 0x3030303030303030;
+    if (negative)
+        *out++ = '-';
+    if (e >= 0) {
+        storeWord(out, text);
+        out += count;
+        return std::fill_n(out, e, '0');
+    }
+    const int integerDigits = count + e; // before the point
+    if (integerDigits > 0) {
+        storeWord(out, text);
+        out[integerDigits] = '.';
+        storeWord(out + integerDigits + 1, text >> (8 * integerDigits));
+        return out + count + 1;
+    }
+    *out++ = '.';
+    out = std::fill_n(out, -integerDigits, '0');
+    storeWord(out, text);
+    return out + count;
+}
+
+// A value exactly halfway between q and q + 1, rounded as the way through degrees rounds it; apart,
+// as it is rare and needs the floating-point unit.
+Q_NEVER_INLINE char* writeHalf(char* out, qint64 value, quint64 q, int dropped) {
+    const int up = halfRoundsUp(value, q);
+    if (up < 0)
+        return WriteGPXCoordinateThroughDegrees(out, value);
+    if (up && ++q == 1000000) {
+        q = 100000;
+        ++dropped;
+    }
+    return writeRounded(out, value < 0, q, dropped);
 }
 
 } // namespace
@@ -89,7 +173,7 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
     }
     if (m >= exactLimit)
         return WriteGPXCoordinateThroughDegrees(out, value);
-    // The value as q * 10^e degrees, q of at most six digits.
+    // The value as q * 10^(dropped - 5) degrees, q of at most six digits.
     const int digits = decimalDigits(m);
     int dropped = digits > 6 ? digits - 6 : 0;
     quint64 q = m;
@@ -98,54 +182,13 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
         q = m / unit;
         const quint64 rest = m - q * unit;
         if (rest == unit / 2)
-            return WriteGPXCoordinateThroughDegrees(out, value);
+            return writeHalf(out, value, q, dropped);
         if (rest > unit / 2 && ++q == 1000000) { // carried into a new digit
             q = 100000;
             ++dropped;
         }
     }
-    int e = dropped - 5;
-    while (e < 0 && q % 10 == 0) {
-        q /= 10;
-        ++e;
-    }
-    if (value < 0)
-        *out++ = '-';
-    // The digits of q, right-aligned in `text`, by pairs; then copied in whole words, since `out`
-    // has room to spare beyond what the text needs.
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    char text[16] = {};
-    char* first = text + 8;
-    while (q >= 100) {
-        first -= 2;
-        std::memcpy(first, pairs + 2 * (q % 100), 2);
-        q /= 100;
-    }
-    if (q >= 10) {
-        first -= 2;
-        std::memcpy(first, pairs + 2 * q, 2);
-    } else {
-        *--first = char('0' + q);
-    }
-    const int count = int(text + 8 - first);
-    const int integerDigits = count + e; // before the point
-    if (e >= 0) {
-        std::memcpy(out, first, 8);
-        out += count;
-        return std::fill_n(out, e, '0');
-    }
-    if (integerDigits > 0) {
-        std::memcpy(out, first, 8);
-        out[integerDigits] = '.';
-        std::memcpy(out + integerDigits + 1, first + integerDigits, 8);
-        return out + count + 1;
-    }
-    *out++ = '.';
-    out = std::fill_n(out, -integerDigits, '0');
-    std::memcpy(out, first, 8);
-    return out + count;
+    return writeRounded(out, value < 0, q, dropped);
 }
 
 void AppendGPXCoordinate(QByteArray& out, qint64 value) {

@@ -5,13 +5,18 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 struct TRecordTextTables {
     struct XmlText {
-        char bytes[7]; // "&quot;" is the longest
+        char bytes[7]; // "&quot;" is the longest, six bytes
         char length;
     };
     std::array<char, 256> roundTrip{};  // To8Bit(From8Bit(b))
@@ -20,9 +25,27 @@ struct TRecordTextTables {
     std::array<XmlText, 256> xmlTextOfRoundTrip{}; // xmlText[roundTrip[b]]: a file byte as GPX text
     const char* fromUnicode = nullptr;  // To8Bit of each code unit (SingleByteEncoding)
     bool asciiUnchanged = true;         // To8Bit(c) == c for c below 0x80
+    bool xmlTextKeepsPlain = false;     // xmlText[b] is b itself for every plainXmlByte b
+    bool xmlTextOfRoundTripKeepsPlain = false; // the same for xmlTextOfRoundTrip
 };
+static_assert(sizeof(TRecordTextTables::XmlText) == 8, "entries are copied as one word");
 
 namespace {
+
+using XmlTable = std::array<TRecordTextTables::XmlText, 256>;
+
+// Printable ASCII but the five characters written as entities: what stands for itself in XML text
+// on a page that maps ASCII to itself.
+constexpr bool plainXmlByte(int b) {
+    return b >= 0x20 && b < 0x7F && b != '"' && b != '&' && b != '\'' && b != '<' && b != '>';
+}
+
+bool keepsPlainBytes(const XmlTable& table) {
+    for (int b = 0; b < 256; ++b)
+        if (plainXmlByte(b) && (table[b].length != 1 || table[b].bytes[0] != char(b)))
+            return false;
+    return true;
+}
 
 // Built from the public conversions, so that they stay the definition.
 std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
@@ -39,7 +62,7 @@ std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
         QByteArray xml;
         AppendXmlText(xml, unicode);
         auto& entry = t->xmlText[b];
-        if (xml.size() > qsizetype(sizeof entry.bytes))
+        if (xml.size() > 6) // MaxXmlTextSize counts six at most
             return nullptr;
         std::copy(xml.begin(), xml.end(), entry.bytes);
         entry.length = char(xml.size());
@@ -51,6 +74,8 @@ std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
         return nullptr;
     for (int c = 0; c < 0x80; ++c)
         t->asciiUnchanged = t->asciiUnchanged && t->fromUnicode[c] == char(c);
+    t->xmlTextKeepsPlain = keepsPlainBytes(t->xmlText);
+    t->xmlTextOfRoundTripKeepsPlain = keepsPlainBytes(t->xmlTextOfRoundTrip);
     return t;
 }
 
@@ -93,6 +118,53 @@ template <class Each> bool forEachBmpCharacter(QByteArrayView utf8, Each&& each)
         }
     }
     return true;
+}
+
+// One entry copied as a whole word, its length byte included, which lies past the end returned.
+char* writeEntry(char* out, const TRecordTextTables::XmlText& entry) {
+    std::memcpy(out, &entry, sizeof entry);
+    return out + entry.length;
+}
+
+// The entries of the bytes from p to end. When the table keeps the plain bytes, runs of them are
+// copied sixteen at a time: names are mostly such runs, and a byte at a time costs a table look-up,
+// a copy and an add each.
+char* writeByTable(char* out, const unsigned char* p, const unsigned char* end, const XmlTable& table,
+                   bool keepsPlain) {
+#ifdef __SSE2__
+    if (keepsPlain) {
+        const __m128i space = _mm_set1_epi8(0x20);
+        const __m128i del = _mm_set1_epi8(0x7F);
+        const __m128i quot = _mm_set1_epi8('"');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i apos = _mm_set1_epi8('\'');
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i gt = _mm_set1_epi8('>');
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // Signed, so that bytes from 0x80 on count as below the space too.
+            __m128i other = _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del));
+            other = _mm_or_si128(other, _mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, amp)));
+            other = _mm_or_si128(other, _mm_or_si128(_mm_cmpeq_epi8(v, apos), _mm_cmpeq_epi8(v, lt)));
+            other = _mm_or_si128(other, _mm_cmpeq_epi8(v, gt));
+            const unsigned mask = unsigned(_mm_movemask_epi8(other));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v); // the plain prefix, and room to spare
+            if (mask == 0) {
+                p += 16;
+                out += 16;
+                continue;
+            }
+            const int plain = std::countr_zero(mask);
+            p += plain;
+            out = writeEntry(out + plain, table[*p++]);
+        }
+    }
+#else
+    Q_UNUSED(keepsPlain);
+#endif
+    for (; p < end; ++p)
+        out = writeEntry(out, table[*p]);
+    return out;
 }
 
 bool isAscii(QByteArrayView bytes) {
@@ -233,12 +305,8 @@ char* TRecordText::writeXmlText(char* out, QByteArrayView record) const {
         std::memcpy(out, text.constData(), size_t(text.size()));
         return out + text.size();
     }
-    for (char b : record) {
-        const auto& entry = tables_->xmlText[static_cast<unsigned char>(b)];
-        std::memcpy(out, entry.bytes, sizeof entry.bytes); // whole entries: fixed-size copies are cheaper
-        out += entry.length;
-    }
-    return out;
+    const auto* begin = reinterpret_cast<const unsigned char*>(record.data());
+    return writeByTable(out, begin, begin + record.size(), tables_->xmlText, tables_->xmlTextKeepsPlain);
 }
 
 char* TRecordText::writeXmlTextFrom8Bit(char* out, QByteArrayView raw) const {
@@ -249,10 +317,5 @@ char* TRecordText::writeXmlTextFrom8Bit(char* out, QByteArrayView raw) const {
         ++begin;
     while (end > begin && tables_->trimmed[end[-1]])
         --end;
-    for (; begin < end; ++begin) {
-        const auto& entry = tables_->xmlTextOfRoundTrip[*begin];
-        std::memcpy(out, entry.bytes, sizeof entry.bytes);
-        out += entry.length;
-    }
-    return out;
+    return writeByTable(out, begin, end, tables_->xmlTextOfRoundTrip, tables_->xmlTextOfRoundTripKeepsPlain);
 }

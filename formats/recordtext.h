@@ -27,7 +27,8 @@ public:
     char* writeXmlText(char* out, QByteArrayView record) const;
     // writeXmlText of what appendFrom8Bit makes of `raw`, for a page that converts by table.
     char* writeXmlTextFrom8Bit(char* out, QByteArrayView raw) const;
-    static constexpr qsizetype MaxXmlTextSize(qsizetype recordSize) { return 7 * recordSize; }
+    // Six bytes a character at most ("&quot;"), and room for copies in whole words.
+    static constexpr qsizetype MaxXmlTextSize(qsizetype recordSize) { return 6 * recordSize + 16; }
 
     // Whether the page converts by table: one character per byte, so the record strings that
     // appendFrom8Bit gives turn back into exactly the trimmed text of the raw bytes.
