@@ -36,6 +36,16 @@ QByteArray randomBytes(std::mt19937& random, bool blanksAround) {
     return b;
 }
 
+// Longer texts that are mostly printable ASCII, as names are, with any other byte here and there:
+// they take the way that copies runs of plain bytes, at every offset.
+QByteArray mostlyPlainBytes(std::mt19937& random) {
+    std::uniform_int_distribution<int> length(0, 70), plain(0x20, 0x7E), byte(0, 255), other(0, 7);
+    QByteArray b;
+    for (int n = length(random); n > 0; --n)
+        b += char(other(random) == 0 ? byte(random) : plain(random));
+    return b;
+}
+
 } // namespace
 
 TEST(RecordText, From8BitAndXmlTextAgreeWithTheConversions) {
@@ -48,6 +58,8 @@ TEST(RecordText, From8BitAndXmlTextAgreeWithTheConversions) {
             samples.push_back(QByteArray(1, char(b)));
         for (int i = 0; i < 3000; ++i)
             samples.push_back(randomBytes(random, i % 2 == 0));
+        for (int i = 0; i < 3000; ++i)
+            samples.push_back(mostlyPlainBytes(random));
         for (const QByteArray& raw : samples) {
             QByteArray record = "prefix";
             text.appendFrom8Bit(record, raw);
@@ -55,6 +67,11 @@ TEST(RecordText, From8BitAndXmlTextAgreeWithTheConversions) {
             QByteArray xml = "prefix";
             text.appendXmlText(xml, raw);
             ASSERT_EQ(xml, "prefix" + xmlText(raw, page)) << raw.toHex().toStdString();
+            if (text.ByTable()) {
+                QByteArray direct(TRecordText::MaxXmlTextSize(raw.size()), '\0');
+                direct.truncate(text.writeXmlTextFrom8Bit(direct.data(), raw) - direct.constData());
+                ASSERT_EQ(direct, xmlText(recordFrom8Bit(raw, page), page)) << raw.toHex().toStdString();
+            }
         }
     }
 }
