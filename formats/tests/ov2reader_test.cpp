@@ -173,6 +173,26 @@ TEST(OV2Reader, ReadZeroTerminated) {
     }
 }
 
+TEST(OV2Reader, ZeroFoundAtEveryDistanceAndNotPastTheEnd) {
+    // Strings shorter and longer than a step of the search, starting at every offset; the bytes past
+    // the view's end hold a zero that must not count.
+    const QByteArray buffer = QByteArray(64, 'x') + QByteArray("yy", 2) + QByteArray(16, '\0');
+    for (qsizetype from = 0; from < 20; ++from) {
+        for (qsizetype length = 0; from + length < 64; ++length) {
+            QByteArray data = buffer;
+            data[from + length] = '\0';
+            qsizetype pos = from;
+            const auto text = ReadZeroTerminated(QByteArrayView(data).first(64), pos);
+            ASSERT_TRUE(text) << from << " " << length;
+            EXPECT_EQ(text->size(), length);
+            EXPECT_EQ(pos, from + length + 1);
+        }
+        qsizetype pos = from;
+        EXPECT_FALSE(ReadZeroTerminated(QByteArrayView(buffer).first(64), pos)) << from;
+        EXPECT_EQ(pos, from);
+    }
+}
+
 TEST(OV2Reader, LoadOV2ClearsTheSideAndLeavesTheBracketOpen) {
     TempDir dir;
     TCheckList lv;
