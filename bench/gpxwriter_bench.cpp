@@ -1,8 +1,10 @@
+#include "gpxcoordinate.h"
 #include "gpxwriter.h"
 #include "poi_fixtures.h"
 
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,27 @@ void gpxBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// Coordinate text alone, for values spread over the globe as the whole-command benchmarks make them;
+// items are coordinates written.
+void gpxCoordinates(benchmark::State& state) {
+    std::vector<qint64> values;
+    for (qint64 i = 0; i < 100000; ++i)
+        values.push_back((i * 7919) % 36000000 - 18000000);
+    char buffer[MaxGPXCoordinateSize * 64];
+    for (auto _ : state) {
+        char* p = buffer;
+        for (size_t i = 0; i < values.size(); ++i) {
+            p = WriteGPXCoordinate(p, values[i]);
+            if (p - buffer > qsizetype(sizeof buffer) - MaxGPXCoordinateSize)
+                p = buffer;
+        }
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(values.size()));
+}
+
 } // namespace
 
 BENCHMARK(gpxBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(gpxCoordinates)->Unit(benchmark::kMicrosecond);

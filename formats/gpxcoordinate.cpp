@@ -130,8 +130,8 @@ inline char* writeRounded(char* out, bool negative, quint64 q, int dropped) {
     // Written as whole words, since `out` has room to spare beyond the text; the bytes beyond the
     // digits come out as '0' and lie past the end returned.
     const quint64 text = shifted + 0x3030303030303030;
-    if (negative)
-        *out++ = '-';
+    *out = '-'; // kept only for a negative value: the sign is a coin toss for a branch
+    out += negative;
     if (e >= 0) {
         storeWord(out, text);
         out += count;
@@ -173,20 +173,19 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
     }
     if (m >= exactLimit)
         return WriteGPXCoordinateThroughDegrees(out, value);
-    // The value as q * 10^(dropped - 5) degrees, q of at most six digits.
-    const int digits = decimalDigits(m);
-    int dropped = digits > 6 ? digits - 6 : 0;
-    quint64 q = m;
-    if (dropped > 0) {
-        const quint64 unit = powersOfTen[dropped];
-        q = m / unit;
-        const quint64 rest = m - q * unit;
-        if (rest == unit / 2)
-            return writeHalf(out, value, q, dropped);
-        if (rest > unit / 2 && ++q == 1000000) { // carried into a new digit
-            q = 100000;
-            ++dropped;
-        }
+    // The value as q * 10^(dropped - 5) degrees, q of at most six digits. Without branches where the
+    // data decides at random (the number of digits, which way to round), as mispredictions cost
+    // more than the arithmetic.
+    int dropped = std::max(decimalDigits(m) - 6, 0);
+    const quint64 unit = powersOfTen[dropped];
+    quint64 q = m / unit;
+    const quint64 rest = m - q * unit;
+    if (2 * rest == unit) // an exact half; never for a unit of 1
+        return writeHalf(out, value, q, dropped);
+    q += 2 * rest > unit;
+    if (q == 1000000) { // carried into a new digit
+        q = 100000;
+        ++dropped;
     }
     return writeRounded(out, value < 0, q, dropped);
 }
