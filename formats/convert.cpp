@@ -68,20 +68,17 @@ private:
             ForEachGPXWaypoint(
                 text_,
                 [&](const TGPXWaypoint& w) {
-                    strings(w.name, w.cmt, &TRecordText::appendFromUtf8);
+                    strings_.MakeFromUtf8(recordText_, w.name, w.cmt);
                     each(name(), id(), w.long_, w.lat);
                 },
                 std::function<void()>(restart), fileName_);
         } else {
             damaged_ = ForEachOV2Record(content_.View(), [&](const TOV2Record& r) {
-                strings(r.name, r.id, &TRecordText::appendFrom8Bit);
+                strings_.MakeFrom8Bit(recordText_, r.name, r.id);
                 each(name(), id(), r.long_, r.lat);
                 return true;
             });
         }
-    }
-    void strings(QByteArrayView name, QByteArrayView id, TRecordStrings::Append append) {
-        strings_.Make(recordText_, append, name, id);
     }
     QByteArrayView name() const { return strings_.Name(); }
     QByteArrayView id() const { return strings_.Id(); }

@@ -306,7 +306,7 @@ TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records
         text,
         [&](const TGPXWaypoint& w) {
             if (recordText.KeepsAscii() && isAscii(w.name) && isAscii(w.cmt)) {
-                strings.Make(recordText, &TRecordText::appendFromUtf8, w.name, w.cmt);
+                strings.MakeFromUtf8(recordText, w.name, w.cmt);
                 AddPOIRecord(lv, records, strings.Name(), strings.Id(), w.long_, w.lat);
             } else {
                 AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),

@@ -13,7 +13,7 @@ TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records) {
     const bool damaged = ForEachOV2Record(data, [&](const TOV2Record& r) {
         if (text.ByTable()) {
             // The item shows what the record strings give; no text of its own is needed.
-            strings.Make(text, &TRecordText::appendFrom8Bit, r.name, r.id);
+            strings.MakeFrom8Bit(text, r.name, r.id);
             AddPOIRecord(lv, records, strings.Name(), strings.Id(), r.long_, r.lat);
         } else {
             AddPOI(lv, records, Trimmed(From8Bit(r.name)), Trimmed(From8Bit(r.id)), r.long_, r.lat);

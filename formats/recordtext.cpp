@@ -89,35 +89,30 @@ const TRecordTextTables* tablesFor(int codePage) {
     return it->get();
 }
 
-// Decodes UTF-8 that QString::fromUtf8 turns into BMP characters one to one: well-formed sequences
-// of one to three bytes that encode no surrogate. False for anything else, which then takes the
-// general way with its replacement characters and surrogate pairs.
-template <class Each> bool forEachBmpCharacter(QByteArrayView utf8, Each&& each) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            each(char16_t(c));
-            ++p;
-        } else if (c >= 0xC2 && c < 0xE0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                return false;
-            each(char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F)));
-            p += 2;
-        } else if (c >= 0xE0 && c < 0xF0) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                return false;
-            const char32_t u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-            if (u < 0x800 || QChar::isSurrogate(u))
-                return false;
-            each(char16_t(u));
-            p += 3;
-        } else {
+// Decodes one character of two or three bytes at p, of UTF-8 that QString::fromUtf8 turns into BMP
+// characters one to one, and writes its byte from `map`. False for anything else (a malformed or
+// overlong sequence, a surrogate, a character beyond the BMP), which then takes the general way
+// with its replacement characters and surrogate pairs.
+Q_ALWAYS_INLINE bool bmpCharacterTo8Bit(const unsigned char*& p, const unsigned char* end, const char* map, char*& out) {
+    const unsigned c = *p;
+    if (c >= 0xC2 && c < 0xE0) {
+        if (end - p < 2 || (p[1] & 0xC0) != 0x80)
             return false;
-        }
+        *out++ = map[((c & 0x1F) << 6) | (p[1] & 0x3F)];
+        p += 2;
+        return true;
     }
-    return true;
+    if (c >= 0xE0 && c < 0xF0) {
+        if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+            return false;
+        const char32_t u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (u < 0x800 || QChar::isSurrogate(u))
+            return false;
+        *out++ = map[u];
+        p += 3;
+        return true;
+    }
+    return false;
 }
 
 // One entry copied as a whole word, its length byte included, which lies past the end returned.
@@ -165,13 +160,6 @@ char* writeByTable(char* out, const unsigned char* p, const unsigned char* end, 
     for (; p < end; ++p)
         out = writeEntry(out, table[*p]);
     return out;
-}
-
-bool isAscii(QByteArrayView bytes) {
-    for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80)
-            return false;
-    return true;
 }
 
 bool forbiddenInXml(char32_t c) {
@@ -247,48 +235,78 @@ void TRecordText::appendFrom8Bit(QByteArray& out, QByteArrayView raw) const {
         out += To8Bit(Trimmed(From8Bit(raw, codePage_)), codePage_);
         return;
     }
-    qsizetype begin = 0;
-    qsizetype end = raw.size();
-    while (begin < end && tables_->trimmed[static_cast<unsigned char>(raw[begin])])
-        ++begin;
-    while (end > begin && tables_->trimmed[static_cast<unsigned char>(raw[end - 1])])
-        --end;
     const qsizetype at = out.size();
-    out.resize(at + end - begin);
-    char* o = out.data() + at;
-    for (qsizetype i = begin; i < end; ++i)
-        *o++ = tables_->roundTrip[static_cast<unsigned char>(raw[i])];
+    out.resize(at + raw.size());
+    out.truncate(writeFrom8Bit(out.data() + at, raw) - out.constData());
+}
+
+char* TRecordText::writeFrom8Bit(char* out, QByteArrayView raw) const {
+    if (!tables_)
+        return nullptr;
+    const auto* begin = reinterpret_cast<const unsigned char*>(raw.data());
+    const auto* end = begin + raw.size();
+    while (begin < end && tables_->trimmed[*begin])
+        ++begin;
+    while (end > begin && tables_->trimmed[end[-1]])
+        --end;
+    for (; begin < end; ++begin)
+        *out++ = tables_->roundTrip[*begin];
+    return out;
 }
 
 void TRecordText::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
-    // QString::fromUtf8 drops a byte-order mark at the very start; that rare case goes the long way.
-    if (tables_ && !utf8.startsWith("\xEF\xBB\xBF")) {
-        // Trimming removes code units up to U+0020, which are the single bytes up to 0x20.
-        qsizetype begin = 0;
-        qsizetype end = utf8.size();
-        while (begin < end && static_cast<unsigned char>(utf8[begin]) <= 0x20)
-            ++begin;
-        while (end > begin && static_cast<unsigned char>(utf8[end - 1]) <= 0x20)
-            --end;
-        // Never more characters than bytes.
+    if (tables_) {
         const qsizetype at = out.size();
-        out.resize(at + end - begin);
-        char* o = out.data() + at;
-        const char* map = tables_->fromUnicode;
-        if (tables_->asciiUnchanged && isAscii(utf8.sliced(begin, end - begin))) {
-            // An absent text (a waypoint without a comment) is a null pointer, which memcpy must not
-            // get even for zero bytes.
-            if (end > begin)
-                std::memcpy(o, utf8.data() + begin, size_t(end - begin));
-            return;
-        }
-        if (forEachBmpCharacter(utf8.sliced(begin, end - begin), [&](char16_t c) { *o++ = map[c]; })) {
-            out.truncate(o - out.constData());
+        out.resize(at + utf8.size());
+        if (const char* end = writeFromUtf8(out.data() + at, utf8)) {
+            out.truncate(end - out.constData());
             return;
         }
         out.truncate(at);
     }
     out += To8Bit(Trimmed(QString::fromUtf8(utf8)), codePage_);
+}
+
+char* TRecordText::writeFromUtf8(char* out, QByteArrayView utf8) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    // QString::fromUtf8 drops a byte-order mark at the very start; that rare case goes the long way.
+    if (!tables_ || (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF))
+        return nullptr;
+    // Trimming removes code units up to U+0020, which are the single bytes up to 0x20.
+    while (p < end && *p <= 0x20)
+        ++p;
+    while (end > p && end[-1] <= 0x20)
+        --end;
+    const char* map = tables_->fromUnicode;
+#ifdef __SSE2__
+    // Runs of ASCII, sixteen bytes at a time, where the page keeps it: never more characters than
+    // bytes, so `out` has room for the whole step.
+    if (tables_->asciiUnchanged) {
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned other = unsigned(_mm_movemask_epi8(v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            if (other == 0) {
+                p += 16;
+                out += 16;
+                continue;
+            }
+            const int ascii = std::countr_zero(other);
+            p += ascii;
+            out += ascii;
+            if (!bmpCharacterTo8Bit(p, end, map, out))
+                return nullptr;
+        }
+    }
+#endif
+    while (p < end) {
+        if (*p < 0x80)
+            *out++ = map[*p++];
+        else if (!bmpCharacterTo8Bit(p, end, map, out))
+            return nullptr;
+    }
+    return out;
 }
 
 void TRecordText::appendXmlText(QByteArray& out, QByteArrayView record) const {

@@ -20,6 +20,11 @@ public:
     void appendFrom8Bit(QByteArray& out, QByteArrayView raw) const;
     // Appends To8Bit(Trimmed(QString::fromUtf8(utf8))): a GPX text as AddPOI stores it.
     void appendFromUtf8(QByteArray& out, QByteArrayView utf8) const;
+    // The same two written at `out`, which has room for the size of the file string: return the end
+    // of what was written, or nullptr for a string only the append functions convert (on a
+    // double-byte page, or UTF-8 beyond the one to three byte characters of the BMP).
+    char* writeFrom8Bit(char* out, QByteArrayView raw) const;
+    char* writeFromUtf8(char* out, QByteArrayView utf8) const;
     // Appends From8Bit(record) as escaped XML text in UTF-8 (see AppendXmlText).
     void appendXmlText(QByteArray& out, QByteArrayView record) const;
     // The same written at `out`, which has room for MaxXmlTextSize(record.size()) bytes; returns
@@ -42,23 +47,44 @@ private:
 };
 
 // The record strings of one POI at a time, made from file strings into a buffer that is kept, so
-// that reading a file costs no allocation per POI.
+// that reading a file costs no allocation, and no resizing, per POI.
 class TRecordStrings {
 public:
-    using Append = void (TRecordText::*)(QByteArray&, QByteArrayView) const;
-    // Makes the strings from a file's name and id with `append` (appendFrom8Bit, appendFromUtf8).
-    void Make(const TRecordText& text, Append append, QByteArrayView name, QByteArrayView id) {
-        bytes_.truncate(0);
-        (text.*append)(bytes_, name);
-        idAt_ = bytes_.size();
-        (text.*append)(bytes_, id);
+    // Makes the strings from a file's name and id as appendFrom8Bit or appendFromUtf8 makes them.
+    void MakeFrom8Bit(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+        make<&TRecordText::writeFrom8Bit, &TRecordText::appendFrom8Bit>(text, name, id);
     }
-    QByteArrayView Name() const { return QByteArrayView(bytes_).first(idAt_); }
-    QByteArrayView Id() const { return QByteArrayView(bytes_).sliced(idAt_); }
+    void MakeFromUtf8(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+        make<&TRecordText::writeFromUtf8, &TRecordText::appendFromUtf8>(text, name, id);
+    }
+    QByteArrayView Name() const { return QByteArrayView(bytes_.constData(), idAt_); }
+    QByteArrayView Id() const { return QByteArrayView(bytes_.constData() + idAt_, end_ - idAt_); }
 
 private:
+    template <auto write, auto append> void make(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+        // Never more bytes than the file strings hold; the buffer only grows, and what lies beyond
+        // end_ is left over from earlier records.
+        if (bytes_.size() < name.size() + id.size())
+            bytes_.resize(name.size() + id.size());
+        char* const begin = bytes_.data();
+        char* const nameEnd = (text.*write)(begin, name);
+        char* const end = nameEnd ? (text.*write)(nameEnd, id) : nullptr;
+        if (end) {
+            idAt_ = nameEnd - begin;
+            end_ = end - begin;
+            return;
+        }
+        QByteArray strings;
+        (text.*append)(strings, name);
+        idAt_ = strings.size();
+        (text.*append)(strings, id);
+        end_ = strings.size();
+        bytes_ = std::move(strings);
+    }
+
     QByteArray bytes_;
     qsizetype idAt_ = 0;
+    qsizetype end_ = 0;
 };
 
 // Appends text as UTF-8 with the five predefined entities, "&" first, and CR as "&#13;". Characters that XML 1.0

@@ -60,10 +60,16 @@ TEST(RecordText, From8BitAndXmlTextAgreeWithTheConversions) {
             samples.push_back(randomBytes(random, i % 2 == 0));
         for (int i = 0; i < 3000; ++i)
             samples.push_back(mostlyPlainBytes(random));
-        for (const QByteArray& raw : samples) {
+        TRecordStrings strings;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const QByteArray& raw = samples[i];
             QByteArray record = "prefix";
             text.appendFrom8Bit(record, raw);
             ASSERT_EQ(record, "prefix" + recordFrom8Bit(raw, page)) << raw.toHex().toStdString();
+            const QByteArray& id = samples[(i * 7) % samples.size()];
+            strings.MakeFrom8Bit(text, raw, id);
+            ASSERT_EQ(strings.Name().toByteArray(), recordFrom8Bit(raw, page)) << raw.toHex().toStdString();
+            ASSERT_EQ(strings.Id().toByteArray(), recordFrom8Bit(id, page)) << id.toHex().toStdString();
             QByteArray xml = "prefix";
             text.appendXmlText(xml, raw);
             ASSERT_EQ(xml, "prefix" + xmlText(raw, page)) << raw.toHex().toStdString();
@@ -102,13 +108,35 @@ TEST(RecordText, FromUtf8AgreesWithTheConversions) {
     std::mt19937 random(2);
     for (int i = 0; i < 3000; ++i)
         samples.push_back(randomBytes(random, i % 2 == 0));
+    // Names as files hold them: runs of ASCII, some longer than a step of the short way, with
+    // characters of every length, and broken ones, here and there.
+    const QByteArray pieces[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\x80",
+                                 "\xED\xA0\x80", "\t", "\xC2\xA0"};
+    std::uniform_int_distribution<int> run(0, 20), plain(0x20, 0x7E), piece(0, int(std::size(pieces)) - 1),
+        count(0, 3);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray name;
+        for (int n = count(random); n >= 0; --n) {
+            for (int k = run(random); k > 0; --k)
+                name += char(plain(random));
+            if (n > 0)
+                name += pieces[piece(random)];
+        }
+        samples.push_back(name);
+    }
     for (int page : codePages) {
         SCOPED_TRACE(page);
         const TRecordText text(page);
-        for (const QByteArray& utf8 : samples) {
+        TRecordStrings strings; // kept from one POI to the next, as the readers keep it
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const QByteArray& utf8 = samples[i];
             QByteArray record = "prefix";
             text.appendFromUtf8(record, utf8);
             ASSERT_EQ(record, "prefix" + recordFromUtf8(utf8, page)) << utf8.toHex().toStdString();
+            const QByteArray& id = samples[(i * 7) % samples.size()];
+            strings.MakeFromUtf8(text, utf8, id);
+            ASSERT_EQ(strings.Name().toByteArray(), recordFromUtf8(utf8, page)) << utf8.toHex().toStdString();
+            ASSERT_EQ(strings.Id().toByteArray(), recordFromUtf8(id, page)) << id.toHex().toStdString();
         }
     }
 }
