@@ -4,8 +4,14 @@
 #include "xmlnames.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,6 +21,7 @@ enum : unsigned char {
     nameStart = 2,   // names in ASCII only; the parser takes more, which is then left to it
     nameChar = 4,
     notInValue = 8,  // ends an attribute value here: a quote, "<", "&", or a blank the parser changes
+    notPlainText = 16, // ends character data that is taken as it stands: "<", "&" or a carriage return
 };
 constexpr auto byteClasses = [] {
     std::array<unsigned char, 256> t{};
@@ -22,7 +29,8 @@ constexpr auto byteClasses = [] {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         t[c] = (letter ? nameStart | nameChar : 0) | ((c >= '0' && c <= '9') || c == '-' || c == '.' ? nameChar : 0) |
                (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? blank : 0) |
-               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue : 0);
+               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue : 0) |
+               (c == '<' || c == '&' || c == '\r' ? notPlainText : 0);
     }
     return t;
 }();
@@ -143,6 +151,103 @@ bool characterData(const char* p, const char* end, bool hasReference, QByteArray
     return true;
 }
 
+template <class Word> Word wordAt(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Whether the bytes at p are `literal`: two overlapping words compared, as a call of memcmp for a
+// few bytes costs more than the comparison.
+template <size_t N> bool startsWith(const char* p, const char* end, const char (&literal)[N]) {
+    constexpr size_t n = N - 1;
+    static_assert(n >= 2 && n <= 16);
+    using Word = std::conditional_t<(n >= 8), quint64, std::conditional_t<(n >= 4), quint32, quint16>>;
+    return end - p >= qsizetype(n) && wordAt<Word>(p) == wordAt<Word>(literal) &&
+           wordAt<Word>(p + n - sizeof(Word)) == wordAt<Word>(literal + n - sizeof(Word));
+}
+
+// The closing quote of a value in double quotes that starts at p, or nullptr where the general
+// reading of attributes would not take the value.
+const char* valueEnd(const char* p, const char* end) {
+    while (p < end && !is(*p, notInValue))
+        ++p;
+    return p < end && *p == '"' ? p : nullptr;
+}
+
+// The first "<", "&" or carriage return from p on, or `end`; sixteen bytes a step.
+const char* plainTextEnd(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, cr)));
+        if (const unsigned found = unsigned(_mm_movemask_epi8(stop)))
+            return p + std::countr_zero(found);
+        p += 16;
+    }
+#endif
+    while (p < end && !is(*p, notPlainText))
+        ++p;
+    return p;
+}
+
+// Character data from p that ends at `close` (an end tag) with nothing to decode: the text as
+// characterData gives it, and p moved past the end tag. False for anything else.
+template <size_t N> bool plainTextElement(const char*& p, const char* end, const char (&close)[N], QByteArrayView& text) {
+    const char* q = plainTextEnd(p, end);
+    if (!startsWith(q, end, close))
+        return false;
+    text = skipBlanks(p, q) == q ? QByteArrayView() : QByteArrayView(p, q - p);
+    p = q + N - 1;
+    return true;
+}
+
+// The layout that nearly every file has, written exactly so: `<wpt lat=".." lon="..">`, then a
+// `<name>` and perhaps a `<cmt>` of plain character data, each after blanks, and `</wpt>`. It is read
+// here in one go, without the general steps and their searches; anything else returns false with
+// nothing read, and the general steps take it from the same place. What is read is what the general
+// steps give for the same bytes.
+bool regularWaypoint(const char*& pos, const char* end, bool withCmt, TGPXWaypoint& waypoint) {
+    const char* p = pos;
+    if (!startsWith(p, end, "<wpt lat=\""))
+        return false;
+    p += 10;
+    const char* const latEnd = valueEnd(p, end);
+    if (!latEnd || !startsWith(latEnd, end, "\" lon=\""))
+        return false;
+    const std::string_view lat(p, size_t(latEnd - p));
+    p = latEnd + 7;
+    const char* const lonEnd = valueEnd(p, end);
+    if (!lonEnd || !startsWith(lonEnd, end, "\">"))
+        return false;
+    const std::string_view lon(p, size_t(lonEnd - p));
+    p = skipBlanks(lonEnd + 2, end);
+    QByteArrayView name, cmt;
+    if (!startsWith(p, end, "<name>"))
+        return false;
+    p += 6;
+    if (!plainTextElement(p, end, "</name>", name))
+        return false;
+    p = skipBlanks(p, end);
+    if (withCmt && startsWith(p, end, "<cmt>")) {
+        p += 5;
+        if (!plainTextElement(p, end, "</cmt>", cmt))
+            return false;
+        p = skipBlanks(p, end);
+    }
+    if (!startsWith(p, end, "</wpt>"))
+        return false;
+    waypoint.name = name;
+    waypoint.cmt = cmt;
+    waypoint.long_ = GPXCoordinateValue(lon);
+    waypoint.lat = GPXCoordinateValue(lat);
+    pos = p + 6;
+    return true;
+}
+
 } // namespace
 
 // Moves past the content of an element whose start tag ends just before p, and past its end tag:
@@ -222,6 +327,10 @@ TPlainWaypoints::TStep TPlainWaypoints::Read(QByteArrayView text, qsizetype& pos
     }
     if (*p != '<')
         return TStep::Other;
+    if (regularWaypoint(p, textEnd, withCmt, waypoint)) {
+        pos = p - text.data();
+        return TStep::Waypoint;
+    }
     const char* const name = p + 1;
     const char* q = nameEnd(name, textEnd);
     if (q == nullptr)
