@@ -299,27 +299,30 @@ qint64 GPXCoordinateValue(std::string_view text) {
     // The form nearly every file writes, "-12.3456": an optional minus, at most 15 digits with at
     // most five after the point, and nothing else. It gives what the general reading gives for it
     // by the same whole-units rule, without its many cases.
-    size_t i = text.starts_with('-') ? 1 : 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const char* const integerStart = p;
     quint64 digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the point, once there is one
-    for (; i < text.size(); ++i) {
-        const unsigned d = unsigned(text[i]) - '0';
-        if (d < 10) {
-            digits = digits * 10 + d;
-            ++count;
-            fraction += fraction >= 0;
-        } else if (text[i] == '.' && fraction < 0) {
-            fraction = 0;
-        } else {
-            break;
-        }
+    while (p < end && unsigned(*p - '0') < 10)
+        digits = digits * 10 + unsigned(*p++ - '0');
+    const qsizetype integerDigits = p - integerStart;
+    qsizetype fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        while (p < end && unsigned(*p - '0') < 10)
+            digits = digits * 10 + unsigned(*p++ - '0');
+        fraction = p - fractionStart;
     }
-    const int unitExponent = 5 - (fraction > 0 ? fraction : 0);
-    if (i == text.size() && count > 0 && count <= 15 && unitExponent >= 0 &&
-        digits < (quint64(1) << 50) / powersOfTen[unitExponent]) {
-        const qint64 units = qint64(digits * powersOfTen[unitExponent]);
-        return text[0] == '-' ? -units : units;
+    const qsizetype count = integerDigits + fraction;
+    // The whole-units rule's bound for each count of fraction digits, without a division each time.
+    static constexpr quint64 digitsBelow[] = {
+        (quint64(1) << 50) / 100000, (quint64(1) << 50) / 10000, (quint64(1) << 50) / 1000,
+        (quint64(1) << 50) / 100,    (quint64(1) << 50) / 10,    quint64(1) << 50};
+    if (p == end && count > 0 && count <= 15 && fraction <= 5 && digits < digitsBelow[fraction]) {
+        const qint64 units = qint64(digits * powersOfTen[5 - fraction]);
+        return negative ? -units : units;
     }
     return coordinateValue(text, true);
 }
