@@ -2,8 +2,8 @@
 
 #include "coordinates.h"
 
-#include <algorithm>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -75,7 +75,7 @@ constexpr quint64 powersOfTen[] = {1,         10,         100,         1000,    
 constexpr quint64 exactLimit = 1000000000000;
 
 int decimalDigits(quint64 m) { // m > 0
-    // 1233 / 4096 is just above log10(2), so t is the digit count or one more.
+    // 1233 / 4096 is just above log10(2), so t is the digit count or one less.
     const int t = ((64 - std::countl_zero(m)) * 1233) >> 12;
     return t + (m >= powersOfTen[t]);
 }

@@ -29,7 +29,8 @@ constexpr auto byteClasses = [] {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         t[c] = (letter ? nameStart | nameChar : 0) | ((c >= '0' && c <= '9') || c == '-' || c == '.' ? nameChar : 0) |
                (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? blank : 0) |
-               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue : 0) |
+               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue
+                                                                                                 : 0) |
                (c == '<' || c == '&' || c == '\r' ? notPlainText : 0);
     }
     return t;
@@ -183,7 +184,8 @@ const char* plainTextEnd(const char* p, const char* end) {
     const __m128i cr = _mm_set1_epi8('\r');
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, cr)));
+        const __m128i stop =
+            _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, cr)));
         if (const unsigned found = unsigned(_mm_movemask_epi8(stop)))
             return p + std::countr_zero(found);
         p += 16;
@@ -196,7 +198,8 @@ const char* plainTextEnd(const char* p, const char* end) {
 
 // Character data from p that ends at `close` (an end tag) with nothing to decode: the text as
 // characterData gives it, and p moved past the end tag. False for anything else.
-template <size_t N> bool plainTextElement(const char*& p, const char* end, const char (&close)[N], QByteArrayView& text) {
+template <size_t N>
+bool plainTextElement(const char*& p, const char* end, const char (&close)[N], QByteArrayView& text) {
     const char* q = plainTextEnd(p, end);
     if (!startsWith(q, end, close))
         return false;

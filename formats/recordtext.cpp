@@ -93,7 +93,8 @@ const TRecordTextTables* tablesFor(int codePage) {
 // characters one to one, and writes its byte from `map`. False for anything else (a malformed or
 // overlong sequence, a surrogate, a character beyond the BMP), which then takes the general way
 // with its replacement characters and surrogate pairs.
-Q_ALWAYS_INLINE bool bmpCharacterTo8Bit(const unsigned char*& p, const unsigned char* end, const char* map, char*& out) {
+Q_ALWAYS_INLINE bool bmpCharacterTo8Bit(const unsigned char*& p, const unsigned char* end, const char* map,
+                                        char*& out) {
     const unsigned c = *p;
     if (c >= 0xC2 && c < 0xE0) {
         if (end - p < 2 || (p[1] & 0xC0) != 0x80)

@@ -61,7 +61,8 @@ public:
     QByteArrayView Id() const { return QByteArrayView(bytes_.constData() + idAt_, end_ - idAt_); }
 
 private:
-    template <auto write, auto append> void make(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+    template <auto write, auto append>
+    void make(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
         // Never more bytes than the file strings hold; the buffer only grows, and what lies beyond
         // end_ is left over from earlier records.
         if (bytes_.size() < name.size() + id.size())

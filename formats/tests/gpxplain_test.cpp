@@ -98,7 +98,9 @@ const struct {
     {R"(<wptx lat="1" lon="2"><name>x</name></wptx>)", Read},
     {R"(<!-- c --><wpt lat="1" lon="2"/>)", Left},
     // The layout written exactly as most files write it, and near misses of it.
-    {"<wpt lat=\"1.5\" lon=\"-2\">\r\n    <name>Caf\xC3\xA9 a>b ]]></name>\r\n    <cmt>id-1</cmt>\r\n  </wpt>", Read},
+    {"<wpt lat=\"1.5\" lon=\"-2\">\r\n    <name>Caf\xC3\xA9 a>b ]]></name>\r\n"
+     "    <cmt>id-1</cmt>\r\n  </wpt>",
+     Read},
     {R"(<wpt lat="1" lon="2"><name></name><cmt> </cmt></wpt>)", Read},
     {R"(<wpt lat="1" lon="2"><cmt>c</cmt><name>n</name></wpt>)", Read},
     {R"(<wpt lat="1" lon="2"><name>n</name><cmt>a</cmt><cmt>b</cmt></wpt>)", Read},
