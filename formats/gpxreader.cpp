@@ -16,13 +16,6 @@
 
 namespace {
 
-bool isAscii(QByteArrayView bytes) {
-    for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80)
-            return false;
-    return true;
-}
-
 // SameGPXName for a name as the parser gives it, zero-terminated, without measuring it first.
 bool sameName(const char* name, const char* lowerCase) {
     for (; *lowerCase; ++name, ++lowerCase) {
@@ -305,8 +298,8 @@ TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records
     ForEachGPXWaypoint(
         text,
         [&](const TGPXWaypoint& w) {
-            if (recordText.KeepsAscii() && isAscii(w.name) && isAscii(w.cmt)) {
-                strings.MakeFromUtf8(recordText, w.name, w.cmt);
+            // The item shows the record strings where they give back the texts, as AddPOI finds.
+            if (strings.MakeShownFromUtf8(recordText, w.name, w.cmt)) {
                 AddPOIRecord(lv, records, strings.Name(), strings.Id(), w.long_, w.lat);
             } else {
                 AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),

@@ -25,6 +25,8 @@ struct TRecordTextTables {
     std::array<XmlText, 256> xmlTextOfRoundTrip{}; // xmlText[roundTrip[b]]: a file byte as GPX text
     const char* fromUnicode = nullptr;  // To8Bit of each code unit (SingleByteEncoding)
     bool asciiUnchanged = true;         // To8Bit(c) == c for c below 0x80
+    bool asciiBothWays = true;          // and From8Bit(c) == c
+    std::array<char16_t, 256> toUnicode{}; // From8Bit(b)
     bool xmlTextKeepsPlain = false;     // xmlText[b] is b itself for every plainXmlByte b
     bool xmlTextOfRoundTripKeepsPlain = false; // the same for xmlTextOfRoundTrip
 };
@@ -58,6 +60,7 @@ std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
         if (unicode.size() != 1 || back.size() != 1 || unicode[0].isSurrogate())
             return nullptr;
         t->roundTrip[b] = back[0];
+        t->toUnicode[b] = unicode[0].unicode();
         t->trimmed[b] = unicode[0].unicode() <= 0x20;
         QByteArray xml;
         AppendXmlText(xml, unicode);
@@ -72,8 +75,10 @@ std::unique_ptr<TRecordTextTables> buildTables(int codePage) {
     t->fromUnicode = SingleByteEncoding(codePage);
     if (!t->fromUnicode)
         return nullptr;
-    for (int c = 0; c < 0x80; ++c)
+    for (int c = 0; c < 0x80; ++c) {
         t->asciiUnchanged = t->asciiUnchanged && t->fromUnicode[c] == char(c);
+        t->asciiBothWays = t->asciiBothWays && t->fromUnicode[c] == char(c) && t->toUnicode[c] == c;
+    }
     t->xmlTextKeepsPlain = keepsPlainBytes(t->xmlText);
     t->xmlTextOfRoundTripKeepsPlain = keepsPlainBytes(t->xmlTextOfRoundTrip);
     return t;
@@ -93,27 +98,83 @@ const TRecordTextTables* tablesFor(int codePage) {
 // characters one to one, and writes its byte from `map`. False for anything else (a malformed or
 // overlong sequence, a surrogate, a character beyond the BMP), which then takes the general way
 // with its replacement characters and surrogate pairs.
+// With `shown`, also false for a character whose byte does not give it back (`back`, From8Bit of
+// each byte): the record strings would not show the text.
+template <bool shown>
 Q_ALWAYS_INLINE bool bmpCharacterTo8Bit(const unsigned char*& p, const unsigned char* end, const char* map,
-                                        char*& out) {
+                                        const char16_t* back, char*& out) {
     const unsigned c = *p;
+    char16_t u;
     if (c >= 0xC2 && c < 0xE0) {
         if (end - p < 2 || (p[1] & 0xC0) != 0x80)
             return false;
-        *out++ = map[((c & 0x1F) << 6) | (p[1] & 0x3F)];
+        u = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
         p += 2;
-        return true;
-    }
-    if (c >= 0xE0 && c < 0xF0) {
+    } else if (c >= 0xE0 && c < 0xF0) {
         if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
             return false;
-        const char32_t u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
         if (u < 0x800 || QChar::isSurrogate(u))
             return false;
-        *out++ = map[u];
         p += 3;
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    *out = map[u];
+    if (shown && back[static_cast<unsigned char>(*out)] != u)
+        return false;
+    ++out;
+    return true;
+}
+
+// writeFromUtf8, and with `shown` writeShownFromUtf8.
+template <bool shown> char* fromUtf8(const TRecordTextTables& tables, char* out, QByteArrayView utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    // QString::fromUtf8 drops a byte-order mark at the very start; that rare case goes the long way.
+    if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return nullptr;
+    // Trimming removes code units up to U+0020, which are the single bytes up to 0x20.
+    while (p < end && *p <= 0x20)
+        ++p;
+    while (end > p && end[-1] <= 0x20)
+        --end;
+    const char* map = tables.fromUnicode;
+    const char16_t* back = tables.toUnicode.data();
+#ifdef __SSE2__
+    // Runs of ASCII, sixteen bytes at a time, where the page keeps it: never more characters than
+    // bytes, so `out` has room for the whole step.
+    if (shown ? tables.asciiBothWays : tables.asciiUnchanged) {
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned other = unsigned(_mm_movemask_epi8(v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            if (other == 0) {
+                p += 16;
+                out += 16;
+                continue;
+            }
+            const int ascii = std::countr_zero(other);
+            p += ascii;
+            out += ascii;
+            if (!bmpCharacterTo8Bit<shown>(p, end, map, back, out))
+                return nullptr;
+        }
+    }
+#endif
+    while (p < end) {
+        if (*p >= 0x80) {
+            if (!bmpCharacterTo8Bit<shown>(p, end, map, back, out))
+                return nullptr;
+            continue;
+        }
+        *out = map[*p];
+        if (shown && back[static_cast<unsigned char>(*out)] != *p)
+            return nullptr;
+        ++out;
+        ++p;
+    }
+    return out;
 }
 
 // One entry copied as a whole word, its length byte included, which lies past the end returned.
@@ -269,45 +330,11 @@ void TRecordText::appendFromUtf8(QByteArray& out, QByteArrayView utf8) const {
 }
 
 char* TRecordText::writeFromUtf8(char* out, QByteArrayView utf8) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    // QString::fromUtf8 drops a byte-order mark at the very start; that rare case goes the long way.
-    if (!tables_ || (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF))
-        return nullptr;
-    // Trimming removes code units up to U+0020, which are the single bytes up to 0x20.
-    while (p < end && *p <= 0x20)
-        ++p;
-    while (end > p && end[-1] <= 0x20)
-        --end;
-    const char* map = tables_->fromUnicode;
-#ifdef __SSE2__
-    // Runs of ASCII, sixteen bytes at a time, where the page keeps it: never more characters than
-    // bytes, so `out` has room for the whole step.
-    if (tables_->asciiUnchanged) {
-        while (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const unsigned other = unsigned(_mm_movemask_epi8(v));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-            if (other == 0) {
-                p += 16;
-                out += 16;
-                continue;
-            }
-            const int ascii = std::countr_zero(other);
-            p += ascii;
-            out += ascii;
-            if (!bmpCharacterTo8Bit(p, end, map, out))
-                return nullptr;
-        }
-    }
-#endif
-    while (p < end) {
-        if (*p < 0x80)
-            *out++ = map[*p++];
-        else if (!bmpCharacterTo8Bit(p, end, map, out))
-            return nullptr;
-    }
-    return out;
+    return tables_ ? fromUtf8<false>(*tables_, out, utf8) : nullptr;
+}
+
+char* TRecordText::writeShownFromUtf8(char* out, QByteArrayView utf8) const {
+    return tables_ ? fromUtf8<true>(*tables_, out, utf8) : nullptr;
 }
 
 void TRecordText::appendXmlText(QByteArray& out, QByteArrayView record) const {

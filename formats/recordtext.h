@@ -25,6 +25,9 @@ public:
     // double-byte page, or UTF-8 beyond the one to three byte characters of the BMP).
     char* writeFrom8Bit(char* out, QByteArrayView raw) const;
     char* writeFromUtf8(char* out, QByteArrayView utf8) const;
+    // writeFromUtf8, and also nullptr when the record string would not show the text: when
+    // From8Bit(To8Bit(t)) != t for the trimmed text t, so that the item needs texts of its own.
+    char* writeShownFromUtf8(char* out, QByteArrayView utf8) const;
     // Appends From8Bit(record) as escaped XML text in UTF-8 (see AppendXmlText).
     void appendXmlText(QByteArray& out, QByteArrayView record) const;
     // The same written at `out`, which has room for MaxXmlTextSize(record.size()) bytes; returns
@@ -57,12 +60,17 @@ public:
     void MakeFromUtf8(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
         make<&TRecordText::writeFromUtf8, &TRecordText::appendFromUtf8>(text, name, id);
     }
+    // The same, when the strings show the texts exactly (see writeShownFromUtf8); false, with the
+    // strings undefined, when they would not.
+    bool MakeShownFromUtf8(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+        return writeInPlace<&TRecordText::writeShownFromUtf8>(text, name, id);
+    }
     QByteArrayView Name() const { return QByteArrayView(bytes_.constData(), idAt_); }
     QByteArrayView Id() const { return QByteArrayView(bytes_.constData() + idAt_, end_ - idAt_); }
 
 private:
-    template <auto write, auto append>
-    void make(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+    // The strings by `write`, in place; false when it does not take one of them.
+    template <auto write> bool writeInPlace(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
         // Never more bytes than the file strings hold; the buffer only grows, and what lies beyond
         // end_ is left over from earlier records.
         if (bytes_.size() < name.size() + id.size())
@@ -70,11 +78,16 @@ private:
         char* const begin = bytes_.data();
         char* const nameEnd = (text.*write)(begin, name);
         char* const end = nameEnd ? (text.*write)(nameEnd, id) : nullptr;
-        if (end) {
-            idAt_ = nameEnd - begin;
-            end_ = end - begin;
+        if (!end)
+            return false;
+        idAt_ = nameEnd - begin;
+        end_ = end - begin;
+        return true;
+    }
+    template <auto write, auto append>
+    void make(const TRecordText& text, QByteArrayView name, QByteArrayView id) {
+        if (writeInPlace<write>(text, name, id))
             return;
-        }
         QByteArray strings;
         (text.*append)(strings, name);
         idAt_ = strings.size();

@@ -3,6 +3,7 @@
 #include "gpxreader.h"
 #include "gpxwriter.h"
 #include "poi_rows.h"
+#include "trim.h"
 #include "temp_dir.h"
 
 #include <QStringEncoder>
@@ -98,6 +99,42 @@ TEST(GPXReader, Waypoints) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(read(gpx(c.body)), c.rows);
     }
+}
+
+TEST(GPXReader, ItemsAndRecordsAsAddPOIMakesThemOnEveryPage) {
+    // Names with characters that some pages hold and others do not, blanks around them, and runs of
+    // ASCII long and short: each item must show, and each record hold, what AddPOI gives for the text.
+    const QString pieces[] = {u"\u00E9"_s, u"\u20AC"_s, u"\u0153"_s, u"\u03A9"_s, u"\u0141"_s, u"\u0416"_s,
+                              u"\u6771"_s, u"\u00A0"_s, u"\U0001F600"_s, u"\u0E01"_s, u" "_s, u"\t"_s};
+    std::vector<QString> names = {QString(), u" "_s, u"Caf\u00E9"_s};
+    for (int i = 0; i < 400; ++i) {
+        QString name = i % 3 == 0 ? u" "_s : QString();
+        for (int k = 0; k < 1 + i % 4; ++k) {
+            name += QString(1 + (i * 7 + k * 13) % 20, QChar(u'a' + (i + k) % 26));
+            name += pieces[(i * 5 + k * 3) % std::size(pieces)];
+        }
+        names.push_back(name);
+    }
+    QByteArray body = ownHeader;
+    for (size_t i = 0; i < names.size(); ++i)
+        body += "<wpt lat=\"1\" lon=\"2\"><name>" + names[i].toUtf8() + "</name><cmt>" +
+                names[(i * 7) % names.size()].toUtf8() + "</cmt></wpt>\n";
+    for (int page : {1250, 1251, 1252, 1253, 874, 932}) {
+        SCOPED_TRACE(page);
+        SetSystemCodePage(page);
+        TCheckList lv, expectedLv;
+        TPOIList records, expectedRecords;
+        ReadGPX(gpx(body), lv, records, u"t.gpx"_s);
+        for (size_t i = 0; i < names.size(); ++i)
+            AddPOI(expectedLv, expectedRecords, Trimmed(names[i]), Trimmed(names[(i * 7) % names.size()]), 200000,
+                   100000);
+        ASSERT_EQ(Rows(lv, records), Rows(expectedLv, expectedRecords));
+        for (int i = 0; i < records.Count(); ++i) {
+            ASSERT_EQ(records[i].name.toByteArray(), expectedRecords[i].name.toByteArray()) << i;
+            ASSERT_EQ(records[i].id.toByteArray(), expectedRecords[i].id.toByteArray()) << i;
+        }
+    }
+    SetSystemCodePage(1252);
 }
 
 TEST(GPXReader, Encodings) {
