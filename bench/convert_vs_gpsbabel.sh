@@ -60,4 +60,8 @@ compare "GPX to OV2" "$cli convert --codepage 1252 $work/pois.gpx $work/out.ov2"
 floor=$(median_seconds "sh -c 'cp $work/out.gpx $work/copy.gpx && sync $work/copy.gpx'")
 ours=$(median_seconds "$cli convert --codepage 1252 $work/pois.ov2 $work/out.gpx")
 awk -v f="$floor" -v t="$ours" 'BEGIN { printf "OV2 to GPX against copying and syncing its output: %.3f s vs %.3f s, %.2fx\n\n", t, f, t / f }'
+# GPSBabel leaves its output to the kernel's writeback, which then shares the disk with whatever runs
+# next; synced as well, both tools end with their file on disk.
+theirs=$(median_seconds "sh -c 'gpsbabel -i tomtom -f $work/pois.ov2 -o gpx -F $work/babel.gpx && sync $work/babel.gpx'")
+awk -v g="$theirs" -v t="$ours" 'BEGIN { printf "OV2 to GPX against GPSBabel with its output synced too: %.3f s vs %.3f s, %.1fx\n\n", t, g, g / t }'
 echo "ratio: time is GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"
