@@ -127,6 +127,32 @@ Q_ALWAYS_INLINE bool bmpCharacterTo8Bit(const unsigned char*& p, const unsigned 
     return true;
 }
 
+#ifdef __SSE2__
+// Copies the bytes from p to `out` sixteen at a time while `others` (the mask of the bytes of a step
+// that are not copied as they are) finds none; at each byte it finds, `one` moves p and `out` past
+// that byte, or returns false to give up. Stops with fewer than sixteen bytes left. `out` must have
+// room for a whole step wherever p has one.
+template <class Others, class One>
+bool copyRuns(const unsigned char*& p, const unsigned char* end, char*& out, Others&& others, One&& one) {
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned found = others(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v); // the run up to the byte found, and more
+        if (found == 0) {
+            p += 16;
+            out += 16;
+            continue;
+        }
+        const int run = std::countr_zero(found);
+        p += run;
+        out += run;
+        if (!one())
+            return false;
+    }
+    return true;
+}
+#endif
+
 // writeFromUtf8, and with `shown` writeShownFromUtf8.
 template <bool shown> char* fromUtf8(const TRecordTextTables& tables, char* out, QByteArrayView utf8) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -144,23 +170,11 @@ template <bool shown> char* fromUtf8(const TRecordTextTables& tables, char* out,
 #ifdef __SSE2__
     // Runs of ASCII, sixteen bytes at a time, where the page keeps it: never more characters than
     // bytes, so `out` has room for the whole step.
-    if (shown ? tables.asciiBothWays : tables.asciiUnchanged) {
-        while (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const unsigned other = unsigned(_mm_movemask_epi8(v));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-            if (other == 0) {
-                p += 16;
-                out += 16;
-                continue;
-            }
-            const int ascii = std::countr_zero(other);
-            p += ascii;
-            out += ascii;
-            if (!bmpCharacterTo8Bit<shown>(p, end, map, back, out))
-                return nullptr;
-        }
-    }
+    if ((shown ? tables.asciiBothWays : tables.asciiUnchanged) &&
+        !copyRuns(
+            p, end, out, [](__m128i v) { return unsigned(_mm_movemask_epi8(v)); },
+            [&] { return bmpCharacterTo8Bit<shown>(p, end, map, back, out); }))
+        return nullptr;
 #endif
     while (p < end) {
         if (*p >= 0x80) {
@@ -197,24 +211,17 @@ char* writeByTable(char* out, const unsigned char* p, const unsigned char* end, 
         const __m128i apos = _mm_set1_epi8('\'');
         const __m128i lt = _mm_set1_epi8('<');
         const __m128i gt = _mm_set1_epi8('>');
-        while (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto others = [&](__m128i v) {
             // Signed, so that bytes from 0x80 on count as below the space too.
             __m128i other = _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del));
             other = _mm_or_si128(other, _mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, amp)));
             other = _mm_or_si128(other, _mm_or_si128(_mm_cmpeq_epi8(v, apos), _mm_cmpeq_epi8(v, lt)));
-            other = _mm_or_si128(other, _mm_cmpeq_epi8(v, gt));
-            const unsigned mask = unsigned(_mm_movemask_epi8(other));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v); // the plain prefix, and room to spare
-            if (mask == 0) {
-                p += 16;
-                out += 16;
-                continue;
-            }
-            const int plain = std::countr_zero(mask);
-            p += plain;
-            out = writeEntry(out + plain, table[*p++]);
-        }
+            return unsigned(_mm_movemask_epi8(_mm_or_si128(other, _mm_cmpeq_epi8(v, gt))));
+        };
+        copyRuns(p, end, out, others, [&] {
+            out = writeEntry(out, table[*p++]);
+            return true;
+        });
     }
 #else
     Q_UNUSED(keepsPlain);
