@@ -10,6 +10,26 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// x (positive) scaled to six integer digits, p counting where the decimal point goes. Scaling down
+// multiplies by an extended-precision 0.1 and rounds the product to double; that decides the last
+// digit of values such as 1234567.5 and must stay as it is.
+double toSixIntegerDigits(double x, int& p) {
+    p = 6;
+    while (x < 100000) {
+        x = x * 10;
+        --p;
+    }
+    while (x >= 1000000) {
+        x = TimesExtendedTenth(x);
+        ++p;
+    }
+    return x;
+}
+
+} // namespace
+
 char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value) {
     double x = ToDegrees(value);
     if (x == 0) {
@@ -20,18 +40,8 @@ char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value) {
         *out++ = '-';
         x = -x;
     }
-    // Scale to six integer digits, counting in p where the decimal point goes. Scaling down
-    // multiplies by an extended-precision 0.1 and rounds the product to double; that decides the
-    // last digit of values such as 1234567.5 and must stay as it is.
-    int p = 6;
-    while (x < 100000) {
-        x = x * 10;
-        --p;
-    }
-    while (x >= 1000000) {
-        x = TimesExtendedTenth(x);
-        ++p;
-    }
+    int p;
+    x = toSixIntegerDigits(x, p);
     auto n = static_cast<qint64>(std::nearbyint(x)); // ties to even in the default rounding mode
     if (n == 1000000) {
         n = 100000;
@@ -84,12 +94,8 @@ int decimalDigits(quint64 m) { // m > 0
 // the way through degrees rounds it up (1) or down (0): the same double arithmetic, without the
 // text. -1, for the way through degrees to be taken, should its rounding give anything else.
 int halfRoundsUp(qint64 value, quint64 q) {
-    double x = std::fabs(ToDegrees(value));
-    while (x < 100000)
-        x = x * 10;
-    while (x >= 1000000)
-        x = TimesExtendedTenth(x);
-    const double n = std::nearbyint(x);
+    int point;
+    const double n = std::nearbyint(toSixIntegerDigits(std::fabs(ToDegrees(value)), point));
     return n == double(q + 1) ? 1 : (n == double(q) ? 0 : -1);
 }
 

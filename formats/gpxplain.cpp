@@ -1,17 +1,13 @@
 #include "gpxplain.h"
 
+#include "bytescan.h"
 #include "gpxcoordinate.h"
 #include "xmlnames.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -21,7 +17,6 @@ enum : unsigned char {
     nameStart = 2,   // names in ASCII only; the parser takes more, which is then left to it
     nameChar = 4,
     notInValue = 8,  // ends an attribute value here: a quote, "<", "&", or a blank the parser changes
-    notPlainText = 16, // ends character data that is taken as it stands: "<", "&" or a carriage return
 };
 constexpr auto byteClasses = [] {
     std::array<unsigned char, 256> t{};
@@ -29,9 +24,7 @@ constexpr auto byteClasses = [] {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
         t[c] = (letter ? nameStart | nameChar : 0) | ((c >= '0' && c <= '9') || c == '-' || c == '.' ? nameChar : 0) |
                (c == ' ' || c == '\t' || c == '\n' || c == '\r' ? blank : 0) |
-               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue
-                                                                                                 : 0) |
-               (c == '<' || c == '&' || c == '\r' ? notPlainText : 0);
+               (c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' ? notInValue : 0);
     }
     return t;
 }();
@@ -61,15 +54,23 @@ const char* nameEnd(const char* p, const char* end) {
     return p;
 }
 
+// The closing `quote` of an attribute value that starts at p, or nullptr for a value that is not
+// read here: one holding "<", "&", the other quote or a blank other than the space, which the parser
+// would turn into one.
+const char* valueEnd(const char* p, const char* end, char quote) {
+    while (p < end && !is(*p, notInValue))
+        ++p;
+    return p < end && *p == quote ? p : nullptr;
+}
+
 struct Coordinates {
     std::string_view lon, lat;
     bool hasLon = false, hasLat = false;
 };
 
 // The attributes after an element's name, each after a blank, up to the "/>" or ">" that ends the
-// start tag: returns where that ending starts, or nullptr. A value may hold neither "<" nor "&" nor
-// a blank other than the space, which the parser would turn into one. `coordinates` gets the first
-// "lon" and "lat" when given.
+// start tag: returns where that ending starts, or nullptr, also for a value valueEnd does not take.
+// `coordinates` gets the first "lon" and "lat" when given.
 const char* attributes(const char* p, const char* end, Coordinates* coordinates) {
     for (;;) {
         const char* q = skipBlanks(p, end);
@@ -88,11 +89,9 @@ const char* attributes(const char* p, const char* end, Coordinates* coordinates)
         q = skipBlanks(q + 1, end);
         if (q == end || (*q != '"' && *q != '\''))
             return nullptr;
-        const char quote = *q++;
-        const char* value = q;
-        while (q < end && !is(*q, notInValue))
-            ++q;
-        if (q == end || *q != quote)
+        const char* value = q + 1;
+        q = valueEnd(value, end, *q);
+        if (q == nullptr)
             return nullptr;
         if (coordinates) {
             const std::string_view v(value, size_t(q - value));
@@ -168,39 +167,11 @@ template <size_t N> bool startsWith(const char* p, const char* end, const char (
            wordAt<Word>(p + n - sizeof(Word)) == wordAt<Word>(literal + n - sizeof(Word));
 }
 
-// The closing quote of a value in double quotes that starts at p, or nullptr where the general
-// reading of attributes would not take the value.
-const char* valueEnd(const char* p, const char* end) {
-    while (p < end && !is(*p, notInValue))
-        ++p;
-    return p < end && *p == '"' ? p : nullptr;
-}
-
-// The first "<", "&" or carriage return from p on, or `end`; sixteen bytes a step.
-const char* plainTextEnd(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i cr = _mm_set1_epi8('\r');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop =
-            _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, cr)));
-        if (const unsigned found = unsigned(_mm_movemask_epi8(stop)))
-            return p + std::countr_zero(found);
-        p += 16;
-    }
-#endif
-    while (p < end && !is(*p, notPlainText))
-        ++p;
-    return p;
-}
-
 // Character data from p that ends at `close` (an end tag) with nothing to decode: the text as
 // characterData gives it, and p moved past the end tag. False for anything else.
 template <size_t N>
 bool plainTextElement(const char*& p, const char* end, const char (&close)[N], QByteArrayView& text) {
-    const char* q = plainTextEnd(p, end);
+    const char* q = FindFirstOf<'<', '&', '\r'>(p, end);
     if (!startsWith(q, end, close))
         return false;
     text = skipBlanks(p, q) == q ? QByteArrayView() : QByteArrayView(p, q - p);
@@ -218,12 +189,12 @@ bool regularWaypoint(const char*& pos, const char* end, bool withCmt, TGPXWaypoi
     if (!startsWith(p, end, "<wpt lat=\""))
         return false;
     p += 10;
-    const char* const latEnd = valueEnd(p, end);
+    const char* const latEnd = valueEnd(p, end, '"');
     if (!latEnd || !startsWith(latEnd, end, "\" lon=\""))
         return false;
     const std::string_view lat(p, size_t(latEnd - p));
     p = latEnd + 7;
-    const char* const lonEnd = valueEnd(p, end);
+    const char* const lonEnd = valueEnd(p, end, '"');
     if (!lonEnd || !startsWith(lonEnd, end, "\">"))
         return false;
     const std::string_view lon(p, size_t(lonEnd - p));

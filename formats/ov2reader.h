@@ -1,16 +1,12 @@
 #pragma once
 
+#include "bytescan.h"
 #include "fileformats.h"
 
 #include <QByteArrayView>
 #include <QtEndian>
-#include <bit>
 #include <cstring>
 #include <optional>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 // Reads a TomTom OV2 file into one side. Types 2 and 3 become POIs; deleted (0) and area (1)
 // records are stepped over; an unknown type marks the result damaged and reading resumes at the
@@ -32,24 +28,6 @@ struct TOV2Record {
 // returns false; true when the file is damaged. A template, since it runs once per record.
 template <class Record> bool ForEachOV2Record(QByteArrayView data, Record&& record);
 
-// The first zero byte from `p` on, or `end` when there is none. Inline, sixteen bytes a step: names
-// are short, and a call of memchr for each string cost more than the search.
-inline const char* FindZero(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-        if (found)
-            return p + std::countr_zero(found);
-        p += 16;
-    }
-#endif
-    while (p < end && *p)
-        ++p;
-    return p;
-}
-
 // The bytes from `pos` up to the next zero byte, after which `pos` then stands. Without a zero byte
 // before the end the record is incomplete: nothing is returned and `pos` stays.
 inline std::optional<QByteArrayView> ReadZeroTerminated(QByteArrayView data, qsizetype& pos) {
@@ -57,7 +35,7 @@ inline std::optional<QByteArrayView> ReadZeroTerminated(QByteArrayView data, qsi
         return std::nullopt;
     const char* begin = data.data() + pos;
     const char* end = data.data() + data.size();
-    const char* zero = FindZero(begin, end);
+    const char* zero = FindFirstOf<0>(begin, end);
     if (zero == end)
         return std::nullopt;
     const qsizetype length = zero - begin;

@@ -295,10 +295,6 @@ void AppendXmlText(QByteArray& out, QStringView text) {
 
 TRecordText::TRecordText(int codePage) : codePage_(codePage), tables_(tablesFor(codePage)) {}
 
-bool TRecordText::KeepsAscii() const {
-    return tables_ && tables_->asciiUnchanged;
-}
-
 void TRecordText::appendFrom8Bit(QByteArray& out, QByteArrayView raw) const {
     if (!tables_) {
         out += To8Bit(Trimmed(From8Bit(raw, codePage_)), codePage_);

@@ -41,8 +41,6 @@ public:
     // Whether the page converts by table: one character per byte, so the record strings that
     // appendFrom8Bit gives turn back into exactly the trimmed text of the raw bytes.
     bool ByTable() const { return tables_ != nullptr; }
-    // Whether ASCII text is its own record form, both ways.
-    bool KeepsAscii() const;
 
 private:
     int codePage_;
