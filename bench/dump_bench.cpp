@@ -1,5 +1,4 @@
 #include "bench_data.h"
-#include "checklist.h"
 #include "dump.h"
 
 #include <QFile>
@@ -19,10 +18,8 @@ void loadDump(benchmark::State& state, bool gzip, bool nonAscii) {
         state.SkipWithError("cannot write the input");
     f.close();
     for (auto _ : state) {
-        TCheckList lv;
-        TPOIList records;
-        const TLoadResult result = LoadDump(lv, records, file);
-        lv.EndUpdate();
+        const TReadResult result = LoadDump(file);
+        const TPOIList& records = result.records;
         if (!result.loaded || records.Count() != 49001)
             state.SkipWithError("unexpected result");
         benchmark::DoNotOptimize(records.Count());

@@ -27,9 +27,7 @@ QByteArray input(int encoding) {
 // of GPX.
 void readGPX(benchmark::State& state, int encoding) {
     const QByteArray data = input(encoding);
-    BenchReadIntoSide(state, data, count, [&](TCheckList& lv, TPOIList& records) {
-        ReadGPX(data, lv, records, QStringLiteral("bench.gpx"));
-    });
+    BenchReadIntoSide(state, data, count, [&] { return ReadGPX(data, QStringLiteral("bench.gpx")); });
 }
 
 // Waypoint by waypoint, as converting reads: the record strings of every waypoint, nothing kept.

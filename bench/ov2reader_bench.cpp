@@ -16,7 +16,7 @@ constexpr int count = 100000;
 void readOV2(benchmark::State& state) {
     const QByteArray data = SyntheticOV2(count);
     BenchReadIntoSide(state, data, count,
-                      [&](TCheckList& lv, TPOIList& records) { ReadOV2(data, lv, records); });
+                      [&] { return ReadOV2(data); });
 }
 
 // Record by record, as converting reads: the record strings of every POI and nothing kept.

@@ -31,12 +31,12 @@ QByteArray SyntheticGPX(int count) {
 }
 
 void BenchReadIntoSide(benchmark::State& state, const QByteArray& data, int expectedCount,
-                       const std::function<void(TCheckList&, TPOIList&)>& read) {
+                       const std::function<TReadResult()>& read) {
     for (auto _ : state) {
         auto side = std::make_unique<BenchSide>();
-        side->lv.BeginUpdate();
-        read(side->lv, side->records);
-        side->lv.EndUpdate();
+        TReadResult result = read();
+        side->records = std::move(result.records);
+        side->lv.Fill(&side->records, result.shown);
         if (side->records.Count() != expectedCount)
             state.SkipWithError("unexpected result");
         // Freeing is the next load's business, not this one's.

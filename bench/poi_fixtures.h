@@ -15,10 +15,10 @@ struct BenchSide {
 };
 void FillSide(BenchSide& side, int count);
 
-// Times `read` filling a fresh side from `data`, as the window reads a file; freeing the side is left
-// out. Throughput counts bytes of `data`.
+// Times `read` on `data` and a fresh list filling itself from what it read, as the window reads a
+// file; freeing both is left out. Throughput counts bytes of `data`.
 void BenchReadIntoSide(benchmark::State& state, const QByteArray& data, int expectedCount,
-                       const std::function<void(TCheckList&, TPOIList&)>& read);
+                       const std::function<TReadResult()>& read);
 
 // The same POIs as the files the writers make of them, as input for the reader benchmarks.
 QByteArray SyntheticOV2(int count);

@@ -1,4 +1,3 @@
-#include "checklist.h"
 #include "cli_common.h"
 #include "codepage.h"
 #include "error.h"
@@ -39,12 +38,9 @@ int listCommand(const QStringList& arguments) {
     if (!format)
         return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(file));
 
-    TCheckList lv;
-    TPOIList records;
-    TLoadResult result;
+    TReadResult result;
     try {
-        result = format->reader(lv, records, file);
-        lv.EndUpdate(); // readers leave their update bracket open for the caller
+        result = format->reader(file);
     } catch (const PinmarqError& e) {
         writeErr(e.text());
         return ExitFailure;
@@ -60,7 +56,7 @@ int listCommand(const QStringList& arguments) {
     }
     try {
         QByteArray out;
-        for (const TPOIData r : records) {
+        for (const TPOIData r : result.records) {
             out += json ? jsonLine(r) : plainLine(r);
             if (out.size() > (1 << 16)) {
                 writeOut(out);

@@ -1,6 +1,5 @@
 #include "convert.h"
 
-#include "checklist.h"
 #include "error.h"
 #include "fileformats.h"
 #include "gpxreader.h"
@@ -154,10 +153,8 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
 
 TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const QString& in,
                            const QString& out, const QDateTime& time) {
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult loaded = from.reader(lv, records, in);
-    lv.EndUpdate(); // readers leave their update bracket open for the caller
+    const TReadResult loaded = from.reader(in);
+    const TPOIList& records = loaded.records;
     TConvertResult result{0, loaded.damaged};
     if (!loaded.loaded || records.IsEmpty())
         return result;

@@ -1,6 +1,5 @@
 #include "dump.h"
 
-#include "checklist.h"
 #include "error.h"
 #include "jsontree.h"
 #include "trim.h"
@@ -65,8 +64,7 @@ std::optional<qint64> coordinateValue(const JsonTree& doc, int node) {
 
 class DumpLoader {
 public:
-    DumpLoader(const JsonTree& doc, TCheckList& lv, TPOIList& records)
-        : doc_(doc), lv_(lv), records_(records) {}
+    DumpLoader(const JsonTree& doc, TReadResult& result) : doc_(doc), result_(result) {}
 
     void loadFavorites() {
         const int favorites = doc_.path(doc_.root(), "favorites.favorites");
@@ -81,7 +79,7 @@ public:
             const auto lon = coordinateValue(doc_, doc_.path(e, "favorite.location.longitude"));
             const auto lat = coordinateValue(doc_, doc_.path(e, "favorite.location.latitude"));
             if (name && id && lon && lat)
-                AddPOI(lv_, records_, Trimmed(*name), Trimmed(*id), *lon, *lat);
+                result_.AddPOI(Trimmed(*name), Trimmed(*id), *lon, *lat);
         }
     }
 
@@ -101,28 +99,31 @@ public:
             if (!name || !lon || !lat)
                 continue;
             const std::string_view key = doc_.key(e);
-            const TListItem item = AddPOI(lv_, records_, Trimmed(*name),
-                                          QString::fromUtf8(key.data(), qsizetype(key.size())), *lon, *lat);
-            const QByteArray id = QByteArray(records_.Last().id.toByteArray());
+            const int index = result_.AddPOI(Trimmed(*name),
+                                             QString::fromUtf8(key.data(), qsizetype(key.size())), *lon, *lat);
+            const QByteArray id = QByteArray(result_.records.Last().id.toByteArray());
             const QByteArray trimmedId = Trimmed(id);
             if (trimmedId.size() != id.size()) {
-                // The item keeps showing the id as written.
-                const QString shown = item.Detail();
-                records_.SetId(item.Tag(), trimmedId);
-                lv_.setOwnTexts(item.Index(), item.Text(), shown);
+                // The entry keeps showing the id as written.
+                const QString name = result_.Name(index);
+                const QString shown = result_.Detail(index);
+                result_.records.SetId(index, trimmedId);
+                if (!result_.shown.empty() && result_.shown.back().record == index)
+                    result_.shown.back() = {index, name, shown};
+                else
+                    result_.shown.push_back({index, name, shown});
             }
         }
     }
 
 private:
     const JsonTree& doc_;
-    TCheckList& lv_;
-    TPOIList& records_;
+    TReadResult& result_;
 };
 
 } // namespace
 
-bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source) {
+bool ParseDump(const QByteArray& content, TReadResult& result, const QString& source) {
     JsonTree doc;
     // First attempt: the content as it is, which must be plain ASCII.
     bool parsed = isAscii(content) && doc.parse(content);
@@ -140,7 +141,7 @@ bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, con
             QStringLiteral(
                 "The download \"%1\" cannot be read: its JSON document is not an object (invalid type).")
                 .arg(source));
-    DumpLoader loader(doc, lv, records);
+    DumpLoader loader(doc, result);
     loader.loadFavorites();
     loader.LoadStoreRoot("stores.nav-favorites-root");
     loader.LoadStoreRoot("stores.nav-homes-root");
@@ -148,8 +149,9 @@ bool ParseDump(const QByteArray& content, TCheckList& lv, TPOIList& records, con
     return true;
 }
 
-TLoadResult LoadDump(TCheckList& lv, TPOIList& records, const QString& fileName) {
-    BeginLoading(lv, records);
+TReadResult LoadDump(const QString& fileName) {
     const QByteArray content = ReadDumpContent(fileName);
-    return {ParseDump(content, lv, records, fileName), false};
+    TReadResult result;
+    result.loaded = ParseDump(content, result, fileName);
+    return result;
 }

@@ -1,6 +1,5 @@
 #include "fileformats.h"
 
-#include "checklist.h"
 #include "dump.h"
 #include "gpxreader.h"
 #include "gpxwriter.h"
@@ -64,11 +63,4 @@ const TFileFormat* FormatForFile(const QString& fileName) {
         if (sameExtension(ext, f.extension))
             return &f;
     return nullptr;
-}
-
-void BeginLoading(TCheckList& lv, TPOIList& records) {
-    lv.BeginUpdate();
-    lv.Clear();
-    records.Clear();
-    lv.setRecords(&records);
 }

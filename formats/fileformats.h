@@ -5,18 +5,9 @@
 #include <QDateTime>
 #include <QString>
 
-class TCheckList;
-
-// What a reader reports besides its items and records.
-struct TLoadResult {
-    bool loaded = false;  // false only when the content is unusable (a download that is not JSON)
-    bool damaged = false; // an OV2 file had unknown record types and bytes were skipped
-};
-
-// A reader fills one side: it opens an update bracket on the list and clears it, appends one checked
-// item and one linked record per entry, and leaves the bracket open for the caller to close.
-// Errors (unreadable file, damaged compressed data, malformed XML) are raised as PinmarqError.
-using TReader = TLoadResult (*)(TCheckList& lv, TPOIList& records, const QString& fileName);
+// A reader gives back what the file holds; it touches no list. Errors (unreadable file, damaged
+// compressed data, malformed XML) are raised as PinmarqError.
+using TReader = TReadResult (*)(const QString& fileName);
 // What a writer needs besides the records: the options, and the moment of saving that GPX files
 // carry. The caller decides both, so that a writer's output depends on its arguments alone.
 struct TWriteSettings {
@@ -26,10 +17,6 @@ struct TWriteSettings {
 // A writer replaces the file with every record in list order; on failure the old file stays.
 using TWriter = void (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                          const TWriteSettings& settings);
-
-// What every reader does first: opens the list's update bracket (left open for the caller), empties
-// the side and lets the list show the records' strings.
-void BeginLoading(TCheckList& lv, TPOIList& records);
 
 enum class TFormatId { OV2, Dump, GPX };
 

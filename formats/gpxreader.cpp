@@ -1,6 +1,5 @@
 #include "gpxreader.h"
 
-#include "checklist.h"
 #include "error.h"
 #include "gpxcoordinate.h"
 #include "gpxplain.h"
@@ -289,35 +288,27 @@ void ForEachGPXWaypoint(QByteArrayView text, const std::function<void(const TGPX
             waypoint(reader.read(n, ownFile));
 }
 
-TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source,
-                    TGPXParsing parsing) {
+TReadResult ReadGPX(const QByteArray& content, const QString& source, TGPXParsing parsing) {
     const QByteArray text = XmlAsUtf8(content);
-    const int before = records.Count();
+    TReadResult result;
     const TRecordText recordText;
     TRecordStrings strings;
     ForEachGPXWaypoint(
         text,
         [&](const TGPXWaypoint& w) {
-            // The item shows the record strings where they give back the texts, as AddPOI finds.
+            // The record shows its strings where they give back the texts, as AddPOI finds.
             if (strings.MakeShownFromUtf8(recordText, w.name, w.cmt)) {
-                AddPOIRecord(lv, records, strings.Name(), strings.Id(), w.long_, w.lat);
+                result.records.Add(strings.Name(), strings.Id(), w.long_, w.lat);
             } else {
-                AddPOI(lv, records, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),
-                       w.long_, w.lat);
+                result.AddPOI(Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)), w.long_,
+                              w.lat);
             }
         },
-        [&] {
-            while (records.Count() > before) {
-                lv.Delete(records.Count() - 1);
-                records.Delete(records.Count() - 1);
-            }
-        },
-        source, parsing);
-    return {true, false};
+        [&] { result.Truncate(0); }, source, parsing);
+    return result;
 }
 
-TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName) {
-    BeginLoading(lv, records);
+TReadResult LoadGPX(const QString& fileName) {
     const TFileContent content(fileName);
-    return content.Checked([&] { return ReadGPX(content.Bytes(), lv, records, fileName); });
+    return content.Checked([&] { return ReadGPX(content.Bytes(), fileName); });
 }

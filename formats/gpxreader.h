@@ -6,19 +6,18 @@
 #include <QByteArrayView>
 #include <functional>
 
-// Reads the waypoints of a GPX file into one side: every "wpt" element directly below the root, in
+// Reads the waypoints of a GPX file: every "wpt" element directly below the root, in
 // document order, names compared without regard to ASCII case. Identifiers come from "cmt" only
 // in files this program wrote (an "author" element saying "Pinmarq"). Raises a PinmarqError when the
-// file cannot be read or is not well-formed XML; the update bracket on `lv` is left open.
-TLoadResult LoadGPX(TCheckList& lv, TPOIList& records, const QString& fileName);
+// file cannot be read or is not well-formed XML.
+TReadResult LoadGPX(const QString& fileName);
 
 // Waypoints of the plain layout are read without the XML parser, and a large document is parsed a
 // run of children at a time, unless `parsing` says otherwise, which is there to compare the ways.
 enum class TGPXParsing { PlainFirst, ParserOnly, WholeDocument };
 
-// The same for the content of a file already in memory: appends to `lv` and `records`. `source`
-// names the content in error texts.
-TLoadResult ReadGPX(const QByteArray& content, TCheckList& lv, TPOIList& records, const QString& source,
+// The same for the content of a file already in memory. `source` names the content in error texts.
+TReadResult ReadGPX(const QByteArray& content, const QString& source,
                     TGPXParsing parsing = TGPXParsing::PlainFirst);
 
 // One waypoint as the file holds it: texts in UTF-8 with entities decoded, untrimmed.

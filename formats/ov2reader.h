@@ -8,14 +8,13 @@
 #include <cstring>
 #include <optional>
 
-// Reads a TomTom OV2 file into one side. Types 2 and 3 become POIs; deleted (0) and area (1)
-// records are stepped over; an unknown type marks the result damaged and reading resumes at the
-// next byte 02. A record the end of the file cuts short is dropped. Raises a PinmarqError only
-// when the file cannot be read; the update bracket on `lv` is left open.
-TLoadResult LoadOV2(TCheckList& lv, TPOIList& records, const QString& fileName);
+// Reads a TomTom OV2 file. Types 2 and 3 become POIs; deleted (0) and area (1) records are stepped
+// over; an unknown type marks the result damaged and reading resumes at the next byte 02. A record
+// the end of the file cuts short is dropped. Raises a PinmarqError only when the file cannot be read.
+TReadResult LoadOV2(const QString& fileName);
 
-// The same for the content of a file already in memory: appends to `lv` and `records`.
-TLoadResult ReadOV2(QByteArrayView data, TCheckList& lv, TPOIList& records);
+// The same for the content of a file already in memory.
+TReadResult ReadOV2(QByteArrayView data);
 
 // One POI record as the file holds it: strings untrimmed, in the system code page.
 struct TOV2Record {

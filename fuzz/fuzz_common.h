@@ -1,6 +1,5 @@
 #pragma once
 
-#include "checklist.h"
 #include "poidata.h"
 
 #include <QByteArray>

@@ -10,11 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    TCheckList lv;
     TPOIList records;
     QString listError;
     try {
-        ReadGPX(input, lv, records, QStringLiteral("fuzz.gpx"));
+        records = ReadGPX(input, QStringLiteral("fuzz.gpx")).records;
     } catch (const PinmarqError& e) {
         listError = e.text();
     }

@@ -6,9 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView input(reinterpret_cast<const char*>(data), qsizetype(size));
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult loaded = ReadOV2(input, lv, records);
+    const TReadResult loaded = ReadOV2(input);
+    const TPOIList& records = loaded.records;
 
     std::vector<FuzzRecord> streamed;
     const TRecordText text;

@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     SetSystemCodePage(pages[data[0] % (sizeof pages / sizeof pages[0])]);
     const QByteArrayView input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    TCheckList lv;
-    TPOIList records;
-    ReadOV2(input, lv, records);
+    const TPOIList records = ReadOV2(input).records;
     if (records.IsEmpty())
         return 0;
     // XML cannot hold most control characters at all; such names are not expected back from GPX.
@@ -28,15 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 xmlSafe = xmlSafe && (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r');
     const TPOIBounds bounds = POIBounds(records);
 
-    TCheckList lvOV2;
-    TPOIList fromOV2;
-    ReadOV2(OV2Bytes(records, bounds, TOptions{}), lvOV2, fromOV2);
+    const TPOIList fromOV2 = ReadOV2(OV2Bytes(records, bounds, TOptions{})).records;
     fuzzCheck(fuzzRecords(fromOV2) == fuzzRecords(records), "OV2 round trip changed entries");
 
-    TCheckList lvGPX;
-    TPOIList fromGPX;
-    ReadGPX(GPXBytes(records, bounds, QStringLiteral("fuzz.gpx"), QDateTime::fromSecsSinceEpoch(0)), lvGPX,
-            fromGPX, QStringLiteral("fuzz.gpx"));
+    const TPOIList fromGPX =
+        ReadGPX(GPXBytes(records, bounds, QStringLiteral("fuzz.gpx"), QDateTime::fromSecsSinceEpoch(0)),
+                QStringLiteral("fuzz.gpx"))
+            .records;
     fuzzCheck(fromGPX.Count() == records.Count(), "GPX round trip lost entries");
     if (xmlSafe)
         fuzzCheck(fuzzRecords(fromGPX, false) == fuzzRecords(records, false), "GPX round trip changed names");

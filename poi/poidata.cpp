@@ -1,8 +1,9 @@
 #include "poidata.h"
 
-#include "checklist.h"
 #include "codepage.h"
 #include "error.h"
+
+#include <algorithm>
 
 #include <cstring>
 #include <limits>
@@ -125,9 +126,17 @@ bool isAscii(const QString& text) {
     return true;
 }
 
-// Whether `bytes`, the record form of `text`, gives `text` back. Every supported single-byte page
-// keeps ASCII as it is, so only other text needs the round trip to tell.
-bool givesBack(const QString& text, QByteArrayView bytes) {
+const TShownTexts* shownOf(const std::vector<TShownTexts>& shown, int index) {
+    const auto it = std::lower_bound(shown.begin(), shown.end(), index,
+                                     [](const TShownTexts& t, int i) { return t.record < i; });
+    return it != shown.end() && it->record == index ? &*it : nullptr;
+}
+
+} // namespace
+
+// Every supported single-byte page keeps ASCII as it is, so only other text needs the round trip
+// to tell.
+bool GivesBack(const QString& text, QByteArrayView bytes) {
     if (text.isEmpty())
         return true;
     if (isAscii(text) && SingleByteEncoding(SystemCodePage()) != nullptr)
@@ -135,34 +144,34 @@ bool givesBack(const QString& text, QByteArrayView bytes) {
     return From8Bit(bytes) == text;
 }
 
-} // namespace
-
-TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
-                 qint64 lat) {
-    // Everything that can fail comes before anything is appended, so an error leaves no half pair.
+int TReadResult::AddPOI(const QString& name, const QString& detail, qint64 long_, qint64 lat) {
+    // Everything that can fail comes before anything is appended, so an error leaves no half entry.
     const QByteArray name8 = To8Bit(name);
     const QByteArray id8 = To8Bit(detail);
-    const bool own = !givesBack(name, name8) || !givesBack(detail, id8);
-    TListItem item = AddPOIRecord(lv, records, name8, id8, long_, lat);
+    const bool own = !GivesBack(name, name8) || !GivesBack(detail, id8);
     if (own)
-        lv.setOwnTexts(item.Index(), name, detail);
-    return item;
+        shown.reserve(shown.size() + 1);
+    const int index = records.Add(name8, id8, long_, lat);
+    if (own)
+        shown.push_back({index, name, detail});
+    return index;
 }
 
-TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, QByteArrayView id, qint64 long_,
-                       qint64 lat) {
-    lv.setRecords(&records); // the item shows this list's strings
-    const int tag = records.Add(name, id, long_, lat);
-    try {
-        return lv.Add(tag, true);
-    } catch (...) {
-        records.Delete(tag); // out of memory: leave no record without its item
-        throw;
-    }
+void TReadResult::Truncate(int count) {
+    while (records.Count() > count)
+        records.Delete(records.Count() - 1);
+    while (!shown.empty() && shown.back().record >= count)
+        shown.pop_back();
 }
 
-TPOIData RecordOfItem(const TListItem& item, const TPOIList& records) {
-    return records.At(item.Tag());
+QString TReadResult::Name(int index) const {
+    const TShownTexts* own = shownOf(shown, index);
+    return own ? own->name : From8Bit(records.At(index).name);
+}
+
+QString TReadResult::Detail(int index) const {
+    const TShownTexts* own = shownOf(shown, index);
+    return own ? own->detail : From8Bit(records.At(index).id);
 }
 
 void TPOIBoundsBuilder::Add(qint64 long_, qint64 lat) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "checklist.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -12,7 +10,6 @@
 // coordinates are in units of 1e-5 degree, east and north positive. The strings point into the
 // list's storage and stay valid until the list changes.
 //
-// A record's item is the item whose tag is the record's index: the link is kept by the tag alone.
 struct TPOIData {
     QByteArrayView name;
     QByteArrayView id;
@@ -95,17 +92,36 @@ private:
     std::unique_ptr<Arena> arena_;
 };
 
-// Appends a checked item showing `name` and `detail` and its linked record, whose strings are the
-// item's texts in the system code page. Returns the new item.
-TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
-                 qint64 lat);
-// The same for a reader that has the record strings already, when the item's texts are exactly
-// what the record strings give in the system code page.
-TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, QByteArrayView id, qint64 long_,
-                       qint64 lat);
+// The texts a record shows where they differ from what its strings give in the code page: a name
+// typed or read with characters the page has no place for, or an id shown as written but stored
+// trimmed.
+struct TShownTexts {
+    int record = 0;
+    QString name;
+    QString detail;
+    bool operator==(const TShownTexts&) const = default;
+};
 
-// The record an item shows: the one at the item's tag. Raises a PinmarqError for a tag outside the list.
-TPOIData RecordOfItem(const TListItem& item, const TPOIList& records);
+// What a reader gives back: the records in file order, the texts some of them show, and how the
+// reading went. The list that shows them fills itself from it.
+struct TReadResult {
+    TPOIList records;
+    std::vector<TShownTexts> shown; // ascending by record index
+    bool loaded = true;             // false only when the content is unusable (a download that is not JSON)
+    bool damaged = false;           // an OV2 file had unknown record types and bytes were skipped
+
+    // Appends a record whose strings are `name` and `detail` in the system code page; where they do
+    // not give the texts back, the record shows the texts themselves. Returns the record's index.
+    int AddPOI(const QString& name, const QString& detail, qint64 long_, qint64 lat);
+    // Drops every record from `count` on, with the texts they showed (a reader starting again).
+    void Truncate(int count);
+    // What record `index` shows: its own texts, or its strings in the system code page.
+    QString Name(int index) const;
+    QString Detail(int index) const;
+};
+
+// Whether `bytes`, the record form of `text` in the system code page, gives `text` back.
+bool GivesBack(const QString& text, QByteArrayView bytes);
 
 struct TPOIBounds {
     qint64 minLong = 0;

@@ -29,9 +29,7 @@ TEST(AbsentText, RecordStringsOfAnAbsentText) {
 TEST(AbsentText, EmptyDocuments) {
     EXPECT_FALSE(ForEachRootContentRun(QByteArrayView(), 4, "</wpt>", [](qsizetype, qsizetype) {}));
     EXPECT_FALSE(FindRootContent(QByteArrayView("", 0)));
-    TCheckList lv;
-    TPOIList records;
-    EXPECT_THROW(ReadGPX(QByteArray(), lv, records, u"empty.gpx"_s), PinmarqError);
+    EXPECT_THROW(ReadGPX(QByteArray(), u"empty.gpx"_s), PinmarqError);
     JsonTree tree;
     EXPECT_FALSE(tree.parse(QByteArrayView()));
     for (const char* json : {"{}", "[]", "{\"a\": [1, \"b\", {\"c\": null}]}"}) {
@@ -51,9 +49,5 @@ TEST(AbsentText, WaypointsWithoutCommentConvert) {
     const QString out = dir.path(u"out.ov2"_s);
     const TConvertResult result = ConvertPOIFile(in, out, QDateTime::fromSecsSinceEpoch(0));
     EXPECT_EQ(result.count, 2);
-    TCheckList lv;
-    TPOIList records;
-    LoadOV2(lv, records, out);
-    lv.EndUpdate();
-    EXPECT_EQ(Rows(lv, records), (std::vector<PoiRow>{{u"A"_s, {}, 200000, 100000}, {{}, u"c"_s, 400000, 300000}}));
+    EXPECT_EQ(Rows(LoadOV2(out)), (std::vector<PoiRow>{{u"A"_s, {}, 200000, 100000}, {{}, u"c"_s, 400000, 300000}}));
 }

@@ -26,10 +26,8 @@ struct ListResult {
     int count = 0;
 };
 ListResult viaList(const QString& in, const QString& out) {
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult loaded = FormatForFile(in)->reader(lv, records, in);
-    lv.EndUpdate();
+    const TReadResult loaded = FormatForFile(in)->reader(in);
+    const TPOIList& records = loaded.records;
     if (!loaded.loaded || records.IsEmpty())
         return {{}, loaded.damaged, 0};
     const QByteArray file = HasExtension(out, ".gpx") ? GPXBytes(records, POIBounds(records), out, saveTime)

@@ -19,14 +19,10 @@ protected:
         SetSystemCodePage(1252);
     }
     std::vector<PoiRow> load(TReader reader, const char* name, bool* damaged = nullptr) {
-        TCheckList lv;
-        TPOIList records;
-        const TLoadResult result =
-            reader(lv, records, QStringLiteral(PINMARQ_CORPUS_DIR "/") + QLatin1StringView(name));
-        lv.EndUpdate();
+        const TReadResult result = reader(QStringLiteral(PINMARQ_CORPUS_DIR "/") + QLatin1StringView(name));
         if (damaged)
             *damaged = result.damaged;
-        return Rows(lv, records);
+        return Rows(result);
     }
 };
 

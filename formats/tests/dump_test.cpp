@@ -1,5 +1,4 @@
 #include "bytes_matcher.h"
-#include "checklist.h"
 #include "codepage.h"
 #include "dump.h"
 #include "error.h"
@@ -23,22 +22,17 @@ void PrintTo(const Entry& e, std::ostream* os) {
 }
 
 struct Side {
-    TCheckList lv;
-    TPOIList records;
+    TReadResult read;
+    TPOIList& records = read.records;
 
-    bool parse(const QByteArray& json) { return ParseDump(json, lv, records, QStringLiteral("test")); }
+    bool parse(const QByteArray& json) { return ParseDump(json, read, QStringLiteral("test")); }
+    int count() const { return records.Count(); }
 
-    // Items in list order; checks the links and the check marks on the way.
+    // Entries in record order, as the list shows them.
     std::vector<Entry> entries() const {
         std::vector<Entry> out;
-        EXPECT_EQ(lv.Count(), records.Count());
-        for (int i = 0; i < lv.Count(); ++i) {
-            const TListItem item = lv.Item(i);
-            EXPECT_TRUE(item.Checked());
-            EXPECT_EQ(item.Tag(), i);
-            EXPECT_EQ(item.Tag(), i);
-            out.push_back({item.Text(), item.Detail(), records[i].long_, records[i].lat});
-        }
+        for (int i = 0; i < records.Count(); ++i)
+            out.push_back({read.Name(i), read.Detail(i), records[i].long_, records[i].lat});
         return out;
     }
 };
@@ -159,8 +153,7 @@ TEST(DumpStores, PlacesOfTheWrongKindContributeNothing) {
         SCOPED_TRACE(doc.toStdString());
         Side side;
         EXPECT_TRUE(side.parse(doc));
-        EXPECT_EQ(side.lv.Count(), 0);
-        EXPECT_EQ(side.records.Count(), 0);
+        EXPECT_EQ(side.count(), 0);
     }
 }
 
@@ -182,7 +175,7 @@ TEST(DumpParse, DocumentsThatAreNoJsonEvenAfterTheRepairs) {
         SCOPED_TRACE(doc.left(40).toStdString());
         Side side;
         EXPECT_FALSE(side.parse(doc));
-        EXPECT_EQ(side.lv.Count(), 0);
+        EXPECT_EQ(side.count(), 0);
     }
 }
 
@@ -193,7 +186,7 @@ TEST(DumpParse, DeepNestingIsParsedAndReleasedWithoutRecursion) {
     const QByteArray deepObject = "{\"x\":" + deep + ",\"favorites\":{\"favorites\":[" +
                                   favourite("false", "\"A\"", "\"a\"", "10", "10") + "]}}";
     EXPECT_TRUE(side.parse(deepObject));
-    EXPECT_EQ(side.lv.Count(), 1);
+    EXPECT_EQ(side.count(), 1);
 }
 
 TEST(DumpParse, RootThatIsNoObjectRaisesAnInvalidTypeError) {
@@ -206,7 +199,7 @@ TEST(DumpParse, RootThatIsNoObjectRaisesAnInvalidTypeError) {
             EXPECT_TRUE(e.text().contains(QStringLiteral("test"))) << e.what();
             EXPECT_TRUE(e.text().contains(QStringLiteral("invalid type"))) << e.what();
         }
-        EXPECT_EQ(side.lv.Count(), 0);
+        EXPECT_EQ(side.count(), 0);
     }
 }
 
@@ -222,7 +215,7 @@ TEST(DumpParse, NonAsciiAndByteOrderMarkGoThroughTheRepairPath) {
     // Invalid UTF-8 inside a string becomes U+FFFD, which code page 1252 cannot hold.
     Side side;
     ASSERT_TRUE(side.parse(favourites({favourite("false", "\"A\xFF\"", "\"\"", "0", "0")})));
-    EXPECT_EQ(side.lv.Item(0).Text(), QString::fromUtf16(u"A\uFFFD"));
+    EXPECT_EQ(side.read.Name(0), QString::fromUtf16(u"A\uFFFD"));
     EXPECT_TRUE(BytesEqual("A?", side.records[0].name));
 }
 
@@ -316,14 +309,10 @@ TEST(DumpContent, FilesAndTheirErrors) {
     EXPECT_EQ(ReadDumpContent(dataDir + QStringLiteral("/small-download.gz"), small.size()), small);
 }
 
-TEST(LoadDump, ReadsTheExampleDownloadAndLeavesTheBracketOpen) {
+TEST(LoadDump, ReadsTheExampleDownload) {
     Side side;
-    AddPOI(side.lv, side.records, QStringLiteral("old"), QString(), 0, 0);
-    const TLoadResult result =
-        LoadDump(side.lv, side.records, QStringLiteral(PINMARQ_EXAMPLES_DIR "/mydrive-account.gz"));
-    EXPECT_TRUE(result.loaded);
-    EXPECT_TRUE(side.lv.Updating());
-    side.lv.EndUpdate();
+    side.read = LoadDump(QStringLiteral(PINMARQ_EXAMPLES_DIR "/mydrive-account.gz"));
+    EXPECT_TRUE(side.read.loaded);
     const auto entries = side.entries();
     ASSERT_EQ(entries.size(), 7u);
     EXPECT_EQ(entries[0], E(u"Bäckerei Morgenrot", u"fav-0001", 1340495, 5252000));
@@ -332,10 +321,6 @@ TEST(LoadDump, ReadsTheExampleDownloadAndLeavesTheBracketOpen) {
     EXPECT_EQ(entries[6], E(u"Office", u"work-19ac", 489516, 5237021));
 
     TempDir dir;
-    Side empty;
-    EXPECT_FALSE(LoadDump(empty.lv, empty.records, dir.write(QStringLiteral("e.txt"), QByteArray())).loaded);
-    empty.lv.EndUpdate();
-    Side failing;
-    EXPECT_THROW(LoadDump(failing.lv, failing.records, dir.path(QStringLiteral("nothing.gz"))), PinmarqError);
-    EXPECT_TRUE(failing.lv.Updating());
+    EXPECT_FALSE(LoadDump(dir.write(QStringLiteral("e.txt"), QByteArray())).loaded);
+    EXPECT_THROW(LoadDump(dir.path(QStringLiteral("nothing.gz"))), PinmarqError);
 }

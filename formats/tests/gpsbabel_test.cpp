@@ -124,7 +124,7 @@ TEST_F(GPSBabel, ReadsOurOV2) {
     addSample(side);
     const QString file = dir.path(u"ours.ov2"_s);
     SaveOV2(side.records, POIBounds(side.records), file, TOptions{});
-    expectSame(babelRead("tomtom", file), Rows(side.lv, side.records));
+    expectSame(babelRead("tomtom", file), Rows(side.read));
 }
 
 TEST_F(GPSBabel, ReadsOurGPX) {
@@ -132,7 +132,7 @@ TEST_F(GPSBabel, ReadsOurGPX) {
     addSample(side);
     const QString file = dir.path(u"ours.gpx"_s);
     SaveGPX(side.records, POIBounds(side.records), file, QDateTime::currentDateTimeUtc());
-    expectSame(babelRead("gpx", file), Rows(side.lv, side.records));
+    expectSame(babelRead("gpx", file), Rows(side.read));
 }
 
 TEST_F(GPSBabel, WeReadItsFiles) {
@@ -148,18 +148,13 @@ TEST_F(GPSBabel, WeReadItsFiles) {
     run({u"-i"_s, u"gpx"_s, u"-f"_s, source, u"-o"_s, u"tomtom"_s, u"-F"_s, babelOV2});
     run({u"-i"_s, u"gpx"_s, u"-f"_s, source, u"-o"_s, u"gpx"_s, u"-F"_s, babelGPX});
 
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult ov2 = LoadOV2(lv, records, babelOV2);
-    lv.EndUpdate();
+    const TReadResult ov2 = LoadOV2(babelOV2);
     EXPECT_FALSE(ov2.damaged);
-    const std::vector<PoiRow> fromOV2 = Rows(lv, records);
+    const std::vector<PoiRow> fromOV2 = Rows(ov2);
     EXPECT_EQ(fromOV2.size(), 500u);
     expectSame(babelRead("tomtom", babelOV2), fromOV2);
     // GPSBabel orders OV2 records by area and nests area records.
     EXPECT_GT(areaRecords(TempDir::read(babelOV2)), 1);
 
-    LoadGPX(lv, records, babelGPX);
-    lv.EndUpdate();
-    expectSame(babelRead("gpx", babelGPX), Rows(lv, records));
+    expectSame(babelRead("gpx", babelGPX), Rows(LoadGPX(babelGPX)));
 }

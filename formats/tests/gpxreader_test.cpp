@@ -15,12 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 std::vector<PoiRow> read(const QByteArray& content) {
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult result = ReadGPX(content, lv, records, u"test.gpx"_s);
+    const TReadResult result = ReadGPX(content, u"test.gpx"_s);
     EXPECT_TRUE(result.loaded);
     EXPECT_FALSE(result.damaged);
-    return Rows(lv, records);
+    return Rows(result);
 }
 
 QByteArray gpx(const QByteArray& body) {
@@ -122,13 +120,14 @@ TEST(GPXReader, ItemsAndRecordsAsAddPOIMakesThemOnEveryPage) {
     for (int page : {1250, 1251, 1252, 1253, 874, 932}) {
         SCOPED_TRACE(page);
         SetSystemCodePage(page);
-        TCheckList lv, expectedLv;
-        TPOIList records, expectedRecords;
-        ReadGPX(gpx(body), lv, records, u"t.gpx"_s);
+        const TReadResult read = ReadGPX(gpx(body), u"t.gpx"_s);
+        const TPOIList& records = read.records;
+        TReadResult expected;
+        const TPOIList& expectedRecords = expected.records;
         for (size_t i = 0; i < names.size(); ++i)
-            AddPOI(expectedLv, expectedRecords, Trimmed(names[i]), Trimmed(names[(i * 7) % names.size()]), 200000,
-                   100000);
-        ASSERT_EQ(Rows(lv, records), Rows(expectedLv, expectedRecords));
+            expected.AddPOI(Trimmed(names[i]), Trimmed(names[(i * 7) % names.size()]), 200000, 100000);
+        ASSERT_EQ(Rows(read), Rows(expected));
+        EXPECT_EQ(read.shown, expected.shown);
         for (int i = 0; i < records.Count(); ++i) {
             ASSERT_EQ(records[i].name.toByteArray(), expectedRecords[i].name.toByteArray()) << i;
             ASSERT_EQ(records[i].id.toByteArray(), expectedRecords[i].id.toByteArray()) << i;
@@ -178,11 +177,9 @@ TEST(GPXReader, Encodings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TCheckList lv;
-        TPOIList records;
-        ReadGPX(c.content, lv, records, u"e.gpx"_s);
-        ASSERT_EQ(lv.Count(), 1);
-        EXPECT_EQ(lv.Item(0).Text(), c.expected);
+        const TReadResult read = ReadGPX(c.content, u"e.gpx"_s);
+        ASSERT_EQ(read.records.Count(), 1);
+        EXPECT_EQ(read.Name(0), c.expected);
     }
 }
 
@@ -201,40 +198,31 @@ TEST(GPXReader, MalformedXmlNamesFileLineAndCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TCheckList lv;
-        TPOIList records;
         try {
-            ReadGPX(c.content, lv, records, u"/x/bad.gpx"_s);
+            ReadGPX(c.content, u"/x/bad.gpx"_s);
             ADD_FAILURE() << "no error";
         } catch (const PinmarqError& e) {
             EXPECT_TRUE(e.text().contains(u"\"/x/bad.gpx\""_s)) << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(QLatin1StringView(c.where))) << e.text().toStdString();
         }
-        EXPECT_EQ(lv.Count(), 0);
     }
 }
 
-TEST(GPXReader, LoadGPXClearsTheSideAndLeavesTheBracketOpen) {
+TEST(GPXReader, LoadGPXReadsTheFileOrNamesItInTheError) {
     TempDir dir;
     const QString good = dir.write(u"a.gpx"_s, gpx("<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"));
     const QString bad = dir.write(u"b.gpx"_s, "<gpx>");
     const QString missing = dir.path(u"c.gpx"_s);
     for (const QString& file : {good, bad, missing}) {
         SCOPED_TRACE(file.toStdString());
-        TCheckList lv;
-        TPOIList records;
-        AddPOI(lv, records, u"old"_s, {}, 0, 0);
         try {
-            EXPECT_TRUE(LoadGPX(lv, records, file).loaded);
+            const TReadResult read = LoadGPX(file);
+            EXPECT_TRUE(read.loaded);
             EXPECT_EQ(file, good);
-            EXPECT_EQ(Rows(lv, records), (std::vector<PoiRow>{{u"A"_s, {}, 200000, 100000}}));
+            EXPECT_EQ(Rows(read), (std::vector<PoiRow>{{u"A"_s, {}, 200000, 100000}}));
         } catch (const PinmarqError& e) {
             EXPECT_NE(file, good) << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(file)) << e.text().toStdString();
-            EXPECT_EQ(lv.Count(), 0);
-            EXPECT_EQ(records.Count(), 0);
         }
-        EXPECT_TRUE(lv.Updating());
-        lv.EndUpdate();
     }
 }

@@ -42,13 +42,9 @@ struct Outcome {
 };
 
 Outcome read(const QByteArray& doc, TGPXParsing parsing = TGPXParsing::PlainFirst) {
-    TCheckList lv;
-    TPOIList records;
     try {
-        ReadGPX(doc, lv, records, u"big.gpx"_s, parsing);
-        return {Rows(lv, records), {}};
+        return {Rows(ReadGPX(doc, u"big.gpx"_s, parsing)), {}};
     } catch (const PinmarqError& e) {
-        EXPECT_EQ(lv.Count(), 0) << "rows of the partial read are left";
         return {{}, e.text().section(u" at "_s, 1)};
     }
 }

@@ -30,11 +30,9 @@ struct Read {
 };
 
 Read read(const QByteArray& data) {
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult result = ReadOV2(data, lv, records);
+    const TReadResult result = ReadOV2(data);
     EXPECT_TRUE(result.loaded);
-    return {Rows(lv, records), result.damaged};
+    return {Rows(result), result.damaged};
 }
 
 } // namespace
@@ -113,9 +111,8 @@ TEST(OV2Reader, RecordTypesAndDamage) {
 
 TEST(OV2Reader, RecordStringsAreTheTrimmedTexts) {
     SetSystemCodePage(1252);
-    TCheckList lv;
-    TPOIList records;
-    ReadOV2(extended(1, 2, " Caf\xE9 ", " x1\x7F "), lv, records);
+    const TReadResult read = ReadOV2(extended(1, 2, " Caf\xE9 ", " x1\x7F "));
+    const TPOIList& records = read.records;
     ASSERT_EQ(records.Count(), 1);
     EXPECT_EQ(records[0].name, QByteArray("Caf\xE9"));
     EXPECT_EQ(records[0].id, QByteArray("x1\x7F"));
@@ -193,36 +190,23 @@ TEST(OV2Reader, ZeroFoundAtEveryDistanceAndNotPastTheEnd) {
     }
 }
 
-TEST(OV2Reader, LoadOV2ClearsTheSideAndLeavesTheBracketOpen) {
+TEST(OV2Reader, LoadOV2ReadsTheFile) {
     TempDir dir;
-    TCheckList lv;
-    TPOIList records;
-    AddPOI(lv, records, u"old"_s, {}, 0, 0);
-    const TLoadResult result = LoadOV2(lv, records, dir.write(u"a.ov2"_s, homeAndWork()));
+    const TReadResult result = LoadOV2(dir.write(u"a.ov2"_s, homeAndWork()));
     EXPECT_TRUE(result.loaded);
     EXPECT_FALSE(result.damaged);
-    EXPECT_TRUE(lv.Updating());
-    EXPECT_EQ(Rows(lv, records), (std::vector<PoiRow>{home, work}));
-    lv.EndUpdate();
-    EXPECT_FALSE(lv.Updating());
+    EXPECT_EQ(Rows(result), (std::vector<PoiRow>{home, work}));
 }
 
-TEST(OV2Reader, UnreadableFileRaisesAfterClearingTheSide) {
+TEST(OV2Reader, UnreadableFileRaisesAnErrorNamingIt) {
     TempDir dir;
     for (const QString& name : {dir.path(u"missing.ov2"_s), dir.path(QString())}) {
         SCOPED_TRACE(name.toStdString());
-        TCheckList lv;
-        TPOIList records;
-        AddPOI(lv, records, u"old"_s, {}, 0, 0);
         try {
-            LoadOV2(lv, records, name);
+            LoadOV2(name);
             ADD_FAILURE() << "no error";
         } catch (const PinmarqError& e) {
             EXPECT_TRUE(e.text().contains(name)) << e.text().toStdString();
         }
-        EXPECT_EQ(lv.Count(), 0);
-        EXPECT_EQ(records.Count(), 0);
-        EXPECT_TRUE(lv.Updating());
-        lv.EndUpdate();
     }
 }

@@ -58,16 +58,11 @@ TEST(OV2Writer, Records) {
     }
 }
 
-TEST(OV2Writer, WritesRecordListOrderNotItemOrderAndUncheckedToo) {
+TEST(OV2Writer, WritesRecordListOrder) {
     PoiSide side;
     side.add(u"Zulu"_s, {}, 30, -1).add(u"Alpha"_s, {}, -20, 8).add(u"Mike"_s, {}, 10, 4);
-    side.lv.Item(1).setChecked(false);
-    side.lv.Sort([](const TListItem& a, const TListItem& b) { return a.Text().compare(b.Text()); });
-    TCheckList lv;
-    TPOIList records;
-    ReadOV2(write(side), lv, records);
     EXPECT_EQ(
-        Rows(lv, records),
+        Rows(ReadOV2(write(side))),
         (std::vector<PoiRow>{{u"Zulu"_s, {}, 30, -1}, {u"Alpha"_s, {}, -20, 8}, {u"Mike"_s, {}, 10, 4}}));
     EXPECT_TRUE(BytesEqual(ov2::area(quint32(write(side).size()), 30, 8, -20, -1), write(side).left(21)));
 }
@@ -79,11 +74,10 @@ TEST(OV2Writer, RoundTrip) {
         .add(u"Second"_s, {}, -18000000, -9000000)
         .add(QString(), u"only id"_s, 18000000, 9000000)
         .add(u"Last"_s, u"x"_s, 0, 0);
-    TCheckList lv;
-    TPOIList records;
-    const TLoadResult result = ReadOV2(write(side), lv, records);
+    const TReadResult result = ReadOV2(write(side));
+    const TPOIList& records = result.records;
     EXPECT_FALSE(result.damaged);
-    EXPECT_EQ(Rows(lv, records), Rows(side.lv, side.records));
+    EXPECT_EQ(Rows(result), Rows(side.read));
     for (int i = 0; i < records.Count(); ++i) {
         EXPECT_EQ(records[i].name, side.records[i].name);
         EXPECT_EQ(records[i].id, side.records[i].id);

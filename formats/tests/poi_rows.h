@@ -1,6 +1,5 @@
 #pragma once
 
-#include "checklist.h"
 #include "poidata.h"
 
 #include <QString>
@@ -22,26 +21,20 @@ inline std::ostream& operator<<(std::ostream& os, const PoiRow& r) {
               << r.lat << '}';
 }
 
-// The rows of a side, after checking that items and records are linked both ways and every item
-// is checked, as every reader must leave them: the item at row i shows record i.
-inline std::vector<PoiRow> Rows(const TCheckList& lv, const TPOIList& records) {
+// What a reader gave, record by record as the list shows it.
+inline std::vector<PoiRow> Rows(const TReadResult& read) {
     std::vector<PoiRow> rows;
-    EXPECT_EQ(lv.Count(), records.Count());
-    for (int i = 0; i < records.Count() && i < lv.Count(); ++i) {
-        const TListItem item = lv.Item(i);
-        EXPECT_EQ(item.Tag(), i);
-        EXPECT_TRUE(item.Checked());
-        rows.push_back({item.Text(), item.Detail(), records[i].long_, records[i].lat});
-    }
+    for (int i = 0; i < read.records.Count(); ++i)
+        rows.push_back({read.Name(i), read.Detail(i), read.records[i].long_, read.records[i].lat});
     return rows;
 }
 
-// A record list as a writer gets it; the list view only keeps the records' items alive.
+// A record list as a writer gets it.
 struct PoiSide {
-    TCheckList lv;
-    TPOIList records;
+    TReadResult read;
+    TPOIList& records = read.records;
     PoiSide& add(const QString& name, const QString& id, qint64 long_, qint64 lat) {
-        AddPOI(lv, records, name, id, long_, lat);
+        read.AddPOI(name, id, long_, lat);
         return *this;
     }
 };

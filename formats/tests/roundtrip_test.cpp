@@ -71,15 +71,13 @@ TEST(RoundTrip, WhatAReaderProducedSurvivesBothFormats) {
         QByteArray raw;
         for (int i = 0; i < 3000; ++i)
             appendRecord(raw, randomString(random), randomString(random), coordinate(random), coordinate(random));
-        TCheckList lv, lvOV2, lvGPX;
-        TPOIList read, fromOV2, fromGPX;
-        ReadOV2(raw, lv, read);
+        const TPOIList read = ReadOV2(raw).records;
         ASSERT_EQ(read.Count(), 3000);
         const TPOIBounds bounds = POIBounds(read);
-        ReadOV2(OV2Bytes(read, bounds, TOptions{}), lvOV2, fromOV2);
+        const TPOIList fromOV2 = ReadOV2(OV2Bytes(read, bounds, TOptions{})).records;
         EXPECT_EQ(records(fromOV2), records(read));
-        ReadGPX(GPXBytes(read, bounds, u"round.gpx"_s, QDateTime::fromSecsSinceEpoch(0)), lvGPX, fromGPX,
-                u"round.gpx"_s);
+        const TPOIList fromGPX =
+            ReadGPX(GPXBytes(read, bounds, u"round.gpx"_s, QDateTime::fromSecsSinceEpoch(0)), u"round.gpx"_s).records;
         EXPECT_EQ(records(fromGPX, false), records(read, false));
     }
     SetSystemCodePage(before);

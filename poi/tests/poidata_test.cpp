@@ -1,5 +1,4 @@
 #include "bytes_matcher.h"
-#include "checklist.h"
 #include "codepage.h"
 #include "error.h"
 #include "poidata.h"
@@ -82,83 +81,32 @@ TEST(POIList, StringsStayWithTheirRecords) {
     EXPECT_TRUE(records.IsEmpty());
 }
 
-TEST(AddPOI, LinksItemAndRecordThroughTheCodePage) {
+TEST(AddPOI, StoresTheTextsThroughTheCodePageAndKeepsWhatItLoses) {
     SetSystemCodePage(1252);
-    TCheckList lv;
-    TPOIList records;
-    lv.setRecords(&records);
-    const TListItem a = AddPOI(lv, records, QStringLiteral("Café"), QStringLiteral("x"), 1, 2);
-    const TListItem b = AddPOI(lv, records, QString::fromUtf16(u"Łódź"), QString(), -3, -4);
-    ASSERT_EQ(lv.Count(), 2);
-    ASSERT_EQ(records.Count(), 2);
-    EXPECT_TRUE(a.Checked());
-    EXPECT_EQ(a.Tag(), 0);
-    EXPECT_EQ(b.Tag(), 1);
-    EXPECT_TRUE(BytesEqual(Hex("43 61 66 E9"), records[0].name));
-    EXPECT_TRUE(BytesEqual("x", records[0].id));
-    EXPECT_TRUE(BytesEqual(Hex("3F F3 64 3F"), records[1].name));
-    EXPECT_EQ(records[1].long_, -3);
-    EXPECT_EQ(records[1].lat, -4);
-    // The item keeps showing what it was given, also where the code page lost characters.
-    EXPECT_EQ(a.Text(), QStringLiteral("Café"));
-    EXPECT_FALSE(a.HasOwnTexts());
-    EXPECT_EQ(b.Text(), QString::fromUtf16(u"Łódź"));
-    EXPECT_TRUE(b.HasOwnTexts());
-    EXPECT_EQ(RecordOfItem(b, records).name, records[1].name);
-    EXPECT_EQ(lv.data(lv.index(1), Qt::DisplayRole).toString(), QString::fromUtf16(u"Łódź"));
-    EXPECT_EQ(lv.data(lv.index(0), TCheckList::DetailRole).toString(), QStringLiteral("x"));
+    TReadResult r;
+    EXPECT_EQ(r.AddPOI(QStringLiteral("Café"), QStringLiteral("x"), 1, 2), 0);
+    EXPECT_EQ(r.AddPOI(QString::fromUtf16(u"Łódź"), QString(), -3, -4), 1);
+    ASSERT_EQ(r.records.Count(), 2);
+    EXPECT_TRUE(BytesEqual(Hex("43 61 66 E9"), r.records[0].name));
+    EXPECT_TRUE(BytesEqual("x", r.records[0].id));
+    EXPECT_TRUE(BytesEqual(Hex("3F F3 64 3F"), r.records[1].name));
+    EXPECT_EQ(r.records[1].long_, -3);
+    EXPECT_EQ(r.records[1].lat, -4);
+    // The record keeps showing what it was given, also where the code page lost characters.
+    EXPECT_EQ(r.Name(0), QStringLiteral("Café"));
+    EXPECT_EQ(r.Name(1), QString::fromUtf16(u"Łódź"));
+    EXPECT_EQ(r.shown, (std::vector<TShownTexts>{{1, QString::fromUtf16(u"Łódź"), QString()}}));
+    r.Truncate(1);
+    EXPECT_EQ(r.records.Count(), 1);
+    EXPECT_TRUE(r.shown.empty());
 }
 
 TEST(AddPOI, DoubleBytePageKeepsTheShownText) {
     SetSystemCodePage(932);
-    TCheckList lv;
-    TPOIList records;
-    lv.setRecords(&records);
-    const TListItem item = AddPOI(lv, records, QString::fromUtf16(u"東京 Łx"), QStringLiteral("id"), 0, 0);
-    EXPECT_EQ(item.Text(), QString::fromUtf16(u"東京 Łx"));
-    EXPECT_EQ(From8Bit(records[0].name), QString::fromUtf16(u"東京 ?x"));
+    TReadResult r;
+    r.AddPOI(QString::fromUtf16(u"東京 Łx"), QStringLiteral("id"), 0, 0);
+    EXPECT_EQ(r.Name(0), QString::fromUtf16(u"東京 Łx"));
+    EXPECT_EQ(From8Bit(r.records[0].name), QString::fromUtf16(u"東京 ?x"));
     SetSystemCodePage(1252);
 }
 
-TEST(RecordOfItem, TagOutsideTheListRaisesAReadableError) {
-    TCheckList lv;
-    TPOIList records;
-    TListItem item = AddPOI(lv, records, QStringLiteral("A"), QString(), 0, 0);
-    for (int tag : {-1, 1, 100}) {
-        item.setTag(tag);
-        try {
-            RecordOfItem(item, records);
-            ADD_FAILURE() << "no error for tag " << tag;
-        } catch (const PinmarqError& e) {
-            EXPECT_TRUE(e.text().contains(QString::number(tag))) << e.what();
-        }
-    }
-}
-
-// Removing a record in the middle keeps every link: the following items' tags move down by one.
-TEST(RecordOfItem, LinksSurviveRemovalAndSorting) {
-    TCheckList lv;
-    TPOIList records;
-    lv.setRecords(&records);
-    for (const char* n : {"d", "b", "c", "a"})
-        AddPOI(lv, records, QString::fromLatin1(n), QString(), 0, 0);
-    lv.Sort([](const TListItem& x, const TListItem& y) { return x.Text().compare(y.Text()); });
-    // Remove "b", record 1, as the delete command does: record, tags above it, then the item.
-    const int row = 1;
-    const int k = lv.Item(row).Tag();
-    ASSERT_EQ(k, 1);
-    records.Delete(k);
-    for (int i = 0; i < lv.Count(); ++i)
-        if (lv.Item(i).Tag() > k)
-            lv.Item(i).setTag(lv.Item(i).Tag() - 1);
-    lv.Delete(row);
-    ASSERT_EQ(lv.Count(), 3);
-    QStringList shown;
-    for (int i = 0; i < lv.Count(); ++i) {
-        const TListItem item = lv.Item(i);
-        shown << item.Text();
-        EXPECT_EQ(To8Bit(item.Text()), RecordOfItem(item, records).name);
-    }
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
-    EXPECT_EQ(lv.Item(0).Tag(), records.Count() - 1);
-}

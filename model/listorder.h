@@ -7,5 +7,3 @@ void SortByAppearance(TCheckList& list);
 // Puts the list's items into the order of their texts, unit by unit, with the ASCII letters a to z
 // taken as A to Z; equal texts in any order.
 void SortByName(TCheckList& list);
-// The name comparison: negative, zero or positive.
-int CompareNames(QStringView a, QStringView b);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 QString TListItem::Text() const {
     return list_->TextAt(row_);
@@ -23,10 +24,6 @@ int TListItem::Tag() const {
     return list_->TagAt(row_);
 }
 
-bool TListItem::HasOwnTexts() const {
-    return list_->OwnTextsAt(row_) != nullptr;
-}
-
 void TListItem::setText(const QString& text) {
     list_->setTexts(row_, text, Detail());
 }
@@ -39,11 +36,6 @@ void TListItem::setChecked(bool checked) {
     list_->setCheckedAt(row_, checked);
 }
 
-void TListItem::setTag(int tag) {
-    list_->rows_[size_t(row_)].tag = tag;
-    list_->rowChanged(row_, Qt::DisplayRole);
-}
-
 TCheckList::TCheckList(QObject* parent) : QAbstractListModel(parent) {}
 
 TCheckList::~TCheckList() = default;
@@ -53,6 +45,26 @@ void TCheckList::setRecords(const TPOIList* records) {
         return;
     records_ = records;
     allChanged(Qt::DisplayRole);
+}
+
+void TCheckList::Fill(const TPOIList* records, const std::vector<TShownTexts>& shown) {
+    TUpdateBracket bracket(*this);
+    records_ = records;
+    const int n = records ? records->Count() : 0;
+    std::vector<Row> rows;
+    rows.resize(size_t(n));
+    std::vector<OwnTexts> own;
+    own.reserve(shown.size());
+    for (int i = 0; i < n; ++i)
+        rows[size_t(i)] = Row{i, 0, 1u};
+    for (const TShownTexts& t : shown) {
+        if (t.record < 0 || t.record >= n)
+            continue;
+        own.emplace_back(t.name, t.detail);
+        rows[size_t(t.record)].own = quint32(own.size());
+    }
+    rows_ = std::move(rows);
+    own_ = std::move(own);
 }
 
 TListItem TCheckList::Add(int tag, bool checked) {
@@ -113,15 +125,6 @@ int TCheckList::FirstChecked() const {
     return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 
-void TCheckList::Sort(const Compare& compare) {
-    std::vector<int> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this, &compare](int a, int b) {
-        return compare(TListItem(this, a), TListItem(this, b)) < 0;
-    });
-    Permute(order);
-}
-
 void TCheckList::Permute(const std::vector<int>& order) {
     const bool notify = !Updating();
     QModelIndexList oldPersistent;
@@ -153,20 +156,90 @@ void TCheckList::CheckUnpaired(const std::vector<bool>& paired) {
     allChanged(Qt::CheckStateRole);
 }
 
-void TCheckList::DeleteTagged(const std::vector<bool>& remove, const std::vector<int>& newTag) {
-    auto removed = [&remove](const Row& r) {
+TCheckList::TakenRows TCheckList::takeRows(const std::function<bool(const Row&)>& take) {
+    TakenRows taken;
+    if (std::none_of(rows_.begin(), rows_.end(), take))
+        return taken;
+    TUpdateBracket bracket(*this);
+    size_t kept = 0;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        const Row r = rows_[row];
+        if (!take(r)) {
+            rows_[kept++] = r;
+            continue;
+        }
+        taken.positions.push_back(int(row));
+        taken.tags.push_back(r.tag);
+        taken.checked.push_back(r.checked);
+        if (r.own)
+            taken.own.emplace_back(std::move(own_[r.own - 1]));
+        else
+            taken.own.emplace_back();
+    }
+    rows_.resize(kept);
+    return taken;
+}
+
+TCheckList::TakenRows TCheckList::DeleteTagged(const std::vector<bool>& remove, const std::vector<int>& newTag) {
+    TUpdateBracket bracket(*this);
+    TakenRows taken = takeRows([&remove](const Row& r) {
         return r.tag >= 0 && size_t(r.tag) < remove.size() && remove[size_t(r.tag)];
-    };
-    if (std::none_of(rows_.begin(), rows_.end(), removed))
-        return;
-    if (!Updating())
-        beginResetModel();
-    std::erase_if(rows_, removed);
+    });
     for (Row& r : rows_)
         if (r.tag >= 0 && size_t(r.tag) < newTag.size())
             r.tag = newTag[size_t(r.tag)];
-    if (!Updating())
-        endResetModel();
+    return taken;
+}
+
+TCheckList::TakenRows TCheckList::TakeRowsFrom(int firstTag) {
+    return takeRows([firstTag](const Row& r) { return r.tag >= firstTag; });
+}
+
+void TCheckList::PutBackRows(TakenRows rows, const std::vector<int>& newTag) {
+    TUpdateBracket bracket(*this);
+    for (Row& r : rows_)
+        if (r.tag >= 0 && size_t(r.tag) < newTag.size())
+            r.tag = newTag[size_t(r.tag)];
+    std::vector<Row> merged;
+    merged.reserve(rows_.size() + rows.positions.size());
+    size_t next = 0;
+    for (size_t i = 0; i < rows.positions.size(); ++i) {
+        while (int(merged.size()) < rows.positions[i] && next < rows_.size())
+            merged.push_back(rows_[next++]);
+        Row r{rows.tags[i], 0, rows.checked[i] ? 1u : 0u};
+        if (rows.own[i]) {
+            own_.push_back(std::move(*rows.own[i]));
+            r.own = quint32(own_.size());
+        }
+        merged.push_back(r);
+    }
+    while (next < rows_.size())
+        merged.push_back(rows_[next++]);
+    rows_ = std::move(merged);
+}
+
+std::vector<int> TCheckList::Tags() const {
+    std::vector<int> tags(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        tags[i] = rows_[i].tag;
+    return tags;
+}
+
+void TCheckList::setTagOrder(int first, const std::vector<int>& tags) {
+    if (tags.empty())
+        return;
+    // Rows of one tag are told apart by their order, which is kept.
+    std::vector<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::unordered_map<int, std::vector<int>> rowsOfTag;
+    for (size_t i = 0; i < tags.size(); ++i)
+        rowsOfTag[rows_[size_t(first) + i].tag].push_back(first + int(i));
+    std::unordered_map<int, size_t> used;
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const std::vector<int>& candidates = rowsOfTag.at(tags[i]);
+        order[size_t(first) + i] = candidates.at(used[tags[i]]++);
+    }
+    Permute(order);
 }
 
 void TCheckList::setCheckedAt(int row, bool checked, bool notify) {
@@ -178,7 +251,7 @@ void TCheckList::setCheckedAt(int row, bool checked, bool notify) {
         rowChanged(row, Qt::CheckStateRole);
 }
 
-const std::pair<QString, QString>* TCheckList::OwnTextsAt(int row) const {
+const TCheckList::OwnTexts* TCheckList::OwnTextsAt(int row) const {
     const quint32 own = rows_[size_t(row)].own;
     return own ? &own_[own - 1] : nullptr;
 }
@@ -242,13 +315,6 @@ void TCheckList::EndUpdate() {
         endResetModel();
 }
 
-void TCheckList::setEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
-    enabled_ = enabled;
-    emit enabledChanged(enabled);
-}
-
 qint64 TCheckList::MemoryUse() const {
     qint64 bytes = qint64(rows_.capacity() * sizeof(Row) + own_.capacity() * sizeof(own_[0]));
     for (const auto& [text, detail] : own_)
@@ -282,6 +348,7 @@ QVariant TCheckList::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         return CheckedAt(index.row()) ? Qt::Checked : Qt::Unchecked;
     case DetailRole:
+    case Qt::AccessibleDescriptionRole: // screen readers hear the second line too
         return DetailAt(index.row());
     case TagRole:
         return TagAt(index.row());
@@ -300,10 +367,7 @@ bool TCheckList::setData(const QModelIndex& index, const QVariant& value, int ro
 Qt::ItemFlags TCheckList::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren | Qt::ItemIsSelectable;
-    if (enabled_)
-        f |= Qt::ItemIsEnabled;
-    return f;
+    return Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren | Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
 QHash<int, QByteArray> TCheckList::roleNames() const {
@@ -311,4 +375,32 @@ QHash<int, QByteArray> TCheckList::roleNames() const {
     names.insert(DetailRole, QByteArrayLiteral("detail"));
     names.insert(TagRole, QByteArrayLiteral("tag"));
     return names;
+}
+
+TPOIData RecordOfItem(const TListItem& item, const TPOIList& records) {
+    return records.At(item.Tag());
+}
+
+TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, QByteArrayView id, qint64 long_,
+                       qint64 lat) {
+    lv.setRecords(&records); // the item shows this list's strings
+    const int tag = records.Add(name, id, long_, lat);
+    try {
+        return lv.Add(tag, true);
+    } catch (...) {
+        records.Delete(tag); // out of memory: leave no record without its item
+        throw;
+    }
+}
+
+TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
+                 qint64 lat) {
+    // Everything that can fail comes before anything is appended, so an error leaves no half pair.
+    const QByteArray name8 = To8Bit(name);
+    const QByteArray id8 = To8Bit(detail);
+    const bool own = !GivesBack(name, name8) || !GivesBack(detail, id8);
+    TListItem item = AddPOIRecord(lv, records, name8, id8, long_, lat);
+    if (own)
+        lv.setOwnTexts(item.Index(), name, detail);
+    return item;
 }

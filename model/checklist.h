@@ -3,11 +3,13 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "poidata.h"
+
 class TCheckList;
-class TPOIList;
 
 // One row of a checkable list: the POI name, the identifier below it, a check mark and the index of
 // the record it shows (its tag). This is a handle on a row position, cheap to copy; it is valid
@@ -21,13 +23,10 @@ public:
     bool Checked() const;
     int Tag() const;
     int Index() const { return row_; }
-    // Whether the item shows texts of its own rather than what its record's strings give.
-    bool HasOwnTexts() const;
 
     void setText(const QString& text);
     void setDetail(const QString& detail);
     void setChecked(bool checked);
-    void setTag(int tag);
 
     bool operator==(const TListItem&) const = default;
 
@@ -43,12 +42,21 @@ private:
 // from its record in the attached record list (the name and id in the system code page). Only an
 // item whose texts differ from that, because a character had no place in the code page, keeps its
 // own. Every change reaches attached views, at the latest when the outermost update bracket closes.
+// The list only shows: commands change the records and tell the list what became of its rows.
 class TCheckList : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role { DetailRole = Qt::UserRole + 1, TagRole };
-    // Comparison of two items: negative, zero or positive.
-    using Compare = std::function<int(const TListItem&, const TListItem&)>;
+    // The items' own texts, where they have them.
+    using OwnTexts = std::pair<QString, QString>;
+    // Rows taken out of the list, to be put back where they were (see TakeRows).
+    struct TakenRows {
+        std::vector<int> positions; // ascending, each the row's position before any was taken
+        std::vector<int> tags;
+        std::vector<bool> checked;
+        std::vector<std::optional<OwnTexts>> own;
+        int size() const { return int(positions.size()); }
+    };
 
     explicit TCheckList(QObject* parent = nullptr);
     ~TCheckList() override;
@@ -57,10 +65,12 @@ public:
     void setRecords(const TPOIList* records);
     const TPOIList* Records() const { return records_; }
 
+    // Shows `records`, one checked item per record in record order, with the texts in `shown`.
+    void Fill(const TPOIList* records, const std::vector<TShownTexts>& shown = {});
+
     // Appends an unchecked item with tag 0 and returns it.
     TListItem Add() { return Add(0, false); }
     TListItem Add(int tag, bool checked);
-    void Reserve(int count) { rows_.reserve(size_t(count)); }
     // Range-checked: an index outside the list raises a PinmarqError.
     TListItem Item(int index) const;
     int Count() const { return static_cast<int>(rows_.size()); }
@@ -70,7 +80,6 @@ public:
     void UncheckAll();
     int CheckedCount() const;
     int FirstChecked() const;
-    void Sort(const Compare& compare);
     // Puts the rows in a new order: row i becomes the old row order[i]; `order` is a permutation.
     void Permute(const std::vector<int>& order);
 
@@ -78,9 +87,16 @@ public:
     // Checks exactly the items whose record index has no flag set in `paired`.
     void CheckUnpaired(const std::vector<bool>& paired);
     // Removes every item whose tag has `remove` set and gives the others the tag `newTag` maps
-    // their old one to.
-    void DeleteTagged(const std::vector<bool>& remove, const std::vector<int>& newTag);
-
+    // their old one to. Returns what was removed, for PutBackRows.
+    TakenRows DeleteTagged(const std::vector<bool>& remove, const std::vector<int>& newTag);
+    // Takes out the rows whose tag is at least `firstTag`.
+    TakenRows TakeRowsFrom(int firstTag);
+    // Gives every row the tag `newTag` maps its tag to, then puts the rows back at their positions.
+    void PutBackRows(TakenRows rows, const std::vector<int>& newTag = {});
+    // The tags in row order, and rows put into the order of `tags` between `first` and
+    // `first + tags.size()` (those rows hold exactly these tags).
+    std::vector<int> Tags() const;
+    void setTagOrder(int first, const std::vector<int>& tags);
     // Raw access by row, without range checks, for loops over every row.
     int TagAt(int row) const { return rows_[size_t(row)].tag; }
     bool CheckedAt(int row) const { return rows_[size_t(row)].checked; }
@@ -88,7 +104,7 @@ public:
     void setCheckedAt(int row, bool checked, bool notify = true);
     void ChecksChanged() { allChanged(Qt::CheckStateRole); }
     // The texts an item has of its own, or nullptr when it shows its record's.
-    const std::pair<QString, QString>* OwnTextsAt(int row) const;
+    const OwnTexts* OwnTextsAt(int row) const;
     void setOwnTexts(int row, const QString& text, const QString& detail);
 
     QString TextAt(int row) const;
@@ -99,12 +115,9 @@ public:
     bool Updating() const { return updateDepth_ > 0; }
     int UpdateDepth() const { return updateDepth_; }
 
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool enabled);
-
     // Sort mode of the list: 0 by appearance, 1 by name.
-    int Tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    int SortMode() const { return sortMode_; }
+    void setSortMode(int mode) { sortMode_ = mode; }
 
     // Bytes the rows hold, for measuring.
     qint64 MemoryUse() const;
@@ -115,9 +128,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void enabledChanged(bool enabled);
-
 private:
     friend class TListItem;
     struct Row {
@@ -127,6 +137,7 @@ private:
     };
     static_assert(sizeof(Row) == 8);
 
+    TakenRows takeRows(const std::function<bool(const Row&)>& take);
     QString recordName(int tag) const;
     QString recordId(int tag) const;
     void setTexts(int row, const QString& text, const QString& detail);
@@ -134,16 +145,13 @@ private:
     void allChanged(int role);
 
     std::vector<Row> rows_;
-    std::vector<std::pair<QString, QString>> own_;
+    std::vector<OwnTexts> own_;
     const TPOIList* records_ = nullptr;
     int updateDepth_ = 0;
-    bool enabled_ = true;
-    int tag_ = 0;
+    int sortMode_ = 0;
 };
 
-// Keeps a list's update bracket open for a scope, also when an exception leaves it. Closing it also
-// closes every bracket opened inside it and left open, such as the one a reader leaves for its
-// caller, so the list is shown again on every path.
+// Keeps a list's update bracket open for a scope, also when an exception leaves it.
 class TUpdateBracket {
 public:
     explicit TUpdateBracket(TCheckList& list) : list_(list), depth_(list.UpdateDepth()) { list_.BeginUpdate(); }
@@ -159,3 +167,14 @@ private:
     TCheckList& list_;
     int depth_;
 };
+
+// The record an item shows: the one at the item's tag. Raises a PinmarqError for a tag outside the list.
+TPOIData RecordOfItem(const TListItem& item, const TPOIList& records);
+
+// Appends a checked item showing `name` and `detail` and its record, whose strings are the texts in
+// the system code page. Returns the new item.
+TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
+                 qint64 lat);
+// The same for record strings at hand, when the item's texts are exactly what they give.
+TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, QByteArrayView id, qint64 long_,
+                       qint64 lat);

@@ -97,17 +97,6 @@ private:
 
 } // namespace
 
-int CompareNames(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = upperAscii(a[i].unicode());
-        const char16_t y = upperAscii(b[i].unicode());
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 void SortByAppearance(TCheckList& list) {
     std::vector<std::pair<int, int>> byTag(size_t(list.Count()));
     for (int row = 0; row < list.Count(); ++row)

@@ -1,4 +1,6 @@
 #include "checklist.h"
+#include "codepage.h"
+#include "listorder.h"
 #include "error.h"
 #include "poidata.h"
 
@@ -70,7 +72,7 @@ TEST(CheckList, SortMovesRowsWithTheirMarksAndReportsTheLayout) {
     side.add("a", false);
     side.add("b", true);
     Recorder rec(side.list);
-    side.list.Sort([](const TListItem& x, const TListItem& y) { return x.Text().compare(y.Text()); });
+    SortByName(side.list);
     EXPECT_EQ(side.texts(), QStringLiteral("abc"));
     EXPECT_FALSE(side.list.Item(0).Checked());
     EXPECT_EQ(side.list.Item(2).Tag(), 0);
@@ -114,32 +116,101 @@ TEST(CheckList, PassesTheModelTester) {
     QAbstractItemModelTester tester(&side.list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (const char* n : {"d", "b", "c", "a", "e"})
         side.add(n, true);
-    side.list.Sort([](const TListItem& x, const TListItem& y) { return x.Text().compare(y.Text()); });
+    SortByName(side.list);
     side.list.CheckUnpaired({true, false, true});
     EXPECT_EQ(side.list.CheckedCount(), 3); // records 1, 3 and 4
     std::vector<bool> remove{false, true, false, true, false};
     const std::vector<int> newTag = side.records.DeleteWhere(remove);
-    side.list.DeleteTagged(remove, newTag);
+    TCheckList::TakenRows taken = side.list.DeleteTagged(remove, newTag);
     EXPECT_EQ(side.texts(), QStringLiteral("cde"));
+    EXPECT_EQ(taken.positions, (std::vector<int>{0, 1}));
     side.list.Item(0).setText(QStringLiteral("own"));
-    EXPECT_TRUE(side.list.Item(0).HasOwnTexts());
+    EXPECT_NE(side.list.OwnTextsAt(0), nullptr);
     side.list.Item(0).setText(QStringLiteral("c")); // the record's text again: nothing of its own
-    EXPECT_FALSE(side.list.Item(0).HasOwnTexts());
+    EXPECT_EQ(side.list.OwnTextsAt(0), nullptr);
+    side.list.setTagOrder(0, {2, 0, 1});
+    EXPECT_EQ(side.texts(), QStringLiteral("ecd"));
+    side.list.Fill(&side.records, {{1, QStringLiteral("shown"), QStringLiteral("as read")}});
+    EXPECT_EQ(side.texts(), QStringLiteral("dshowne"));
+    EXPECT_EQ(side.list.CheckedCount(), 3);
     side.list.Clear();
 }
 
-TEST(CheckList, EnabledAndSortModeAndFlags) {
+// What a delete takes out goes back exactly: positions, tags, check marks and texts of their own.
+TEST(CheckList, TakenRowsGoBackWhereTheyWere) {
+    Side side;
+    for (const char* n : {"d", "b", "c", "a", "e"})
+        side.add(n, false);
+    side.list.Item(1).setText(QStringLiteral("B!"));
+    SortByName(side.list); // a, B!, c, d, e
+    side.list.Item(1).setChecked(true);
+    side.list.Item(3).setChecked(true);
+    const std::vector<int> before = side.list.Tags();
+    std::vector<bool> remove(5);
+    remove[size_t(side.list.TagAt(1))] = remove[size_t(side.list.TagAt(3))] = true;
+    const std::vector<int> newTag = side.records.DeleteWhere(remove);
+    TCheckList::TakenRows taken = side.list.DeleteTagged(remove, newTag);
+    EXPECT_EQ(side.texts(), QStringLiteral("ace"));
+    // Undoing: the records go back to their old indexes, so the kept rows get their old tags.
+    std::vector<int> oldTag;
+    for (size_t i = 0; i < remove.size(); ++i)
+        if (!remove[i])
+            oldTag.push_back(int(i));
+    for (const char* n : {"b", "d"})
+        side.records.Add(QByteArrayView(n), {}, 0, 0); // stand-ins; only the tags matter here
+    side.list.PutBackRows(std::move(taken), oldTag);
+    EXPECT_EQ(side.list.Tags(), before);
+    EXPECT_EQ(side.list.Item(1).Text(), QStringLiteral("B!"));
+    EXPECT_TRUE(side.list.Item(1).Checked());
+    EXPECT_TRUE(side.list.Item(3).Checked());
+    EXPECT_EQ(side.list.CheckedCount(), 2);
+}
+
+TEST(CheckList, SortModeFlagsAndAccessibleTexts) {
     Side side;
     side.add("x", true);
+    side.list.Item(0).setDetail(QStringLiteral("id-1"));
     TCheckList& list = side.list;
-    bool reported = true;
-    QObject::connect(&list, &TCheckList::enabledChanged, [&](bool e) { reported = e; });
     EXPECT_TRUE(list.flags(list.index(0)).testFlag(Qt::ItemIsEnabled));
-    list.setEnabled(false);
-    EXPECT_FALSE(reported);
-    EXPECT_FALSE(list.Enabled());
-    EXPECT_FALSE(list.flags(list.index(0)).testFlag(Qt::ItemIsEnabled));
     EXPECT_TRUE(list.flags(list.index(0)).testFlag(Qt::ItemIsUserCheckable));
-    list.setTag(1);
-    EXPECT_EQ(list.Tag(), 1);
+    EXPECT_EQ(list.data(list.index(0), Qt::AccessibleTextRole).toString(), QStringLiteral("x"));
+    EXPECT_EQ(list.data(list.index(0), Qt::AccessibleDescriptionRole).toString(), QStringLiteral("id-1"));
+    list.setSortMode(1);
+    EXPECT_EQ(list.SortMode(), 1);
+}
+
+TEST(RecordOfItem, TagOutsideTheListRaisesAReadableError) {
+    TCheckList lv;
+    TPOIList records;
+    AddPOI(lv, records, QStringLiteral("A"), QString(), 0, 0);
+    for (int tag : {-1, 1, 100}) {
+        const TListItem item = lv.Add(tag, false);
+        try {
+            RecordOfItem(item, records);
+            ADD_FAILURE() << "no error for tag " << tag;
+        } catch (const PinmarqError& e) {
+            EXPECT_TRUE(e.text().contains(QString::number(tag))) << e.what();
+        }
+    }
+}
+
+// Removing records in the middle keeps every link: the following items' tags move down.
+TEST(RecordOfItem, LinksSurviveRemovalAndSorting) {
+    TCheckList lv;
+    TPOIList records;
+    lv.setRecords(&records);
+    for (const char* n : {"d", "b", "c", "a"})
+        AddPOI(lv, records, QString::fromLatin1(n), QString(), 0, 0);
+    SortByName(lv);
+    std::vector<bool> remove{false, true, false, false}; // "b"
+    lv.DeleteTagged(remove, records.DeleteWhere(remove));
+    ASSERT_EQ(lv.Count(), 3);
+    QStringList shown;
+    for (int i = 0; i < lv.Count(); ++i) {
+        const TListItem item = lv.Item(i);
+        shown << item.Text();
+        EXPECT_EQ(To8Bit(item.Text()), RecordOfItem(item, records).name);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(lv.Item(0).Tag(), records.Count() - 1);
 }
