@@ -2,6 +2,7 @@
 #include "codepage.h"
 #include "fchangename.h"
 #include "langstore.h"
+#include "checklist.h"
 #include "poidata.h"
 
 #include <QApplication>

@@ -1,15 +1,42 @@
-// The window's list commands on long lists: the results equal the written loops (see the tests);
-// these measure that they take time in proportion to the lengths.
+// The window's list commands on long lists, as the window runs them: each change a step on the POI
+// list's history, and its undo. The results equal the written loops (see the tests); these measure
+// that they take time in proportion to the lengths.
 #include "bench_data.h"
 #include "codepage.h"
 #include "listcommands.h"
 #include "listorder.h"
+#include "mainstate.h"
 #include "poi_fixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
+
+// Says yes to everything and chooses no files.
+struct Yes : TMessages, TFileChooser {
+    void Warning(const QString&) override {}
+    void Information(const QString&) override {}
+    bool Confirm(const QString&) override { return true; }
+    void ErrorReport(const QString&) override {}
+    SaveAnswer AskToSave(const QString&) override { return SaveAnswer::Discard; }
+    QString OpenFile(const TFileDialogSpec&) override { return {}; }
+    QString SaveFile(const TFileDialogSpec&, const QString&) override { return {}; }
+};
+
+// A window state whose side holds `count` POIs named by SyntheticNames, all checked.
+struct Window {
+    Yes yes;
+    TMainState s{yes, yes};
+    void fill(TSide& side, int count) {
+        BenchSide filled;
+        FillSide(filled, count);
+        side.records = std::make_unique<TPOIList>(std::move(filled.records));
+        side.list.Fill(side.records.get());
+        side.loaded = true;
+        s.EnableButtons();
+    }
+};
 
 // `count` POIs named "POI <n>" with identifier "id<n>", from `first` on.
 void fill(BenchSide& side, int first, int count) {
@@ -35,26 +62,49 @@ void CompareLists(benchmark::State& state) {
 }
 BENCHMARK(CompareLists)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A POI list of `n` shown by name with every other row checked.
+std::unique_ptr<Window> halfChecked(int n) {
+    auto w = std::make_unique<Window>();
+    w->fill(w->s.POI, n);
+    w->s.lSortPOINameClick();
+    for (int row = 0; row < n; row += 2)
+        w->s.POI.list.setCheckedAt(row, false, false);
+    return w;
+}
+
 // Every other POI checked, the list shown by name.
 void DeleteChecked(benchmark::State& state) {
     SetSystemCodePage(1252);
-    const int n = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto side = std::make_unique<BenchSide>();
-        FillSide(*side, n);
-        ::SortByName(side->lv);
-        for (int row = 0; row < n; row += 2)
-            side->lv.setCheckedAt(row, false, false);
+        auto w = halfChecked(int(state.range(0)));
         state.ResumeTiming();
-        DeleteCheckedPOIs(side->lv, side->records);
+        w->s.bDeleteClick();
         state.PauseTiming();
-        benchmark::DoNotOptimize(side->records.Count());
-        side.reset();
+        benchmark::DoNotOptimize(w->s.POI.records->Count());
+        w.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(DeleteChecked)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The undo of that delete: 100,000 POIs go back to their places in records and rows.
+void UndoDelete(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = halfChecked(int(state.range(0)));
+        w->s.bDeleteClick();
+        state.ResumeTiming();
+        w->s.History.undo();
+        state.PauseTiming();
+        if (w->s.POI.records->Count() != state.range(0))
+            state.SkipWithError("unexpected result");
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(UndoDelete)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void SortByName(benchmark::State& state) {
     SetSystemCodePage(1252);
@@ -69,25 +119,35 @@ void SortByName(benchmark::State& state) {
 }
 BENCHMARK(SortByName)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-void CopyChecked(benchmark::State& state) {
+// Every input entry copied into a new POI list; with `undo`, the copy taken back.
+void copy(benchmark::State& state, bool undo) {
     SetSystemCodePage(1252);
     const int n = int(state.range(0));
-    BenchSide from;
-    FillSide(from, n);
     for (auto _ : state) {
         state.PauseTiming();
-        from.lv.CheckAll();
-        auto to = std::make_unique<BenchSide>();
+        auto w = std::make_unique<Window>();
+        w->fill(w->s.Dump, n);
+        if (undo)
+            w->s.bCopyClick();
         state.ResumeTiming();
-        to->lv.BeginUpdate();
-        CopyCheckedPOIs(from.lv, &from.records, to->lv, to->records);
-        to->lv.EndUpdate();
+        if (undo)
+            w->s.History.undo();
+        else
+            w->s.bCopyClick();
         state.PauseTiming();
-        benchmark::DoNotOptimize(to->records.Count());
-        to.reset();
+        if (w->s.Dump.list.CheckedCount() != (undo ? n : 0))
+            state.SkipWithError("unexpected result");
+        w.reset();
         state.ResumeTiming();
     }
 }
+void CopyChecked(benchmark::State& state) {
+    copy(state, false);
+}
+void UndoCopy(benchmark::State& state) {
+    copy(state, true);
+}
 BENCHMARK(CopyChecked)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoCopy)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -226,18 +226,21 @@ std::vector<int> TCheckList::Tags() const {
 }
 
 void TCheckList::setTagOrder(int first, const std::vector<int>& tags) {
-    if (tags.empty())
+    if (tags.empty() || first < 0 || size_t(first) + tags.size() > rows_.size())
         return;
     // Rows of one tag are told apart by their order, which is kept.
-    std::vector<int> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
     std::unordered_map<int, std::vector<int>> rowsOfTag;
     for (size_t i = 0; i < tags.size(); ++i)
         rowsOfTag[rows_[size_t(first) + i].tag].push_back(first + int(i));
+    std::vector<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
     std::unordered_map<int, size_t> used;
     for (size_t i = 0; i < tags.size(); ++i) {
-        const std::vector<int>& candidates = rowsOfTag.at(tags[i]);
-        order[size_t(first) + i] = candidates.at(used[tags[i]]++);
+        const auto it = rowsOfTag.find(tags[i]);
+        size_t& next = used[tags[i]];
+        if (it == rowsOfTag.end() || next >= it->second.size())
+            return; // the rows were put in another order meanwhile; that order stays
+        order[size_t(first) + i] = it->second[next++];
     }
     Permute(order);
 }
@@ -264,6 +267,17 @@ void TCheckList::setOwnTexts(int row, const QString& text, const QString& detail
         own_.emplace_back(text, detail);
         r.own = quint32(own_.size());
     }
+}
+
+void TCheckList::setOwnTextsAt(int row, const std::optional<OwnTexts>& own) {
+    Row& r = rows_[size_t(row)];
+    if (own) {
+        setOwnTexts(row, own->first, own->second);
+    } else if (r.own) {
+        own_[r.own - 1] = {};
+        r.own = 0;
+    }
+    rowChanged(row, Qt::DisplayRole);
 }
 
 // Texts that match the record's are not kept: the item shows the record's again.

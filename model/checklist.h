@@ -94,7 +94,7 @@ public:
     // Gives every row the tag `newTag` maps its tag to, then puts the rows back at their positions.
     void PutBackRows(TakenRows rows, const std::vector<int>& newTag = {});
     // The tags in row order, and rows put into the order of `tags` between `first` and
-    // `first + tags.size()` (those rows hold exactly these tags).
+    // `first + tags.size()`; nothing changes unless those rows hold exactly these tags.
     std::vector<int> Tags() const;
     void setTagOrder(int first, const std::vector<int>& tags);
     // Raw access by row, without range checks, for loops over every row.
@@ -106,6 +106,8 @@ public:
     // The texts an item has of its own, or nullptr when it shows its record's.
     const OwnTexts* OwnTextsAt(int row) const;
     void setOwnTexts(int row, const QString& text, const QString& detail);
+    // Gives the row these texts of its own, or shows its record's again without; views learn of it.
+    void setOwnTextsAt(int row, const std::optional<OwnTexts>& own);
 
     QString TextAt(int row) const;
     QString DetailAt(int row) const;

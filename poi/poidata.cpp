@@ -107,6 +107,53 @@ std::vector<int> TPOIList::DeleteWhere(const std::vector<bool>& remove) {
     return newIndex;
 }
 
+TPOIList::Taken TPOIList::TakeWhere(const std::vector<bool>& remove, std::vector<int>& newIndex) {
+    Taken taken;
+    newIndex.assign(slots_.size(), -1);
+    size_t kept = 0;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (i < remove.size() && remove[i]) {
+            taken.indexes_.push_back(int(i));
+            taken.slots_.push_back(slots_[i]);
+        } else {
+            newIndex[i] = int(kept);
+            slots_[kept++] = slots_[i];
+        }
+    }
+    slots_.resize(kept);
+    return taken;
+}
+
+TPOIList::Taken TPOIList::TakeFrom(int first) {
+    Taken taken;
+    first = std::clamp(first, 0, Count());
+    for (int i = first; i < Count(); ++i)
+        taken.indexes_.push_back(i);
+    taken.slots_.assign(slots_.begin() + first, slots_.end());
+    slots_.resize(size_t(first));
+    return taken;
+}
+
+std::vector<int> TPOIList::PutBack(Taken taken) {
+    std::vector<int> newIndex(slots_.size());
+    std::vector<Slot> merged;
+    merged.reserve(slots_.size() + taken.slots_.size());
+    size_t next = 0;
+    for (size_t t = 0; t < taken.slots_.size(); ++t) {
+        while (merged.size() < size_t(taken.indexes_[t]) && next < slots_.size()) {
+            newIndex[next] = int(merged.size());
+            merged.push_back(slots_[next++]);
+        }
+        merged.push_back(taken.slots_[t]);
+    }
+    while (next < slots_.size()) {
+        newIndex[next] = int(merged.size());
+        merged.push_back(slots_[next++]);
+    }
+    slots_ = std::move(merged);
+    return newIndex;
+}
+
 void TPOIList::Clear() {
     slots_.clear();
     slots_.shrink_to_fit();

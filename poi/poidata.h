@@ -27,6 +27,8 @@ struct TOptions {
 // in one vector, and their strings live in large blocks that never move, so a slot points at its
 // bytes. Replacing a string appends the new bytes and leaves the old ones unused until the list goes.
 class TPOIList {
+    struct Slot;
+
 public:
     TPOIList();
     ~TPOIList();
@@ -51,6 +53,26 @@ public:
     // Removes the records whose flag is set and returns, for every old index, the new one (-1 for
     // a removed record). The others keep their order.
     std::vector<int> DeleteWhere(const std::vector<bool>& remove);
+
+    // Records taken out with their places, to be put back later (undo). They keep pointing at this
+    // list's storage, which never gives bytes back while the list lives, so they go back only into
+    // the list they came from, and cost no copy of their strings.
+    class Taken {
+    public:
+        int Count() const { return int(indexes_.size()); }
+        const std::vector<int>& Indexes() const { return indexes_; } // ascending, before the taking
+
+    private:
+        friend class TPOIList;
+        std::vector<int> indexes_;
+        std::vector<Slot> slots_;
+    };
+    // Like DeleteWhere, keeping what it removes; `newIndex` receives the mapping.
+    Taken TakeWhere(const std::vector<bool>& remove, std::vector<int>& newIndex);
+    // Takes out every record from `first` on.
+    Taken TakeFrom(int first);
+    // Puts taken records back at their indexes and returns, for every index before, the new one.
+    std::vector<int> PutBack(Taken taken);
     void Clear();
     void Reserve(int count) { slots_.reserve(size_t(count)); }
 

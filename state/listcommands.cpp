@@ -48,39 +48,13 @@ void CompareRecordLists(TCheckList& poiList, const TPOIList* pois, TCheckList& d
     dumpList.CheckUnpaired(dumpPaired);
 }
 
-void DeleteCheckedPOIs(TCheckList& list, TPOIList& records) {
-    std::vector<bool> remove(size_t(records.Count()));
-    bool any = false;
+std::vector<bool> CheckedRecords(const TCheckList& list, const TPOIList& records) {
+    std::vector<bool> checked(size_t(records.Count()));
     for (int row = 0; row < list.Count(); ++row) {
         if (!list.CheckedAt(row))
             continue;
-        records.At(list.TagAt(row)); // a tag outside the list is an error, before anything changes
-        remove[size_t(list.TagAt(row))] = true;
-        any = true;
+        records.At(list.TagAt(row)); // range check
+        checked[size_t(list.TagAt(row))] = true;
     }
-    if (!any)
-        return;
-    const std::vector<int> newTag = records.DeleteWhere(remove);
-    list.DeleteTagged(remove, newTag);
-}
-
-void CopyCheckedPOIs(TCheckList& fromList, const TPOIList* fromRecords, TCheckList& toList, TPOIList& toRecords) {
-    toList.setRecords(&toRecords);
-    const TPOIList none; // without records every item's tag is out of range
-    const TPOIList& source = fromRecords ? *fromRecords : none;
-    const int count = fromList.Count();
-    bool unchecked = false;
-    for (int row = 0; row < count; ++row) {
-        if (!fromList.CheckedAt(row))
-            continue;
-        const TPOIData record = RecordOfItem(fromList.Item(row), source);
-        fromList.setCheckedAt(row, false, false);
-        unchecked = true;
-        const int tag = toRecords.Add(record.name, record.id, record.long_, record.lat);
-        const TListItem item = toList.Add(tag, false);
-        if (const auto* own = fromList.OwnTextsAt(row))
-            toList.setOwnTexts(item.Index(), own->first, own->second);
-    }
-    if (unchecked)
-        fromList.ChecksChanged();
+    return checked;
 }

@@ -1,28 +1,33 @@
 #include "mainstate.h"
 
+#include "codepage.h"
 #include "error.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
 #include "listcommands.h"
 #include "listorder.h"
+#include "poicommands.h"
+#include "unsavedchanges.h"
 
 namespace {
 
-const QString lvJson = QStringLiteral("lvJson");
-const QString lvPOI = QStringLiteral("lvPOI");
-
 // The controls EnableButtons sets, and which flag each follows.
 enum class Rule { DumpLoaded, DumpAndPOIList, POILoaded };
-const std::pair<const char*, Rule> enablingRule[] = {
-    {"lvJson", Rule::DumpLoaded},        {"bAllJSON", Rule::DumpLoaded},
-    {"bNoneJSON", Rule::DumpLoaded},     {"bCopy", Rule::DumpLoaded},
-    {"bSortJSONOrder", Rule::DumpLoaded}, {"bSortJSONName", Rule::DumpLoaded},
-    {"bCompare", Rule::DumpAndPOIList},  {"lvPOI", Rule::POILoaded},
-    {"bAllPOI", Rule::POILoaded},        {"bNonePOI", Rule::POILoaded},
-    {"bClearPOI", Rule::POILoaded},      {"bDelete", Rule::POILoaded},
-    {"bSave", Rule::POILoaded},          {"bEditPOI", Rule::POILoaded},
-    {"lSortPOIOrder", Rule::POILoaded},  {"lSortPOIName", Rule::POILoaded},
-};
+Rule ruleOf(TControl c) {
+    switch (c) {
+    case TControl::lvJson:
+    case TControl::bAllJSON:
+    case TControl::bNoneJSON:
+    case TControl::bCopy:
+    case TControl::bSortJSONOrder:
+    case TControl::bSortJSONName:
+        return Rule::DumpLoaded;
+    case TControl::bCompare:
+        return Rule::DumpAndPOIList;
+    default:
+        return Rule::POILoaded;
+    }
+}
 
 } // namespace
 
@@ -41,36 +46,56 @@ void TSide::renewRecords() {
 
 TMainState::TMainState(TMessages& messages, TFileChooser& files)
     : Now(&SaveGPXTime), messages_(messages), files_(files) {
-    for (const auto& [name, rule] : enablingRule)
-        enabled_[QString::fromLatin1(name)] = false;
     // The lists are enabled at start, before anything is loaded.
-    enabled_[lvJson] = true;
-    enabled_[lvPOI] = true;
+    enabled_[size_t(TControl::lvJson)] = true;
+    enabled_[size_t(TControl::lvPOI)] = true;
 }
 
-bool TMainState::Enabled(const QString& control) const {
-    const auto it = enabled_.find(control);
-    return it != enabled_.end() && it->second;
+void TMainState::FormCreate() {
+    Dump.loaded = false;
+    POI.loaded = false;
+    Options = TOptions{};
 }
 
 void TMainState::EnableButtons() {
-    for (const auto& [name, rule] : enablingRule) {
-        bool on = false;
-        switch (rule) {
+    for (size_t i = 0; i < ControlCount; ++i) {
+        switch (ruleOf(TControl(i))) {
         case Rule::DumpLoaded:
-            on = Dump.loaded;
+            enabled_[i] = Dump.loaded;
             break;
         case Rule::DumpAndPOIList:
-            on = Dump.loaded && POI.records;
+            enabled_[i] = Dump.loaded && POI.records;
             break;
         case Rule::POILoaded:
-            on = POI.loaded;
+            enabled_[i] = POI.loaded;
             break;
         }
-        enabled_[QString::fromLatin1(name)] = on;
     }
-    Dump.list.setEnabled(enabled_[lvJson]);
-    POI.list.setEnabled(enabled_[lvPOI]);
+}
+
+void TMainState::Run(TAction action) {
+    switch (action) {
+    case TAction::OpenDump:
+        return bOpenClick();
+    case TAction::CopyToPOI:
+        return bCopyClick();
+    case TAction::OpenPOI:
+        return bPOIClick();
+    case TAction::SavePOIs:
+        bSaveClick();
+        return;
+    case TAction::DeletePOIs:
+        return bDeleteClick();
+    case TAction::Undo:
+        return History.undo();
+    case TAction::Redo:
+        return History.redo();
+    }
+}
+
+void TMainState::showPOIList() {
+    POI.setCount();
+    EnableButtons();
 }
 
 TFileDialogSpec TMainState::DumpOpenDialog() {
@@ -90,21 +115,22 @@ TFileDialogSpec TMainState::POISaveDialog() {
 }
 
 bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
+    side.list.Fill(side.records.get()); // the side's old list goes, whatever comes of the new one
     const TFileFormat* format = FormatForFile(fileName);
     if (!format || (poiSide && !format->poiSideReader)) {
         messages_.Warning(QStringLiteral("rsUnknwonExtLoad"));
-        side.list.BeginUpdate();
-        side.list.Clear();
         return false;
     }
     try {
-        const TLoadResult result = format->reader(side.list, *side.records, fileName);
+        TReadResult result = format->reader(fileName);
+        *side.records = std::move(result.records);
+        side.list.Fill(side.records.get(), result.shown);
         if (result.damaged)
             messages_.Warning(QStringLiteral("rsDamaged"));
         return result.loaded;
     } catch (const std::exception& e) {
-        // What the reader added before the error stays; the open ends as a failed load, so the
-        // window never shows controls or a count for data that is gone.
+        // The open ends as a failed load with an empty list, so the window never shows controls or
+        // a count for data that is gone.
         messages_.ErrorReport(ErrorText(e));
         return false;
     }
@@ -113,7 +139,7 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
 void TMainState::pressOrder(TSide& side) {
     side.orderPressed = true;
     side.namePressed = false;
-    side.list.setTag(0);
+    side.list.setSortMode(0);
 }
 
 void TMainState::bOpenClick() {
@@ -125,6 +151,7 @@ void TMainState::bOpenClick() {
 void TMainState::OpenDumpFile(const QString& fileName) {
     Dump.label = fileName;
     TUpdateBracket bracket(Dump.list); // views do not look at the list while its records are replaced
+    ++Dump.generation;
     Dump.renewRecords();
     const bool loaded = load(Dump, fileName, false);
     CompareLists();
@@ -132,21 +159,46 @@ void TMainState::OpenDumpFile(const QString& fileName) {
     Dump.loaded = loaded;
     EnableButtons();
     pressOrder(Dump);
-    setCount(Dump);
+    Dump.setCount();
+}
+
+bool TMainState::CanClose() {
+    if (!POIChanged())
+        return true;
+    switch (messages_.AskToSave(UnsavedChangesQuestion(Language))) {
+    case TMessages::SaveAnswer::Save:
+        // A cancelled or failed save loses nothing: the window stays.
+        return bSaveClick();
+    case TMessages::SaveAnswer::Discard:
+        return true;
+    case TMessages::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TMainState::ConfirmReplacePOIList() {
+    return CanClose() && (!POI.records || messages_.Confirm(QStringLiteral("rsOpenPOI")));
 }
 
 void TMainState::bPOIClick() {
-    if (POI.records && !messages_.Confirm(QStringLiteral("rsOpenPOI")))
+    if (!ConfirmReplacePOIList())
         return;
     const QString file = files_.OpenFile(POIOpenDialog());
     if (!file.isEmpty())
         OpenPOIFile(file);
 }
 
+void TMainState::AskAndOpenPOIFile(const QString& fileName) {
+    if (ConfirmReplacePOIList())
+        OpenPOIFile(fileName);
+}
+
 void TMainState::OpenPOIFile(const QString& fileName) {
     POI.label = fileName;
-    POIChanged = false;
+    History.clear(); // a new list starts a new history, clean
     TUpdateBracket bracket(POI.list);
+    ++POI.generation;
     POI.renewRecords();
     const bool loaded = load(POI, fileName, true);
     bracket.Close();
@@ -154,7 +206,7 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     EnableButtons();
     pressOrder(POI);
     CompareLists();
-    setCount(POI);
+    POI.setCount();
 }
 
 void TMainState::bAllJSONClick() {
@@ -180,54 +232,27 @@ void TMainState::CompareLists() {
 void TMainState::bCopyClick() {
     if (!messages_.Confirm(QStringLiteral("rsCopyPOIs")))
         return;
-    if (!POI.records) {
-        if (!messages_.Confirm(QStringLiteral("rsCreatePOI")))
-            return;
-        POI.renewRecords();
-        POI.list.Clear();
-        POI.loaded = true;
-        EnableButtons();
-    }
-    {
-        TUpdateBracket bracket(POI.list);
-        const int before = POI.list.Count();
-        CopyCheckedPOIs(Dump.list, Dump.records.get(), POI.list, *POI.records);
-        POIChanged = POIChanged || POI.list.Count() != before;
-    }
-    pressOrder(POI);
-    setCount(POI);
+    if (!POI.records && !messages_.Confirm(QStringLiteral("rsCreatePOI")))
+        return;
+    History.push(new TCopyStep(*this));
 }
 
 void TMainState::bDeleteClick() {
     if (!messages_.Confirm(QStringLiteral("rsDeletePOIs")))
         return;
-    if (POI.records) {
-        const int before = POI.list.Count();
-        DeleteCheckedPOIs(POI.list, *POI.records);
-        POIChanged = POIChanged || POI.list.Count() != before;
-    }
-    setCount(POI);
+    History.push(new TDeleteStep(*this));
+    POI.setCount();
 }
 
 void TMainState::bClearPOIClick() {
     if (!messages_.Confirm(QStringLiteral("rsClearPOIs")))
         return;
-    {
-        TUpdateBracket bracket(POI.list);
-        POI.list.setRecords(nullptr);
-        POI.records.reset();
-        POI.label.clear();
-        POI.list.Clear();
-    }
-    POIChanged = false;
-    setCount(POI);
-    POI.loaded = false;
-    EnableButtons();
+    History.push(new TClearStep(*this));
 }
 
 // A toggle sets the mode first, then the pressed states, then sorts; a pressed toggle sorts again.
 void TMainState::sortBy(TSide& side, bool byName) {
-    side.list.setTag(byName ? 1 : 0);
+    side.list.setSortMode(byName ? 1 : 0);
     side.orderPressed = !byName;
     side.namePressed = byName;
     Sort(side);
@@ -250,47 +275,72 @@ void TMainState::lSortPOINameClick() {
 }
 
 void TMainState::Sort(TSide& side) {
-    if (side.list.Tag() != 0)
+    if (side.list.SortMode() != 0)
         SortByName(side.list);
     else
         SortByAppearance(side.list);
 }
 
-void TMainState::bSaveClick() {
+bool TMainState::bSaveClick() {
     if (!POI.records || POI.records->IsEmpty()) {
         messages_.Information(QStringLiteral("rsNoPOISave"));
-        return;
+        return false;
     }
     const QString file = files_.SaveFile(POISaveDialog(), POI.label);
     if (file.isEmpty())
-        return;
+        return false;
     POI.label = file;
     const TPOIBounds bounds = POIBounds(*POI.records);
     const TFileFormat* format = FormatForFile(file);
     if (!format || !format->CanWrite()) {
         messages_.Warning(QStringLiteral("rsUnknownExt"));
-        return;
+        return false;
     }
     format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
-    POIChanged = false;
+    History.setClean();
+    return true;
+}
+
+TEditChoice TMainState::EditChoice() const {
+    const int checked = POI.list.CheckedCount();
+    if (checked == 1)
+        return TEditChoice::SinglePOI;
+    return checked >= 2 ? TEditChoice::Rename : TEditChoice::Nothing;
 }
 
 void TMainState::EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog) {
     const int row = POI.list.FirstChecked();
     if (row < 0 || !POI.records)
         return;
+    const int tag = POI.list.TagAt(row);
     TPOIFields fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));
     if (!dialog(fields))
         return;
-    StoreFields(POI.list, *POI.records, row, fields);
-    POIChanged = true;
-    Sort(POI);
+    TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
+    const TStoredFields stored = StoredFields(fields);
+    change.after = {stored.name, stored.id, stored.long_, stored.lat, std::nullopt};
+    History.push(new TRecordsStep(*this, TStepKind::Edit, {change}));
 }
 
 void TMainState::ChangeNames(const QString& pattern) {
     if (!POI.records)
         return;
-    ApplyRename(POI.list, *POI.records, pattern);
-    POIChanged = true;
-    Sort(POI);
+    std::vector<TRecordsStep::Change> changes;
+    for (int row = 0; row < POI.list.Count(); ++row) {
+        if (!POI.list.CheckedAt(row))
+            continue;
+        const int tag = POI.list.TagAt(row);
+        TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
+        change.after = change.before;
+        const QString name = ApplyPattern(pattern, POI.list.TextAt(row));
+        const QString detail = POI.list.DetailAt(row);
+        change.after.name = To8Bit(name);
+        // The item shows the name as typed, also where the code page lost characters.
+        if (From8Bit(change.after.name) == name && From8Bit(change.after.id) == detail)
+            change.after.own.reset();
+        else
+            change.after.own = TCheckList::OwnTexts{name, detail};
+        changes.push_back(std::move(change));
+    }
+    History.push(new TRecordsStep(*this, TStepKind::Rename, std::move(changes)));
 }

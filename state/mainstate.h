@@ -1,14 +1,17 @@
 #pragma once
 
+#include "actions.h"
 #include "checklist.h"
+#include "controls.h"
 #include "dialogs.h"
 #include "poidata.h"
 #include "poiedits.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QUndoStack>
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 
 // The text of an error for the error report: a PinmarqError's own, or what the exception says.
@@ -24,17 +27,26 @@ struct TSide {
     QString count = QStringLiteral("0"); // lcJSON / lcPOI
     bool orderPressed = false;        // the pane's "Appearance" toggle
     bool namePressed = false;         // the pane's "Name" toggle
+    // Counts the lists this side has shown, so that a step taken back can tell whether the list it
+    // changed is still there.
+    int generation = 0;
 
     // Drops the records and puts a new, empty list in their place, shown by the list.
     void renewRecords();
+    void setCount() { count = QString::number(list.Count()); }
 };
 
+// What the edit button does with the checked POIs.
+enum class TEditChoice { Nothing, SinglePOI, Rename };
+
 // The window's state and its commands, without widgets: both sides, the loaded flags, the enabled
-// state of the controls, the sort toggles and the labels. The window binds its widgets to this and
-// shows what it holds after every command; messages and file choosers come in through interfaces.
+// state of the controls, the sort toggles, the labels and the history of changes to the POI list.
+// The window binds its widgets to this and shows what it holds after every command; messages and
+// file choosers come in through interfaces.
 //
-// Method names are those of the window's handlers. Commands let errors they do not handle escape;
-// the window reports them.
+// Method names are those of the window's handlers. Asking comes first; every change to the POI
+// list is then one undoable step on `History`. Commands let errors they do not handle escape; the
+// window reports them.
 class TMainState {
 public:
     TMainState(TMessages& messages, TFileChooser& files);
@@ -42,16 +54,21 @@ public:
     TSide Dump; // the input side: lvJson
     TSide POI;  // the POI side: lvPOI
     TOptions Options;
-    // The POI list holds changes that were not saved: copied, deleted, edited or renamed POIs since
-    // it was loaded, created or last saved.
-    bool POIChanged = false;
+    // Every change to the POI list since it was opened; its clean state is the list as last opened
+    // or saved.
+    QUndoStack History;
     // The moment a GPX file is stamped with.
     std::function<QDateTime()> Now;
+    // The window's language ("de", "en", "fr"), for the texts that are not in the translation tables.
+    QString Language = QStringLiteral("en");
 
-    // Enabled state of the controls that EnableButtons sets, by control name; the design state
-    // until the first call.
-    bool Enabled(const QString& control) const;
-    const std::map<QString, bool>& EnabledStates() const { return enabled_; }
+    // The POI list holds changes that were not saved.
+    bool POIChanged() const { return POI.records && !History.isClean(); }
+
+    bool Enabled(TControl control) const { return enabled_[size_t(control)]; }
+
+    // The state a window starts in, before anything is loaded.
+    void FormCreate();
 
     // Open commands: the file dialog, then the file.
     void bOpenClick();
@@ -59,6 +76,8 @@ public:
     // The open commands after their dialog.
     void OpenDumpFile(const QString& fileName);
     void OpenPOIFile(const QString& fileName);
+    // Opens a file on the POI side without the dialog (a dropped file): asks first, as the button does.
+    void AskAndOpenPOIFile(const QString& fileName);
 
     void bAllJSONClick();
     void bNoneJSONClick();
@@ -76,29 +95,44 @@ public:
     void lSortPOINameClick();
     void Sort(TSide& side);
 
-    void bSaveClick();
+    // Saves the POI list; true when it was written.
+    bool bSaveClick();
 
+    // Which dialog the edit button opens for the checked POIs.
+    TEditChoice EditChoice() const;
     // Edits the first checked POI: `dialog` gets its fields and returns true when they were
     // confirmed; then the record takes them and the list is sorted again.
     void EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog);
     // Renames the checked POIs by the pattern and sorts the list again.
     void ChangeNames(const QString& pattern);
 
+    // Whether the window may close: asks to save unsaved changes first, and saves when told to.
+    bool CanClose();
+    // Whether work on the POI list may be replaced: the same question as closing, then the one
+    // about replacing the list. False leaves everything as it is.
+    bool ConfirmReplacePOIList();
+
     void EnableButtons();
+
+    // Runs the command behind an action. The history's steps are taken only while no command is
+    // under way (a dialog of one is open).
+    void Run(TAction action);
 
     static TFileDialogSpec DumpOpenDialog();
     static TFileDialogSpec POIOpenDialog();
     static TFileDialogSpec POISaveDialog();
 
+    // For the commands on the history.
+    void pressOrder(TSide& side);
+    void showPOIList(); // count and controls after the POI list changed
+
 private:
     // Reads the file into the side with the reader its extension selects; a reader's error is
     // reported and counts as a failed load. False also for an extension without a reader.
     bool load(TSide& side, const QString& fileName, bool poiSide);
-    void setCount(TSide& side) { side.count = QString::number(side.list.Count()); }
-    void pressOrder(TSide& side);
     void sortBy(TSide& side, bool byName);
 
     TMessages& messages_;
     TFileChooser& files_;
-    std::map<QString, bool> enabled_;
+    std::array<bool, ControlCount> enabled_{};
 };

@@ -1,5 +1,8 @@
 #include "fmain.h"
 
+#include "historytexts.h"
+#include "poicommands.h"
+
 #include "anchoredpane.h"
 #include "fchangename.h"
 #include "feditpoi.h"
@@ -7,10 +10,11 @@
 #include "qtdialogs.h"
 #include "shellwindows.h"
 #include "systemlanguage.h"
-#include "unsavedchanges.h"
 #include "widgetnames.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QGuiApplication>
@@ -188,13 +192,18 @@ void TMain::buildControls() {
     QWidget* previous = nullptr;
     lvJson_ = buildPane(pDump_, dumpDesign, state_->Dump.list, previous);
     lvPOI_ = buildPane(pPOI_, poiDesign, state_->POI.list, previous);
-    findChild<QPushButton*>(QStringLiteral("bSearch"))->setVisible(false);
+    if (auto* search = pPOI_->findChild<QPushButton*>(QStringLiteral("bSearch")))
+        search->setVisible(false);
 }
 
 // Both panes alike: the open button and the file's path, the sort row with the count, the list, and
 // the command buttons below it; keyboard focus goes through them in that order.
 TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, TCheckList& model,
                                QWidget*& previous) {
+    auto remember = [this](QWidget* w) {
+        if (const auto control = ControlNamed(w->objectName()))
+            controls_[size_t(*control)] = w;
+    };
     auto chain = [&previous](QWidget* w) {
         if (previous)
             setTabOrder(previous, w);
@@ -212,6 +221,13 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     QPushButton* byOrder = makeButton(pane, buttons[1]);
     QPushButton* byName = makeButton(pane, buttons[2]);
     QLabel* count = makeLabel(pane, design.count, QStringLiteral("0"), {288, 40, 48, 25}, rightTop, Qt::AlignRight);
+    const bool input = pane == pDump_;
+    labels_[input ? 0 : 1] = path;
+    labels_[input ? 2 : 3] = count;
+    toggles_[input ? 0 : 2] = byOrder;
+    toggles_[input ? 1 : 3] = byName;
+    remember(byOrder);
+    remember(byName);
     for (QLabel* l : {path, count})
         ExcludeFromTranslation(l); // the program sets these texts itself
     auto* list = Named(new TPOIListView(pane), design.list);
@@ -219,29 +235,128 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     list->setModel(&model);
     list->setSelectionMode(design.selection);
     pane->place(list, {8, 71, 329, 338}, allEdges);
+    remember(list);
     for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
                        static_cast<QWidget*>(list)})
         chain(w);
-    for (const ButtonRow& row : buttons.subspan(3))
-        chain(makeButton(pane, row));
+    for (const ButtonRow& row : buttons.subspan(3)) {
+        QPushButton* b = makeButton(pane, row);
+        remember(b);
+        chain(b);
+    }
     return list;
 }
 
 void TMain::buildMenu() {
-    QMenu* mAbout = Named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
-    mAbout->menuAction()->setObjectName(QStringLiteral("mAboutAction"));
+    mEdit_ = Named(menuBar()->addMenu(EditMenuTitle(MyLang.Language())), "mEdit");
+    mEdit_->menuAction()->setObjectName(QStringLiteral("mEditAction"));
+    mAbout_ = Named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
+    mAbout_->menuAction()->setObjectName(QStringLiteral("mAboutAction"));
     const struct {
         const char* name;
         const char* text;
         int icon;
-    } items[] = {{"mInfo", "Info", 13}, {"mHelp", "Help", 12}, {"mNewVersion", "Check for New Version", 14}};
+        void (TMain::*handler)();
+    } items[] = {{"mInfo", "Info", 13, &TMain::ShowInfo},
+                 {"mHelp", "Help", 12, &TMain::ShowHelp},
+                 {"mNewVersion", "Check for New Version", 14, &TMain::mNewVersionClick}};
     for (const auto& item : items) {
-        QAction* a = mAbout->addAction(ButtonList(item.icon), QString::fromUtf8(item.text));
+        QAction* a = mAbout_->addAction(ButtonList(item.icon), QString::fromUtf8(item.text));
         a->setObjectName(QLatin1StringView(item.name));
+        connect(a, &QAction::triggered, this, item.handler);
     }
-    connect(findChild<QAction*>(QStringLiteral("mInfo")), &QAction::triggered, this, &TMain::ShowInfo);
-    connect(findChild<QAction*>(QStringLiteral("mHelp")), &QAction::triggered, this, &TMain::ShowHelp);
-    connect(findChild<QAction*>(QStringLiteral("mNewVersion")), &QAction::triggered, this, &TMain::mNewVersionClick);
+    buildActions(mEdit_);
+}
+
+// Every action from the one table: the history's in the Edit menu, each list's keys on its list.
+// A list's keys are its own (Qt::WidgetShortcut), so a letter runs the command and goes no further:
+// the list's type-ahead search never sees it.
+void TMain::buildActions(QMenu* edit) {
+    for (const TActionRow& row : ActionTable()) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1StringView(row.name));
+        if (row.textKey)
+            a->setText(MyLang.Getressource(QString::fromUtf8(row.textKey)));
+        const TAction id = row.id;
+        connect(a, &QAction::triggered, this, [this, id] { run([this, id] { state_->Run(id); }); });
+        actions_[size_t(id)] = a;
+        switch (row.scope) {
+        case TActionScope::Window: {
+            QList<QKeySequence> keys;
+            for (const char* key : row.keys)
+                keys << QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText);
+            a->setShortcuts(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+            edit->addAction(a);
+            break;
+        }
+        case TActionScope::InputList:
+        case TActionScope::POIList:
+            a->setShortcutContext(Qt::WidgetShortcut);
+            (row.scope == TActionScope::InputList ? lvJson_ : lvPOI_)->addAction(a);
+            break;
+        }
+    }
+    updateListKeys();
+    connect(&state_->History, &QUndoStack::indexChanged, this, [this] { showHistory(); });
+    connect(&state_->History, &QUndoStack::cleanChanged, this, [this] { showHistory(); });
+    showHistory();
+}
+
+// A list's key counts whatever modifiers are held, as long as a letter stays small; a modifier that
+// is a button's mnemonic (Alt+C for "&Copy to POI") stays the button's, so no key means two things.
+void TMain::updateListKeys() {
+    QList<QKeySequence> mnemonics;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
+            mnemonics << m;
+    const Qt::KeyboardModifiers modifierSets[] = {
+        Qt::NoModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier,
+        Qt::ControlModifier | Qt::AltModifier, Qt::ControlModifier | Qt::MetaModifier,
+        Qt::AltModifier | Qt::MetaModifier, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier};
+    for (const TActionRow& row : ActionTable()) {
+        if (row.scope == TActionScope::Window)
+            continue;
+        QList<QKeySequence> keys;
+        for (const char* key : row.keys) {
+            const QKeyCombination base = QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText)[0];
+            const bool letter = base.key() >= Qt::Key_A && base.key() <= Qt::Key_Z;
+            for (Qt::KeyboardModifiers m : modifierSets) {
+                for (bool shift : {false, true}) {
+                    if (shift && letter)
+                        continue; // a capital letter is not the key
+                    const QKeySequence k(QKeyCombination(m | (shift ? Qt::ShiftModifier : Qt::NoModifier), base.key()));
+                    if (!mnemonics.contains(k))
+                        keys << k;
+                }
+            }
+        }
+        actions_[size_t(row.id)]->setShortcuts(keys);
+    }
+}
+
+void TMain::showHistory() {
+    const QUndoStack& h = state_->History;
+    const QString language = MyLang.Language();
+    auto stepText = [&language](const QUndoCommand* c) {
+        const auto* step = dynamic_cast<const TPOIStep*>(c);
+        return step ? step->Text(language) : QString();
+    };
+    QAction* undo = actions_[size_t(TAction::Undo)];
+    QAction* redo = actions_[size_t(TAction::Redo)];
+    undo->setEnabled(h.canUndo());
+    redo->setEnabled(h.canRedo());
+    undo->setText(UndoText(h.canUndo() ? stepText(h.command(h.index() - 1)) : QString(), language));
+    redo->setText(RedoText(h.canRedo() ? stepText(h.command(h.index())) : QString(), language));
+    if (mEdit_)
+        mEdit_->setTitle(EditMenuTitle(language));
+    // The desktop's convention: the file's name first, then the program's; "*" while unsaved.
+    const QString& file = state_->POI.label;
+    if (!file.isEmpty() && state_->POI.records)
+        setWindowTitle(QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 Pinmarq"));
+    else
+        setWindowTitle(state_->POIChanged() ? QStringLiteral("Pinmarq[*]") : QStringLiteral("Pinmarq"));
+    setWindowModified(state_->POIChanged());
 }
 
 void TMain::connectHandlers() {
@@ -260,19 +375,18 @@ void TMain::connectHandlers() {
         {"bSortJSONName", &TMainState::bSortJSONNameClick},
         {"lSortPOIOrder", &TMainState::lSortPOIOrderClick},
         {"lSortPOIName", &TMainState::lSortPOINameClick},
-        {"bSave", &TMainState::bSaveClick},
     };
     for (const auto& handler : handlers) {
         auto* button = findChild<QPushButton*>(QLatin1StringView(handler.first));
         const auto command = handler.second;
         connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
     }
-    connect(findChild<QPushButton*>(QStringLiteral("bEditPOI")), &QPushButton::clicked, this, &TMain::bEditPOIClick);
+    connect(static_cast<QPushButton*>(Control(TControl::bSave)), &QPushButton::clicked, this, &TMain::bSaveClick);
+    connect(static_cast<QPushButton*>(Control(TControl::bEditPOI)), &QPushButton::clicked, this,
+            &TMain::bEditPOIClick);
 }
 
 void TMain::createKeyboardShortcuts() {
-    lvJson_->installEventFilter(this);
-    lvPOI_->installEventFilter(this);
     // Files dropped on a pane open on its side. The panes take them rather than the lists, which
     // are disabled while their side holds nothing and would then refuse the drop.
     for (QWidget* pane : {static_cast<QWidget*>(pDump_), static_cast<QWidget*>(pPOI_)}) {
@@ -309,7 +423,7 @@ void TMain::bCopyClick() {
 }
 
 void TMain::bSaveClick() {
-    run(&TMainState::bSaveClick);
+    run([this] { state_->bSaveClick(); });
 }
 
 void TMain::bDeleteClick() {
@@ -317,10 +431,10 @@ void TMain::bDeleteClick() {
 }
 
 void TMain::bEditPOIClick() {
-    const int checked = state_->POI.list.CheckedCount();
-    if (checked == 1 && EditPOI) {
+    const TEditChoice choice = state_->EditChoice();
+    if (choice == TEditChoice::SinglePOI && EditPOI) {
         run([this] { state_->EditSinglePOI([this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
-    } else if (checked >= 2) {
+    } else if (choice == TEditChoice::Rename) {
         run([this] {
             TChangeName ChangeName(state_->POI.list, MyLang, this);
             if (ChangeName.exec() == QDialog::Accepted)
@@ -349,30 +463,20 @@ void TMain::OpenDumpFile(const QString& fileName) {
 }
 
 void TMain::OpenPOIFile(const QString& fileName) {
-    run([this, fileName] {
-        if (state_->POI.records && !messages_->Confirm(QStringLiteral("rsOpenPOI")))
-            return;
-        state_->OpenPOIFile(fileName);
-    });
+    run([this, fileName] { state_->AskAndOpenPOIFile(fileName); });
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
-    if (state_->POIChanged && state_->POI.records) {
-        switch (messages_->AskToSave(UnsavedChangesQuestion(MyLang.Language()))) {
-        case TMessages::SaveAnswer::Save:
-            run(&TMainState::bSaveClick);
-            if (state_->POIChanged) { // the save was cancelled or failed: nothing is lost
-                event->ignore();
-                return;
-            }
-            break;
-        case TMessages::SaveAnswer::Discard:
-            break;
-        case TMessages::SaveAnswer::Cancel:
-            event->ignore();
-            return;
-        }
+    bool close = false;
+    run([this, &close] {
+        state_->Language = MyLang.Language();
+        close = state_->CanClose();
+    });
+    if (!close) {
+        event->ignore();
+        return;
     }
+    state_->History.clear(); // closing ends the history
     QMainWindow::closeEvent(event);
 }
 
@@ -396,22 +500,19 @@ bool TMain::dropFile(QObject* pane, QEvent* event) {
 }
 
 void TMain::ShowState() {
-    for (const auto& [name, enabled] : state_->EnabledStates())
-        if (auto* w = findChild<QWidget*>(name))
-            w->setEnabled(enabled);
+    for (size_t i = 0; i < ControlCount; ++i)
+        if (controls_[i])
+            controls_[i]->setEnabled(state_->Enabled(TControl(i)));
     const TMainState& s = *state_;
-    const std::pair<const char*, const QString*> labels[] = {
-        {"lOpen", &s.Dump.label}, {"lPOI", &s.POI.label}, {"lcJSON", &s.Dump.count}, {"lcPOI", &s.POI.count}};
-    for (const auto& [name, text] : labels) {
-        auto* label = findChild<QLabel*>(QLatin1StringView(name));
-        label->setText(*text);
-        label->setToolTip(*text);
+    const QString* texts[] = {&s.Dump.label, &s.POI.label, &s.Dump.count, &s.POI.count};
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i]->setText(*texts[i]);
+        labels_[i]->setToolTip(*texts[i]);
     }
-    const std::pair<const char*, bool> toggles[] = {
-        {"bSortJSONOrder", s.Dump.orderPressed}, {"bSortJSONName", s.Dump.namePressed},
-        {"lSortPOIOrder", s.POI.orderPressed},   {"lSortPOIName", s.POI.namePressed}};
-    for (const auto& [name, pressed] : toggles)
-        findChild<QPushButton*>(QLatin1StringView(name))->setChecked(pressed);
+    const bool pressed[] = {s.Dump.orderPressed, s.Dump.namePressed, s.POI.orderPressed, s.POI.namePressed};
+    for (size_t i = 0; i < toggles_.size(); ++i)
+        toggles_[i]->setChecked(pressed[i]);
+    showHistory();
 }
 
 void TMain::FormCreate(const std::optional<QString>& language, const QString& version) {
@@ -422,23 +523,24 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
             // A language that cannot be applied is passed over; English follows below.
         }
     }
-    state_->Dump.loaded = false;
-    state_->POI.loaded = false;
-    state_->Options = TOptions{};
+    state_->FormCreate();
     if (!MyLang.HasTable(MyLang.Language()))
         MyLang.SelectLanguage(QStringLiteral("en"));
+    state_->Language = MyLang.Language();
+    mAbout_->setTitle(MyLang.Getressource(QStringLiteral("mAbout")));
     const std::pair<const char*, const char*> menuTexts[] = {
-        {"mAbout", "mAbout"}, {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};
-    for (const auto& [name, key] : menuTexts) {
-        const QString text = MyLang.Getressource(QLatin1StringView(key));
-        if (name == std::string_view("mAbout"))
-            findChild<QMenu*>(QStringLiteral("mAbout"))->setTitle(text);
-        else
-            findChild<QAction*>(QLatin1StringView(name))->setText(text);
-    }
+        {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};
+    for (const auto& [name, key] : menuTexts)
+        if (auto* a = mAbout_->findChild<QAction*>(QLatin1StringView(name)))
+            a->setText(MyLang.Getressource(QLatin1StringView(key)));
+    for (const TActionRow& row : ActionTable())
+        if (row.textKey)
+            actions_[size_t(row.id)]->setText(MyLang.Getressource(QString::fromUtf8(row.textKey)));
     VersionString = version;
     for (auto* pane : {pDump_, pPOI_})
         pane->relayout(); // translated texts may need wider buttons
+    updateListKeys(); // the translated buttons' mnemonics
+    showHistory();
     if (!EditPOI)
         EditPOI = new TEditPOI(MyLang, this);
 }
@@ -476,40 +578,10 @@ void TMain::showEvent(QShowEvent* event) {
     }
 }
 
-// The keys of both lists in one place. A letter counts by the character it types; modifiers are not
-// looked at, so Ctrl+O, which types a control character, counts as "o" too.
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
         (watched == pDump_ || watched == pPOI_))
         return dropFile(watched, event) || QMainWindow::eventFilter(watched, event);
-    if (event->type() != QEvent::KeyPress || (watched != lvJson_ && watched != lvPOI_))
-        return QMainWindow::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QString character = key->text();
-    if (character.size() == 1 && character[0].unicode() < 0x20 && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
-        const bool capital = key->modifiers() & Qt::ShiftModifier;
-        character = QChar(char16_t((capital ? u'A' : u'a') + (key->key() - Qt::Key_A)));
-    }
-    if (watched == lvJson_)
-        lvJsonKeyDown(key->key(), character);
-    else
-        lvPOIKeyDown(key->key(), character);
-    return false; // the list still gets the key
-}
-
-void TMain::lvJsonKeyDown(int key, const QString& character) {
-    if (key == Qt::Key_F5 || character == u"c")
-        run(&TMainState::bCopyClick);
-    else if (character == u"o")
-        run(&TMainState::bOpenClick);
-}
-
-void TMain::lvPOIKeyDown(int key, const QString& character) {
-    if (key == Qt::Key_Delete)
-        run(&TMainState::bDeleteClick);
-    else if (character == u"o")
-        run(&TMainState::bPOIClick);
-    else if (character == u"s")
-        run(&TMainState::bSaveClick);
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "mainstate.h"
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,9 @@ public:
     // Opens a file on the POI side as the open button does, without the file dialog.
     void OpenPOIFile(const QString& fileName);
 
+    // The window's own widgets, by the control they are.
+    QWidget* Control(TControl control) const { return controls_[size_t(control)]; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -79,12 +83,13 @@ private:
     void buildMenu();
     void connectHandlers();
     void createKeyboardShortcuts();
+    void buildActions(QMenu* edit);
+    void updateListKeys();
+    void showHistory();
     void run(void (TMainState::*command)());
     void run(const std::function<void()>& command);
     bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
-    void lvJsonKeyDown(int key, const QString& character);
-    void lvPOIKeyDown(int key, const QString& character);
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
@@ -95,6 +100,12 @@ private:
     TAnchoredPane* pPOI_ = nullptr;
     TPOIListView* lvJson_ = nullptr;
     TPOIListView* lvPOI_ = nullptr;
+    std::array<QWidget*, ControlCount> controls_{};
+    std::array<QLabel*, 4> labels_{};          // lOpen, lPOI, lcJSON, lcPOI
+    std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName
+    std::array<QAction*, 7> actions_{};        // by TAction
+    QMenu* mEdit_ = nullptr;
+    QMenu* mAbout_ = nullptr;
     TShellWindows* shell_ = nullptr;
     bool placed_ = false;
 };

@@ -129,7 +129,7 @@ TEST(CheckList, PassesTheModelTester) {
     side.list.Item(0).setText(QStringLiteral("c")); // the record's text again: nothing of its own
     EXPECT_EQ(side.list.OwnTextsAt(0), nullptr);
     side.list.setTagOrder(0, {2, 0, 1});
-    EXPECT_EQ(side.texts(), QStringLiteral("ecd"));
+    EXPECT_EQ(side.texts(), QStringLiteral("edc"));
     side.list.Fill(&side.records, {{1, QStringLiteral("shown"), QStringLiteral("as read")}});
     EXPECT_EQ(side.texts(), QStringLiteral("dshowne"));
     EXPECT_EQ(side.list.CheckedCount(), 3);

@@ -37,12 +37,19 @@ struct Window {
     // The enabled controls, by name, in the order of the enabling table.
     QStringList enabled() const {
         QStringList on;
-        for (const auto& [name, state] : s.EnabledStates())
-            if (state)
-                on << name;
+        for (size_t i = 0; i < ControlCount; ++i)
+            if (s.Enabled(TControl(i)))
+                on << QString::fromLatin1(ControlName(TControl(i)));
         return on;
     }
 };
+
+// Whether the control of that name is enabled; a name that is no control fails the test.
+bool enabled(const TMainState& s, const QString& name) {
+    const std::optional<TControl> control = ControlNamed(name);
+    EXPECT_TRUE(control) << name.toStdString();
+    return control && s.Enabled(*control);
+}
 
 // What a side shows in display order: each item's text, "+" when checked, "-" when not.
 QString shown(TSide& side) {
@@ -146,9 +153,9 @@ TEST(OpenCommands, EachExtensionSelectsItsReaderOnEachSide) {
         EXPECT_EQ(w.messages.take(),
                   c.poiSide ? QStringList() : QStringList{QStringLiteral("warning rsUnknwonExtLoad")});
         // A POI list exists now, loaded or not: Compare follows the input side alone.
-        EXPECT_EQ(w.s.Enabled(QStringLiteral("bCompare")), c.inputSide);
+        EXPECT_EQ(enabled(w.s, QStringLiteral("bCompare")), c.inputSide);
         for (const QString& control : poiControls)
-            EXPECT_EQ(w.s.Enabled(control), c.poiSide) << control.toStdString();
+            EXPECT_EQ(enabled(w.s, control), c.poiSide) << control.toStdString();
         if (c.inputSide && c.poiSide) { // the same entries on both sides: nothing lacks a counterpart
             EXPECT_EQ(shown(w.s.POI), QStringLiteral("Alpha- Beta-"));
         }
@@ -190,8 +197,8 @@ TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
     EXPECT_FALSE(w.s.Dump.loaded);
     EXPECT_FALSE(w.s.Dump.list.Updating());
     for (const QString& control : dumpControls)
-        EXPECT_FALSE(w.s.Enabled(control)) << control.toStdString();
-    EXPECT_FALSE(w.s.Enabled(QStringLiteral("bCompare")));
+        EXPECT_FALSE(enabled(w.s, control)) << control.toStdString();
+    EXPECT_FALSE(enabled(w.s, QStringLiteral("bCompare")));
     EXPECT_EQ(shown(w.s.POI), QStringLiteral("A+")); // compared again with the empty input list
 
     const QString broken = w.dir.write(QStringLiteral("broken.gpx"), "<gpx><wpt lat=\"1\" lon=\"2\"><name>X");
@@ -200,7 +207,7 @@ TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
     EXPECT_TRUE(w.messages.take().last().startsWith(QStringLiteral("error ")));
     EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
     EXPECT_FALSE(w.s.POI.loaded);
-    EXPECT_FALSE(w.s.Enabled(QStringLiteral("lvPOI")));
+    EXPECT_FALSE(enabled(w.s, QStringLiteral("lvPOI")));
 }
 
 TEST(OpenCommands, DamagedOV2FileIsReportedOnceAfterReading) {
@@ -224,7 +231,7 @@ TEST(OpenCommands, OpeningResetsTheSortToggles) {
     EXPECT_TRUE(w.s.Dump.namePressed && !w.s.Dump.orderPressed);
     w.openDump(file);
     EXPECT_TRUE(w.s.Dump.orderPressed && !w.s.Dump.namePressed);
-    EXPECT_EQ(w.s.Dump.list.Tag(), 0);
+    EXPECT_EQ(w.s.Dump.list.SortMode(), 0);
     EXPECT_EQ(shown(w.s.Dump), QStringLiteral("b+ a+"));
 }
 
@@ -245,7 +252,7 @@ TEST(ListCommands, CopyAsksAndCreatesTheList) {
     EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- B-"));
     EXPECT_EQ(shown(w.s.Dump), QStringLiteral("A- B-"));
     EXPECT_EQ(w.s.POI.count, QStringLiteral("2"));
-    EXPECT_TRUE(w.s.Enabled(QStringLiteral("bCompare")) && w.s.Enabled(QStringLiteral("bSave")));
+    EXPECT_TRUE(enabled(w.s, QStringLiteral("bCompare")) && enabled(w.s, QStringLiteral("bSave")));
     EXPECT_EQ(w.s.POI.label, QString());
     // The same entry again: a second, equal POI.
     w.s.Dump.list.Item(0).setChecked(true);
@@ -268,7 +275,7 @@ TEST(ListCommands, CopyFromAListSortedByNameAppendsInThatOrder) {
         EXPECT_EQ(w.s.POI.list.Item(row).Tag(), row);
     // The copy shows load order on the toggles without sorting again.
     EXPECT_TRUE(w.s.POI.orderPressed && !w.s.POI.namePressed);
-    EXPECT_EQ(w.s.POI.list.Tag(), 0);
+    EXPECT_EQ(w.s.POI.list.SortMode(), 0);
     expectLinked(w.s.POI);
 }
 
@@ -294,7 +301,7 @@ TEST(ListCommands, DeleteFromAListSortedByNameRemovesExactlyTheCheckedRecords) {
     w.s.bAllPOIClick();
     w.s.bDeleteClick();
     EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
-    EXPECT_TRUE(w.s.POI.records && w.s.POI.loaded && w.s.Enabled(QStringLiteral("lvPOI")));
+    EXPECT_TRUE(w.s.POI.records && w.s.POI.loaded && enabled(w.s, QStringLiteral("lvPOI")));
     w.s.bSaveClick();
     EXPECT_EQ(w.messages.take().last(), QStringLiteral("information rsNoPOISave"));
     EXPECT_TRUE(w.files.log.filter(QStringLiteral("save")).isEmpty());
@@ -313,8 +320,8 @@ TEST(ListCommands, ClearDropsTheListAndTheNextCopyAsksAgain) {
     EXPECT_FALSE(w.s.POI.loaded);
     EXPECT_EQ(w.s.POI.label, QString());
     EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
-    EXPECT_FALSE(w.s.Enabled(QStringLiteral("bCompare")));
-    EXPECT_FALSE(w.s.Enabled(QStringLiteral("lvPOI")));
+    EXPECT_FALSE(enabled(w.s, QStringLiteral("bCompare")));
+    EXPECT_FALSE(enabled(w.s, QStringLiteral("lvPOI")));
     EXPECT_TRUE(w.s.POI.namePressed); // the toggles stay
     w.s.bCompareClick();
     EXPECT_EQ(shown(w.s.Dump), QStringLiteral("A+"));
@@ -347,9 +354,7 @@ TEST(SaveCommand, DispatchesOnTheChosenNameAndSavesEveryPOI) {
     EXPECT_EQ(w.messages.take(), QStringList());
     // The name the unknown extension left in lPOI is proposed again.
     EXPECT_EQ(w.files.log.last(), QStringLiteral("save Please select a filename to save the POIs ") + noExtension);
-    TCheckList lv;
-    TPOIList records;
-    ReadOV2(TempDir::read(ov2), lv, records);
+    const TPOIList records = ReadOV2(TempDir::read(ov2)).records;
     ASSERT_EQ(records.Count(), 2); // unchecked too, in record order
     EXPECT_EQ(records[0].name, QByteArray("A"));
     w.files.answers = {w.dir.path(QStringLiteral("again.gpx"))};

@@ -46,10 +46,13 @@ struct Window {
     }
     QString text(const char* label) { return control<QLabel>(label)->text(); }
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
-    void key(const char* list, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
+    // A key pressed in a list, as a user does: the list has the focus, shortcuts come first.
+    void key(const char* list, int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* w = control(list);
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(w, &press);
+        main.activateWindow();
+        QApplication::setActiveWindow(&main);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key(key), modifiers);
     }
 };
 
@@ -181,29 +184,28 @@ TEST(MainWindow, KeysOfBothLists) {
     const struct {
         const char* list;
         int key;
-        const char* text;
         Qt::KeyboardModifiers modifiers;
         const char* expected; // what the command asked first, or "" when nothing ran
     } cases[] = {
-        {"lvJson", Qt::Key_O, "o", {}, "open Please select your mydrive backup file"},
-        {"lvJson", Qt::Key_O, "O", Qt::ShiftModifier, ""},
-        {"lvJson", Qt::Key_O, "\x0f", Qt::ControlModifier, "open Please select your mydrive backup file"},
-        {"lvJson", Qt::Key_C, "c", {}, "confirm rsCopyPOIs"},
-        {"lvJson", Qt::Key_F5, "", {}, "confirm rsCopyPOIs"},
-        {"lvJson", Qt::Key_S, "s", {}, ""},
-        {"lvJson", Qt::Key_Delete, "", {}, ""},
-        {"lvPOI", Qt::Key_O, "o", {}, "open Please select your poi file"},
-        {"lvPOI", Qt::Key_O, "O", Qt::ShiftModifier, ""},
-        {"lvPOI", Qt::Key_S, "s", {}, "information rsNoPOISave"},
-        {"lvPOI", Qt::Key_Delete, "", {}, "confirm rsDeletePOIs"},
-        {"lvPOI", Qt::Key_C, "c", {}, ""},
-        {"lvPOI", Qt::Key_F5, "", {}, ""},
+        {"lvJson", Qt::Key_O, {}, "open Please select your mydrive backup file"},
+        {"lvJson", Qt::Key_O, Qt::ShiftModifier, ""},
+        {"lvJson", Qt::Key_O, Qt::ControlModifier, "open Please select your mydrive backup file"},
+        {"lvJson", Qt::Key_C, {}, "confirm rsCopyPOIs"},
+        {"lvJson", Qt::Key_F5, {}, "confirm rsCopyPOIs"},
+        {"lvJson", Qt::Key_S, {}, ""},
+        {"lvJson", Qt::Key_Delete, {}, ""},
+        {"lvPOI", Qt::Key_O, {}, "open Please select your poi file"},
+        {"lvPOI", Qt::Key_O, Qt::ShiftModifier, ""},
+        {"lvPOI", Qt::Key_S, {}, "information rsNoPOISave"},
+        {"lvPOI", Qt::Key_Delete, {}, "confirm rsDeletePOIs"},
+        {"lvPOI", Qt::Key_C, {}, ""},
+        {"lvPOI", Qt::Key_F5, {}, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.list) + " " + c.text + " " + std::to_string(c.key));
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.key) + " " + std::to_string(c.modifiers.toInt()));
         Window w;
         w.messages.answers = {false, false};
-        w.key(c.list, c.key, QString::fromLatin1(c.text), c.modifiers);
+        w.key(c.list, c.key, c.modifiers);
         const QStringList asked = w.files.log + w.messages.log;
         EXPECT_EQ(asked.value(0), QString::fromLatin1(c.expected));
     }
@@ -257,11 +259,12 @@ TEST(EditPOI, OneCheckedPOIIsEditedInFull) {
         const char* shown;          // the item afterwards: text|detail
         qint64 long_;
         qint64 lat;
+        bool changed; // an OK that stores what the record holds changes nothing
     } cases[] = {
-        {"unchanged", nullptr, qQNaN(), nullptr, "Caf\u00e9|x1", 1340495, -5252001},
-        {"out of range", nullptr, 500, nullptr, "Caf\u00e9|x1", 18000000, -5252001},
-        {"not in the code page", "\u0141\u00f3d\u017a  ", qQNaN(), "", "?\u00f3d?|", 1340495, -5252001},
-        {"empty", "", qQNaN(), "", "|", 1340495, -5252001},
+        {"unchanged", nullptr, qQNaN(), nullptr, "Caf\u00e9|x1", 1340495, -5252001, false},
+        {"out of range", nullptr, 500, nullptr, "Caf\u00e9|x1", 18000000, -5252001, true},
+        {"not in the code page", "\u0141\u00f3d\u017a  ", qQNaN(), "", "?\u00f3d?|", 1340495, -5252001, true},
+        {"empty", "", qQNaN(), "", "|", 1340495, -5252001, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +294,8 @@ TEST(EditPOI, OneCheckedPOIIsEditedInFull) {
         EXPECT_EQ(r.long_, c.long_);
         EXPECT_EQ(r.lat, c.lat);
         EXPECT_TRUE(w.poi().list.Item(1).Checked());
-        EXPECT_EQ(w.main.State().POIChanged, true);
+        EXPECT_EQ(w.main.State().POIChanged(), c.changed);
+        EXPECT_EQ(w.main.isWindowModified(), c.changed);
     }
 }
 
@@ -305,7 +309,7 @@ TEST(EditPOI, CancelChangesNothingAndTheListIsSortedAgain) {
     });
     w.click("bEditPOI");
     EXPECT_EQ(w.texts(), "b| c|");
-    EXPECT_FALSE(w.main.State().POIChanged);
+    EXPECT_FALSE(w.main.State().POIChanged());
     whenModal([](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("eName")->setText("zzz");
         QTest::mouseClick(dialog->findChild<QPushButton*>("bOK"), Qt::LeftButton);

@@ -1,0 +1,68 @@
+#include "historytexts.h"
+
+namespace {
+
+enum Language { De, En, Fr };
+
+Language of(const QString& language) {
+    if (language == u"de")
+        return De;
+    if (language == u"fr")
+        return Fr;
+    return En;
+}
+
+// One text per language; "%n" stands for the count, "%s" for the plural ending where the count is
+// not one.
+struct Texts {
+    const char16_t* de;
+    const char16_t* en;
+    const char16_t* fr;
+};
+
+const Texts stepTexts[] = {
+    {u"%n POI%s kopieren", u"Copy %n POI%s", u"copier %n POI"},
+    {u"%n POI%s löschen", u"Delete %n POI%s", u"supprimer %n POI"},
+    {u"POI-Liste leeren", u"Clear the POI list", u"vider la liste des POI"},
+    {u"POI bearbeiten", u"Edit POI", u"modifier le POI"},
+    {u"%n POI%s umbenennen", u"Rename %n POI%s", u"renommer %n POI"},
+};
+
+QString pick(const Texts& t, const QString& language) {
+    switch (of(language)) {
+    case De:
+        return QString::fromUtf16(t.de);
+    case Fr:
+        return QString::fromUtf16(t.fr);
+    case En:
+        break;
+    }
+    return QString::fromUtf16(t.en);
+}
+
+QString prefixed(const Texts& plain, const Texts& withStep, const QString& step, const QString& language) {
+    return step.isEmpty() ? pick(plain, language) : pick(withStep, language).arg(step);
+}
+
+} // namespace
+
+QString StepText(TStepKind kind, int count, const QString& language) {
+    QString text = pick(stepTexts[int(kind)], language);
+    text.replace(QStringLiteral("%n"), QString::number(count));
+    text.replace(QStringLiteral("%s"), count == 1 ? QString() : QStringLiteral("s"));
+    return text;
+}
+
+QString UndoText(const QString& step, const QString& language) {
+    return prefixed({u"Rückgängig", u"Undo", u"Annuler"}, {u"Rückgängig: %1", u"Undo %1", u"Annuler : %1"}, step,
+                    language);
+}
+
+QString RedoText(const QString& step, const QString& language) {
+    return prefixed({u"Wiederholen", u"Redo", u"Rétablir"}, {u"Wiederholen: %1", u"Redo %1", u"Rétablir : %1"}, step,
+                    language);
+}
+
+QString EditMenuTitle(const QString& language) {
+    return pick({u"&Bearbeiten", u"&Edit", u"É&dition"}, language);
+}

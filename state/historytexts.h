@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What a step on the POI list's history did, for the Edit menu's texts.
+enum class TStepKind { Copy, Delete, Clear, Edit, Rename };
+
+// The step as the Edit menu names it, in the window's language ("de", "en", "fr"; English
+// otherwise): "Delete 3 POIs", "3 POIs löschen", "supprimer 3 POI". Not one of the translation
+// table's keys, which stay as shipped.
+QString StepText(TStepKind kind, int count, const QString& language);
+// The menu entries: "Undo Delete 3 POIs", or plain "Undo" when there is nothing to take back.
+QString UndoText(const QString& step, const QString& language);
+QString RedoText(const QString& step, const QString& language);
+// The Edit menu's title.
+QString EditMenuTitle(const QString& language);

@@ -1,0 +1,258 @@
+#include "poicommands.h"
+
+#include "listcommands.h"
+#include "mainstate.h"
+
+#include <algorithm>
+
+#include <limits>
+#include <unordered_set>
+
+namespace {
+
+// For every tag, the row that shows it (-1 for none).
+std::vector<int> rowsOfTags(const TCheckList& list, int tagCount) {
+    std::vector<int> rows(size_t(std::max(tagCount, 0)), -1);
+    for (int row = 0; row < list.Count(); ++row) {
+        const int tag = list.TagAt(row);
+        if (tag >= 0 && tag < tagCount)
+            rows[size_t(tag)] = row;
+    }
+    return rows;
+}
+
+} // namespace
+
+TPOIStep::TPOIStep(TMainState& state, TStepKind kind) : s_(state), kind_(kind) {
+    setText(StepText(kind, 0, QStringLiteral("en")));
+}
+
+void TPOIStep::setCount(int count) {
+    count_ = count;
+    setText(StepText(kind_, count, QStringLiteral("en")));
+}
+
+TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {
+    TOrderChange change;
+    const std::vector<int> before = side.list.Tags();
+    state.Sort(side);
+    const std::vector<int> after = side.list.Tags();
+    size_t first = 0;
+    while (first < before.size() && before[first] == after[first])
+        ++first;
+    size_t end = before.size();
+    while (end > first && before[end - 1] == after[end - 1])
+        --end;
+    change.first = int(first);
+    change.before.assign(before.begin() + qsizetype(first), before.begin() + qsizetype(end));
+    change.after.assign(after.begin() + qsizetype(first), after.begin() + qsizetype(end));
+    return change;
+}
+
+void TCopyStep::redo() {
+    TSide& poi = s_.POI;
+    TSide& dump = s_.Dump;
+    if (!done_) {
+        created_ = !poi.records;
+        loadedBefore_ = poi.loaded;
+        orderPressed_ = poi.orderPressed;
+        namePressed_ = poi.namePressed;
+        sortMode_ = poi.list.SortMode();
+        dumpGeneration_ = dump.generation;
+    }
+    if (created_) {
+        if (createdList_)
+            poi.records = std::move(createdList_);
+        else
+            poi.records = std::make_unique<TPOIList>();
+        poi.list.setRecords(poi.records.get());
+        poi.list.Clear();
+        poi.loaded = true;
+    }
+    {
+        TUpdateBracket bracket(poi.list);
+        poi.list.setRecords(poi.records.get());
+        if (!done_) {
+            first_ = poi.records->Count();
+            const TPOIList none; // without records every item's tag is out of range
+            const TPOIList& source = dump.records ? *dump.records : none;
+            for (int row = 0; row < dump.list.Count(); ++row) {
+                if (!dump.list.CheckedAt(row))
+                    continue;
+                const TPOIData record = RecordOfItem(dump.list.Item(row), source);
+                const int tag = poi.records->Add(record.name, record.id, record.long_, record.lat);
+                const TListItem item = poi.list.Add(tag, false);
+                const TCheckList::OwnTexts* own = dump.list.OwnTextsAt(row);
+                if (own)
+                    poi.list.setOwnTexts(item.Index(), own->first, own->second);
+                own_.push_back(own ? std::optional(*own) : std::nullopt);
+                uncheckedTags_.push_back(dump.list.TagAt(row));
+                dump.list.setCheckedAt(row, false, false);
+            }
+            done_ = true;
+            setCount(int(own_.size()));
+        } else {
+            poi.records->PutBack(std::move(*records_));
+            records_.reset();
+            for (size_t i = 0; i < own_.size(); ++i) {
+                const TListItem item = poi.list.Add(first_ + int(i), false);
+                if (own_[i])
+                    poi.list.setOwnTexts(item.Index(), own_[i]->first, own_[i]->second);
+            }
+            if (dump.generation == dumpGeneration_)
+                setDumpChecks(false);
+        }
+    }
+    dump.list.ChecksChanged();
+    s_.pressOrder(poi);
+    s_.showPOIList();
+    if (own_.empty() && !created_)
+        setObsolete(true);
+}
+
+void TCopyStep::setDumpChecks(bool checked) {
+    TSide& dump = s_.Dump;
+    const std::unordered_set<int> tags(uncheckedTags_.begin(), uncheckedTags_.end());
+    for (int row = 0; row < dump.list.Count(); ++row)
+        if (tags.count(dump.list.TagAt(row)))
+            dump.list.setCheckedAt(row, checked, false);
+    dump.list.ChecksChanged();
+}
+
+void TCopyStep::undo() {
+    TSide& poi = s_.POI;
+    {
+        TUpdateBracket bracket(poi.list);
+        poi.list.TakeRowsFrom(first_);
+        records_ = poi.records->TakeFrom(first_);
+        if (created_) {
+            poi.list.setRecords(nullptr);
+            poi.list.Clear();
+            createdList_ = std::move(poi.records);
+            poi.loaded = loadedBefore_;
+        }
+    }
+    if (s_.Dump.generation == dumpGeneration_)
+        setDumpChecks(true);
+    poi.orderPressed = orderPressed_;
+    poi.namePressed = namePressed_;
+    poi.list.setSortMode(sortMode_);
+    s_.showPOIList();
+}
+
+void TDeleteStep::redo() {
+    TSide& poi = s_.POI;
+    if (!poi.records) {
+        setObsolete(true);
+        return;
+    }
+    if (!counted_) {
+        counted_ = true;
+        remove_ = CheckedRecords(poi.list, *poi.records);
+        const int n = int(std::count(remove_.begin(), remove_.end(), true));
+        setCount(n);
+        if (n == 0) {
+            setObsolete(true);
+            return;
+        }
+    }
+    TUpdateBracket bracket(poi.list);
+    std::vector<int> newIndex;
+    records_ = poi.records->TakeWhere(remove_, newIndex);
+    rows_ = poi.list.DeleteTagged(remove_, newIndex);
+    bracket.Close();
+    s_.showPOIList();
+}
+
+void TDeleteStep::undo() {
+    TSide& poi = s_.POI;
+    TUpdateBracket bracket(poi.list);
+    const std::vector<int> oldIndex = poi.records->PutBack(std::move(*records_));
+    poi.list.PutBackRows(std::move(*rows_), oldIndex);
+    records_.reset();
+    rows_.reset();
+    bracket.Close();
+    s_.showPOIList();
+}
+
+void TClearStep::redo() {
+    TSide& poi = s_.POI;
+    if (!poi.records) {
+        setObsolete(true);
+        return;
+    }
+    setCount(poi.records->Count());
+    {
+        TUpdateBracket bracket(poi.list);
+        rows_ = poi.list.TakeRowsFrom(std::numeric_limits<int>::min());
+        poi.list.setRecords(nullptr);
+        poi.list.Clear();
+        records_ = std::move(poi.records);
+    }
+    label_ = poi.label;
+    loaded_ = poi.loaded;
+    poi.label.clear();
+    poi.loaded = false;
+    s_.showPOIList();
+}
+
+void TClearStep::undo() {
+    TSide& poi = s_.POI;
+    {
+        TUpdateBracket bracket(poi.list);
+        poi.records = std::move(records_);
+        poi.list.setRecords(poi.records.get());
+        poi.list.PutBackRows(std::move(*rows_));
+        rows_.reset();
+    }
+    poi.label = label_;
+    poi.loaded = loaded_;
+    s_.showPOIList();
+}
+
+TRecordsStep::TRecordsStep(TMainState& state, TStepKind kind, std::vector<Change> changes)
+    : TPOIStep(state, kind) {
+    std::erase_if(changes, [](const Change& c) { return c.before == c.after; });
+    changes_ = std::move(changes);
+    setCount(int(changes_.size()));
+}
+
+TRecordsStep::Entry TRecordsStep::EntryOf(const TSide& side, int tag, int row) {
+    const TPOIData r = side.records->At(tag);
+    const TCheckList::OwnTexts* own = side.list.OwnTextsAt(row);
+    return {r.name.toByteArray(), r.id.toByteArray(), r.long_, r.lat, own ? std::optional(*own) : std::nullopt};
+}
+
+void TRecordsStep::apply(bool after) {
+    TSide& poi = s_.POI;
+    const std::vector<int> rows = rowsOfTags(poi.list, poi.records->Count());
+    for (const Change& c : changes_) {
+        const Entry& e = after ? c.after : c.before;
+        poi.records->SetName(c.tag, e.name);
+        poi.records->SetId(c.tag, e.id);
+        poi.records->SetPosition(c.tag, e.long_, e.lat);
+        if (rows[size_t(c.tag)] >= 0)
+            poi.list.setOwnTextsAt(rows[size_t(c.tag)], e.own);
+    }
+}
+
+void TRecordsStep::redo() {
+    if (changes_.empty() || !s_.POI.records) {
+        setObsolete(true);
+        return;
+    }
+    apply(true);
+    if (!sorted_) {
+        sorted_ = true;
+        order_ = TOrderChange::SortNoting(s_, s_.POI);
+    } else {
+        s_.POI.list.setTagOrder(order_.first, order_.after);
+    }
+    s_.showPOIList();
+}
+
+void TRecordsStep::undo() {
+    s_.POI.list.setTagOrder(order_.first, order_.before);
+    apply(false);
+    s_.showPOIList();
+}

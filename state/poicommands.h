@@ -1,0 +1,130 @@
+#pragma once
+
+#include "checklist.h"
+#include "historytexts.h"
+#include "poidata.h"
+#include "poiedits.h"
+
+#include <QUndoCommand>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TMainState;
+struct TSide;
+
+// A change to the POI list as one step of the window's history. Each step does its work in redo()
+// and takes it back in undo(), keeping only what it needs to go back; asking the user is done
+// before a step is made. A step whose work turns out empty makes itself obsolete, so that the
+// history never holds "nothing changed".
+class TPOIStep : public QUndoCommand {
+public:
+    TStepKind Kind() const { return kind_; }
+    int Count() const { return count_; }
+    // The step's text in a language, for the Edit menu.
+    QString Text(const QString& language) const { return StepText(kind_, count_, language); }
+
+protected:
+    TPOIStep(TMainState& state, TStepKind kind);
+    void setCount(int count);
+
+    TMainState& s_;
+
+private:
+    TStepKind kind_;
+    int count_ = 0;
+};
+
+// What the sort after an edit changed in the list's order: the tags of the rows between `first`
+// and the last row that moved, before and after.
+struct TOrderChange {
+    int first = 0;
+    std::vector<int> before;
+    std::vector<int> after;
+
+    // Sorts the side by its mode and notes what moved.
+    static TOrderChange SortNoting(TMainState& state, TSide& side);
+};
+
+// Copies the checked entries of the input list to the end of the POI list, unchecked, and
+// unchecks them in the input list; creates the POI list when there is none.
+class TCopyStep : public TPOIStep {
+public:
+    explicit TCopyStep(TMainState& state) : TPOIStep(state, TStepKind::Copy) {}
+    void redo() override;
+    void undo() override;
+
+private:
+    void setDumpChecks(bool checked);
+
+    bool done_ = false;
+    bool created_ = false;
+    bool loadedBefore_ = false;
+    int first_ = 0; // the first copied record's index
+    bool orderPressed_ = false, namePressed_ = false;
+    int sortMode_ = 0;
+    int dumpGeneration_ = 0;
+    std::vector<int> uncheckedTags_; // input entries whose check mark the copy cleared
+    std::optional<TPOIList::Taken> records_; // the copied records while the step is undone
+    std::unique_ptr<TPOIList> createdList_;  // the list the step created, while it is undone
+    std::vector<std::optional<TCheckList::OwnTexts>> own_; // their texts of their own
+};
+
+// Removes the checked POIs.
+class TDeleteStep : public TPOIStep {
+public:
+    explicit TDeleteStep(TMainState& state) : TPOIStep(state, TStepKind::Delete) {}
+    void redo() override;
+    void undo() override;
+
+private:
+    bool counted_ = false;
+    std::vector<bool> remove_; // by record index
+    std::optional<TPOIList::Taken> records_;
+    std::optional<TCheckList::TakenRows> rows_;
+};
+
+// Drops the whole POI list.
+class TClearStep : public TPOIStep {
+public:
+    explicit TClearStep(TMainState& state) : TPOIStep(state, TStepKind::Clear) {}
+    void redo() override;
+    void undo() override;
+
+private:
+    std::unique_ptr<TPOIList> records_;
+    std::optional<TCheckList::TakenRows> rows_;
+    QString label_;
+    bool loaded_ = false, orderPressed_ = false, namePressed_ = false;
+    int sortMode_ = 0;
+};
+
+// New texts or coordinates for some records: the single-POI edit and the batch rename. Each
+// record's strings, coordinates and texts of its own before and after.
+class TRecordsStep : public TPOIStep {
+public:
+    struct Entry {
+        QByteArray name, id;
+        qint64 long_ = 0, lat = 0;
+        std::optional<TCheckList::OwnTexts> own;
+        bool operator==(const Entry&) const = default;
+    };
+    struct Change {
+        int tag;
+        Entry before, after;
+    };
+    // `changes` unchanged entries are dropped; an empty step is obsolete.
+    TRecordsStep(TMainState& state, TStepKind kind, std::vector<Change> changes);
+    void redo() override;
+    void undo() override;
+
+    // What a record and its row hold now.
+    static Entry EntryOf(const TSide& side, int tag, int row);
+
+private:
+    void apply(bool after);
+
+    std::vector<Change> changes_;
+    bool sorted_ = false;
+    TOrderChange order_;
+};

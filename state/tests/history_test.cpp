@@ -1,0 +1,347 @@
+// Every change to the POI list is one step of the history: undone, the window is as before it; redone,
+// as after it. Views (checks, sorts, the comparison) are not steps.
+#include "codepage.h"
+#include "historytexts.h"
+#include "mainstate.h"
+#include "ov2writer.h"
+#include "poicommands.h"
+#include "scripted_dialogs.h"
+#include "side_files.h"
+#include "unsavedchanges.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Everything the window shows of its state, and the bytes a save would write.
+struct Shown {
+    struct Side {
+        QStringList rows; // text|detail|+ or -, in display order
+        std::vector<int> tags;
+        QByteArray saved; // the records as an OV2 file; empty without records
+        bool records = false;
+        bool loaded = false;
+        QString label, count;
+        bool orderPressed = false, namePressed = false;
+        int sortMode = 0;
+        bool operator==(const Side&) const = default;
+    };
+    Side dump, poi;
+    std::vector<bool> enabled;
+    bool changed = false;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Shown::Side& s) {
+    return os << s.rows.join(u' ').toStdString() << " [" << s.label.toStdString() << " " << s.count.toStdString()
+              << (s.loaded ? " loaded" : "") << (s.orderPressed ? " order" : "") << (s.namePressed ? " name" : "")
+              << " mode " << s.sortMode << " " << s.saved.size() << " bytes]";
+}
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << "input: " << s.dump << "\npoi: " << s.poi << (s.changed ? "\nchanged" : "");
+}
+
+Shown::Side shownSide(const TSide& side) {
+    Shown::Side s;
+    for (int row = 0; row < side.list.Count(); ++row)
+        s.rows << side.list.TextAt(row) + u'|' + side.list.DetailAt(row) + (side.list.CheckedAt(row) ? u'+' : u'-');
+    s.tags = side.list.Tags();
+    s.records = bool(side.records);
+    if (side.records && !side.records->IsEmpty())
+        s.saved = OV2Bytes(*side.records, POIBounds(*side.records), TOptions{});
+    s.loaded = side.loaded;
+    s.label = side.label;
+    s.count = side.count;
+    s.orderPressed = side.orderPressed;
+    s.namePressed = side.namePressed;
+    s.sortMode = side.list.SortMode();
+    return s;
+}
+
+struct Window {
+    TScriptedMessages messages;
+    TScriptedFiles files;
+    TMainState s{messages, files};
+    TempDir dir;
+
+    Window() { SetSystemCodePage(1252); }
+    Shown shown() const {
+        Shown out{shownSide(s.Dump), shownSide(s.POI), {}, s.POIChanged()};
+        for (size_t i = 0; i < ControlCount; ++i)
+            out.enabled.push_back(s.Enabled(TControl(i)));
+        return out;
+    }
+    // Opens a download-like input list of these names and ids, as the open command leaves it.
+    void input(const std::vector<std::pair<QString, QString>>& entries) {
+        const QString file = dir.path(QStringLiteral("in.gpx"));
+        QByteArray gpx = "<gpx><author>Pinmarq</author>";
+        int i = 0;
+        for (const auto& [name, id] : entries) {
+            ++i;
+            gpx += "<wpt lat=\"" + QByteArray::number(i) + "\" lon=\"" + QByteArray::number(-i) + "\"><name>" +
+                   name.toUtf8() + "</name><cmt>" + id.toUtf8() + "</cmt></wpt>";
+        }
+        dir.write(QStringLiteral("in.gpx"), gpx + "</gpx>");
+        s.OpenDumpFile(file);
+    }
+};
+
+const QString names[] = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QString(),
+                         QString::fromUtf16(u"Łódź"), QStringLiteral("Caf\u00e9")};
+const QString ids[] = {QString(), QString(), QStringLiteral("1"), QStringLiteral("2")};
+const QString patterns[] = {QStringLiteral("*"), QStringLiteral("x *"), QStringLiteral("**"),
+                            QString::fromUtf16(u"Ł*"), QString()};
+
+// One random view: checks, sorts, the comparison. None of them is a step.
+void randomView(Window& w, QRandomGenerator& random) {
+    switch (random.bounded(8)) {
+    case 0:
+        w.s.bSortJSONNameClick();
+        break;
+    case 1:
+        w.s.lSortPOINameClick();
+        break;
+    case 2:
+        w.s.lSortPOIOrderClick();
+        break;
+    case 3:
+        w.s.CompareLists();
+        break;
+    case 4:
+        w.s.bAllPOIClick();
+        break;
+    default:
+        for (TSide* side : {&w.s.Dump, &w.s.POI})
+            for (int row = 0; row < side->list.Count(); ++row)
+                if (random.bounded(3) == 0)
+                    side->list.setCheckedAt(row, !side->list.CheckedAt(row));
+        break;
+    }
+}
+
+// One random command: a step, or nothing when it finds nothing to do.
+void randomCommand(Window& w, QRandomGenerator& random) {
+    switch (random.bounded(7)) {
+    case 0:
+    case 1:
+        w.s.bCopyClick();
+        break;
+    case 2:
+    case 3:
+        w.s.bDeleteClick();
+        break;
+    case 4:
+        if (random.bounded(4) == 0)
+            w.s.bClearPOIClick();
+        break;
+    case 5: {
+        const bool unchanged = random.bounded(3) == 0;
+        const QString name = names[random.bounded(int(std::size(names)))];
+        const double longitude = random.bounded(3) - 1.5;
+        w.s.EditSinglePOI([&](TPOIFields& f) {
+            if (!unchanged) {
+                f.name = name;
+                f.longitude = longitude;
+            }
+            return true;
+        });
+        break;
+    }
+    default:
+        w.s.ChangeNames(patterns[random.bounded(int(std::size(patterns)))]);
+        break;
+    }
+}
+
+} // namespace
+
+// Random commands with random views between them, on small lists full of equal names and ids: each
+// step undone gives back exactly what the window showed before it, redone exactly what it showed
+// after it. Undoing all of them gives back the records (and so the saved bytes) of the start,
+// redoing all of them those of the end.
+TEST(History, UndoAndRedoGiveBackExactlyWhatTheWindowShowed) {
+    QRandomGenerator random(20261215);
+    int steps = 0;
+    for (int round = 0; round < 150; ++round) {
+        Window w;
+        std::vector<std::pair<QString, QString>> entries;
+        for (int i = int(random.bounded(8)); i > 0; --i)
+            entries.emplace_back(names[random.bounded(int(std::size(names)))], ids[random.bounded(4)]);
+        w.input(entries);
+        w.messages.take();
+        const Shown::Side startPOI = w.shown().poi;
+        for (int n = 0; n < 12; ++n) {
+            randomView(w, random);
+            const Shown before = w.shown();
+            const int index = w.s.History.index();
+            randomCommand(w, random);
+            ASSERT_TRUE(w.messages.take().filter(QStringLiteral("error")).isEmpty());
+            if (w.s.History.index() == index) {
+                ASSERT_EQ(w.shown().poi.saved, before.poi.saved) << "a change that is no step";
+                continue;
+            }
+            ++steps;
+            const Shown after = w.shown();
+            SCOPED_TRACE(w.s.History.command(index)->text().toStdString());
+            w.s.History.undo();
+            ASSERT_EQ(w.shown(), before);
+            w.s.History.redo();
+            ASSERT_EQ(w.shown(), after);
+        }
+        const Shown::Side endPOI = w.shown().poi;
+        while (w.s.History.canUndo())
+            w.s.History.undo();
+        EXPECT_EQ(w.shown().poi.saved, startPOI.saved);
+        EXPECT_EQ(w.shown().poi.records, startPOI.records);
+        EXPECT_FALSE(w.s.POIChanged());
+        while (w.s.History.canRedo())
+            w.s.History.redo();
+        EXPECT_EQ(w.shown().poi.saved, endPOI.saved);
+        EXPECT_EQ(w.shown().poi.rows.size(), endPOI.rows.size());
+    }
+    EXPECT_GT(steps, 500); // the rounds really took steps
+}
+
+// Whether each command leaves the POI list unsaved: a step that changes nothing is no change.
+TEST(History, TheUnsavedStateFollowsEachCommand) {
+    const struct {
+        const char* what;
+        std::function<void(Window&)> command;
+        bool changed;
+    } cases[] = {
+        {"copy of nothing into the list", [](Window& w) { w.s.bNoneJSONClick(); w.s.bCopyClick(); }, false},
+        {"copy", [](Window& w) { w.s.bCopyClick(); }, true},
+        {"delete of nothing", [](Window& w) { w.s.bNonePOIClick(); w.s.bDeleteClick(); }, false},
+        {"delete", [](Window& w) { w.s.bDeleteClick(); }, true},
+        {"clear", [](Window& w) { w.s.bClearPOIClick(); }, false}, // no list is left to lose
+        {"rename to the same names", [](Window& w) { w.s.ChangeNames(QStringLiteral("*")); }, false},
+        {"rename", [](Window& w) { w.s.ChangeNames(QStringLiteral("* 2")); }, true},
+        {"edit confirmed unchanged", [](Window& w) {
+             w.s.bNonePOIClick();
+             w.s.POI.list.setCheckedAt(0, true);
+             w.s.EditSinglePOI([](TPOIFields&) { return true; });
+         }, false},
+        {"edit", [](Window& w) {
+             w.s.bNonePOIClick();
+             w.s.POI.list.setCheckedAt(0, true);
+             w.s.EditSinglePOI([](TPOIFields& f) { f.latitude = 1; return true; });
+         }, true},
+        {"edit cancelled", [](Window& w) {
+             w.s.EditSinglePOI([](TPOIFields& f) { f.latitude = 1; return false; });
+         }, false},
+        {"sort and compare", [](Window& w) { w.s.lSortPOINameClick(); w.s.CompareLists(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        w.input({{QStringLiteral("x"), QStringLiteral("1")}, {QStringLiteral("y"), QString()}});
+        w.s.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("p.ov2"), {{"p", "", 1, 1}, {"q", "9", 2, 2}}));
+        w.s.bAllJSONClick();
+        w.s.bAllPOIClick();
+        c.command(w);
+        EXPECT_EQ(w.s.POIChanged(), c.changed);
+        EXPECT_EQ(w.s.History.count() > 0, c.changed || std::string(c.what) == "clear");
+    }
+}
+
+// A save marks the list clean; going back to what was saved makes it clean again.
+TEST(History, SavingAndUndoingBackToTheSavedList) {
+    Window w;
+    w.input({{QStringLiteral("x"), QString()}});
+    w.s.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("p.ov2"), {{"p", "", 1, 1}}));
+    w.s.bAllJSONClick();
+    w.s.bCopyClick();
+    EXPECT_TRUE(w.s.POIChanged());
+    w.files.answers = {w.dir.path(QStringLiteral("saved.ov2"))};
+    EXPECT_TRUE(w.s.bSaveClick());
+    EXPECT_FALSE(w.s.POIChanged());
+    w.s.History.undo();
+    EXPECT_TRUE(w.s.POIChanged()); // the list differs from what was saved
+    w.s.History.redo();
+    EXPECT_FALSE(w.s.POIChanged());
+    // Opening a POI file starts a new history, with nothing to take back.
+    w.s.OpenPOIFile(w.dir.path(QStringLiteral("saved.ov2")));
+    EXPECT_FALSE(w.s.History.canUndo());
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("2"));
+}
+
+// Undoing a copy whose input list has since been replaced takes its POIs out of the POI list and
+// leaves the new input list alone.
+TEST(History, UndoingACopyLeavesANewInputListAlone) {
+    Window w;
+    w.input({{QStringLiteral("x"), QString()}, {QStringLiteral("y"), QString()}});
+    w.s.bAllJSONClick();
+    w.s.bCopyClick(); // creates the POI list
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("2"));
+    EXPECT_EQ(w.s.Dump.list.CheckedCount(), 0);
+    w.input({{QStringLiteral("z"), QString()}});
+    w.s.bNoneJSONClick();
+    w.s.History.undo();
+    EXPECT_FALSE(w.s.POI.records); // the list the copy created is gone again
+    EXPECT_FALSE(w.s.Enabled(TControl::bSave));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
+    EXPECT_EQ(w.s.Dump.list.CheckedCount(), 0); // not the entries of the list copied from
+    w.s.History.redo();
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("2"));
+    EXPECT_EQ(w.s.POI.list.TextAt(1), QStringLiteral("y"));
+}
+
+// Closing and opening over unsaved work ask the same question; only Discard or a save go on.
+TEST(History, CloseAndOpenAskBeforeUnsavedWorkIsLost) {
+    const struct {
+        const char* what;
+        TMessages::SaveAnswer answer;
+        const char* saveAs; // the save dialog's answer; nullptr cancels it
+        bool goesOn;
+    } cases[] = {
+        {"cancel", TMessages::SaveAnswer::Cancel, nullptr, false},
+        {"discard", TMessages::SaveAnswer::Discard, nullptr, true},
+        {"save cancelled", TMessages::SaveAnswer::Save, nullptr, false},
+        {"saved", TMessages::SaveAnswer::Save, "saved.ov2", true},
+    };
+    for (bool opening : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (opening ? " opening" : " closing"));
+            Window w;
+            const QString file = writePOIFile(w.dir, QStringLiteral("p.ov2"), {{"p", "", 1, 1}, {"q", "", 2, 2}});
+            w.s.OpenPOIFile(file);
+            EXPECT_TRUE(w.s.CanClose()); // nothing changed: no question
+            EXPECT_TRUE(w.messages.take().isEmpty());
+            w.s.POI.list.setCheckedAt(1, false);
+            w.s.bDeleteClick();
+            w.messages.take();
+            w.messages.saveAnswer = c.answer;
+            if (c.saveAs)
+                w.files.answers = {w.dir.path(QString::fromLatin1(c.saveAs))};
+            const bool goesOn = opening ? w.s.ConfirmReplacePOIList() : w.s.CanClose();
+            EXPECT_EQ(goesOn, c.goesOn);
+            QStringList expected{QStringLiteral("ask ") + UnsavedChangesQuestion(QStringLiteral("en"))};
+            if (opening && c.goesOn)
+                expected << QStringLiteral("confirm rsOpenPOI");
+            EXPECT_EQ(w.messages.take(), expected);
+            EXPECT_EQ(w.s.POI.count, QStringLiteral("1")); // nothing was taken back
+            if (c.saveAs) {
+                EXPECT_TRUE(QFile::exists(w.dir.path(QString::fromLatin1(c.saveAs))));
+            }
+        }
+    }
+}
+
+TEST(History, StepTextsInEachLanguage) {
+    EXPECT_EQ(UndoText(StepText(TStepKind::Delete, 3, QStringLiteral("en")), QStringLiteral("en")),
+              QStringLiteral("Undo Delete 3 POIs"));
+    EXPECT_EQ(UndoText(StepText(TStepKind::Delete, 3, QStringLiteral("de")), QStringLiteral("de")),
+              QString::fromUtf16(u"Rückgängig: 3 POIs löschen"));
+    EXPECT_EQ(UndoText(StepText(TStepKind::Delete, 3, QStringLiteral("fr")), QStringLiteral("fr")),
+              QStringLiteral("Annuler : supprimer 3 POI"));
+    EXPECT_EQ(RedoText(StepText(TStepKind::Copy, 1, QStringLiteral("en")), QStringLiteral("en")),
+              QStringLiteral("Redo Copy 1 POI"));
+    for (const char* language : {"de", "en", "fr"}) {
+        const QString l = QString::fromLatin1(language);
+        EXPECT_FALSE(UndoText({}, l).isEmpty());
+        EXPECT_NE(UndoText({}, l), RedoText({}, l));
+        for (TStepKind kind : {TStepKind::Copy, TStepKind::Delete, TStepKind::Clear, TStepKind::Edit, TStepKind::Rename})
+            EXPECT_FALSE(StepText(kind, 2, l).contains(u'%')) << language;
+    }
+}
