@@ -250,6 +250,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
 void TMain::buildMenu() {
     mEdit_ = Named(menuBar()->addMenu(EditMenuTitle(MyLang.Language())), "mEdit");
     mEdit_->menuAction()->setObjectName(QStringLiteral("mEditAction"));
+    ExcludeFromTranslation(mEdit_->menuAction()); // its title is kept apart from the tables
     mAbout_ = Named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
     mAbout_->menuAction()->setObjectName(QStringLiteral("mAboutAction"));
     const struct {
@@ -276,7 +277,9 @@ void TMain::buildActions(QMenu* edit) {
         auto* a = new QAction(this);
         a->setObjectName(QLatin1StringView(row.name));
         if (row.textKey)
-            a->setText(MyLang.Getressource(QString::fromUtf8(row.textKey)));
+            a->setText(QString::fromUtf8(row.textKey)); // a design text: the table translates it
+        else
+            ExcludeFromTranslation(a); // the history's texts are set by the window
         const TAction id = row.id;
         connect(a, &QAction::triggered, this, [this, id] { run([this, id] { state_->Run(id); }); });
         actions_[size_t(id)] = a;
@@ -533,9 +536,6 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     for (const auto& [name, key] : menuTexts)
         if (auto* a = mAbout_->findChild<QAction*>(QLatin1StringView(name)))
             a->setText(MyLang.Getressource(QLatin1StringView(key)));
-    for (const TActionRow& row : ActionTable())
-        if (row.textKey)
-            actions_[size_t(row.id)]->setText(MyLang.Getressource(QString::fromUtf8(row.textKey)));
     VersionString = version;
     for (auto* pane : {pDump_, pPOI_})
         pane->relayout(); // translated texts may need wider buttons

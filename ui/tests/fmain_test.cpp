@@ -4,6 +4,7 @@
 #include "codepage.h"
 #include "feditpoi.h"
 #include "fmain.h"
+#include "actions.h"
 #include "langtemplate.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
@@ -67,7 +68,8 @@ void whenModal(const std::function<void(QWidget*)>& answer) {
 
 // A window with a POI list loaded from `pois`, all of them unchecked.
 struct POIWindow : Window {
-    explicit POIWindow(std::initializer_list<TFixturePOI> pois) {
+    explicit POIWindow(std::initializer_list<TFixturePOI> pois, const std::optional<QString>& language = std::nullopt)
+        : Window(language) {
         files.answers = {writePOIFile(dir, "p.ov2", pois)};
         click("bPOI");
         click("bNonePOI");
@@ -471,6 +473,88 @@ TEST(MainWindow, UnsavedChangesAreNotLostOnClose) {
     w.key("lvPOI", Qt::Key_Delete);
     w.messages.saveAnswer = TMessages::SaveAnswer::Discard;
     EXPECT_TRUE(w.main.close());
+}
+
+// A delete taken back with Ctrl+Z and done again with Ctrl+Y; the Edit menu says what each would do,
+// and the title carries the file and the unsaved mark.
+TEST(MainWindow, UndoAndRedoFromTheKeysAndTheEditMenu) {
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        POIWindow w({{"P", "", 1, 1}, {"Q", "", 2, 2}, {"R", "", 3, 3}}, QString::fromLatin1(language));
+        auto* undo = w.main.findChild<QAction*>("aUndo");
+        auto* redo = w.main.findChild<QAction*>("aRedo");
+        ASSERT_TRUE(undo && redo);
+        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_EQ(w.main.windowTitle(), QString::fromUtf16(u"p.ov2[*] \u2014 Pinmarq"));
+        EXPECT_FALSE(w.main.isWindowModified());
+        w.check(0);
+        w.check(2);
+        w.key("lvPOI", Qt::Key_Delete);
+        EXPECT_EQ(w.text("lcPOI"), "1");
+        EXPECT_TRUE(w.main.isWindowModified());
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text(), std::string(language) == "de" ? QString::fromUtf16(u"Rückgängig: 2 POIs löschen")
+                                                              : QStringLiteral("Undo Delete 2 POIs"));
+        QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.text("lcPOI"), "3");
+        EXPECT_EQ(w.texts(), "P| Q| R|");
+        EXPECT_TRUE(w.poi().list.CheckedAt(0) && w.poi().list.CheckedAt(2) && !w.poi().list.CheckedAt(1));
+        EXPECT_FALSE(w.main.isWindowModified());
+        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_TRUE(redo->isEnabled());
+        QTest::keyClick(&w.main, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(w.texts(), "Q|");
+        EXPECT_TRUE(w.control("bSave")->isEnabled());
+        auto* edit = w.main.findChild<QMenu*>("mEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->actions().contains(undo) && edit->actions().contains(redo));
+    }
+}
+
+// A list's letter key runs its command and goes no further: the type-ahead search does not move
+// the current row to an entry starting with that letter.
+TEST(MainWindow, ListKeysDoNotReachTheTypeAheadSearch) {
+    Window w;
+    w.files.answers = {writePOIFile(w.dir, "in.ov2", {{"apple", "", 1, 1}, {"cherry", "", 2, 2}})};
+    w.click("bOpen");
+    auto* list = w.control<QAbstractItemView>("lvJson");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    w.messages.answers = {false};
+    w.key("lvJson", Qt::Key_C);
+    EXPECT_EQ(w.messages.take(), QStringList{"confirm rsCopyPOIs"});
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->model()->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(), QString());
+}
+
+// Every action of the table: a text in each language, its keys, and the command it runs.
+TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
+    const QStringList keys = TLangStore::SourceList();
+    for (const TActionRow& row : ActionTable()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.keys.empty());
+        if (row.textKey) {
+            const QString design = QString::fromUtf8(row.textKey);
+            EXPECT_TRUE(keys.contains(design));
+            for (const char* language : {"de", "en", "fr"}) {
+                TLangStore store;
+                store.SelectLanguage(QString::fromLatin1(language));
+                EXPECT_FALSE(store.Translate(design).isEmpty()) << language;
+            }
+        }
+        Window w(QStringLiteral("fr"));
+        auto* action = w.main.findChild<QAction*>(QString::fromLatin1(row.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->text().isEmpty());
+        EXPECT_FALSE(action->shortcuts().isEmpty());
+        if (row.textKey) { // translated like the button that shares its text
+            EXPECT_EQ(action->text(), w.main.MyLang.Translate(QString::fromUtf8(row.textKey)));
+        }
+        w.messages.answers = {false};
+        action->trigger();
+        const QStringList asked = w.files.log + w.messages.log;
+        const bool history = row.id == TAction::Undo || row.id == TAction::Redo;
+        EXPECT_EQ(asked.isEmpty(), history) << asked.join(u',').toStdString(); // nothing to take back yet
+    }
 }
 
 int main(int argc, char** argv) {
