@@ -195,6 +195,14 @@ TCheckList::TakenRows TCheckList::TakeRowsFrom(int firstTag) {
     return takeRows([firstTag](const Row& r) { return r.tag >= firstTag; });
 }
 
+void TCheckList::RemoveRowsFrom(int firstTag) {
+    const auto removed = [firstTag](const Row& r) { return r.tag >= firstTag; };
+    if (std::none_of(rows_.begin(), rows_.end(), removed))
+        return;
+    TUpdateBracket bracket(*this);
+    std::erase_if(rows_, removed);
+}
+
 void TCheckList::PutBackRows(TakenRows rows, const std::vector<int>& newTag) {
     TUpdateBracket bracket(*this);
     for (Row& r : rows_)

@@ -91,6 +91,8 @@ public:
     TakenRows DeleteTagged(const std::vector<bool>& remove, const std::vector<int>& newTag);
     // Takes out the rows whose tag is at least `firstTag`.
     TakenRows TakeRowsFrom(int firstTag);
+    // The same, keeping nothing of them.
+    void RemoveRowsFrom(int firstTag);
     // Gives every row the tag `newTag` maps its tag to, then puts the rows back at their positions.
     void PutBackRows(TakenRows rows, const std::vector<int>& newTag = {});
     // The tags in row order, and rows put into the order of `tags` between `first` and

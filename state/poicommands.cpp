@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include <limits>
-#include <unordered_set>
 
 namespace {
 
@@ -82,23 +81,24 @@ void TCopyStep::redo() {
                 const TPOIData record = RecordOfItem(dump.list.Item(row), source);
                 const int tag = poi.records->Add(record.name, record.id, record.long_, record.lat);
                 const TListItem item = poi.list.Add(tag, false);
-                const TCheckList::OwnTexts* own = dump.list.OwnTextsAt(row);
-                if (own)
+                if (const TCheckList::OwnTexts* own = dump.list.OwnTextsAt(row)) {
                     poi.list.setOwnTexts(item.Index(), own->first, own->second);
-                own_.push_back(own ? std::optional(*own) : std::nullopt);
+                    own_.emplace_back(copied_, *own);
+                }
+                ++copied_;
                 uncheckedTags_.push_back(dump.list.TagAt(row));
                 dump.list.setCheckedAt(row, false, false);
             }
             done_ = true;
-            setCount(int(own_.size()));
+            setCount(copied_);
         } else {
             poi.records->PutBack(std::move(*records_));
             records_.reset();
-            for (size_t i = 0; i < own_.size(); ++i) {
-                const TListItem item = poi.list.Add(first_ + int(i), false);
-                if (own_[i])
-                    poi.list.setOwnTexts(item.Index(), own_[i]->first, own_[i]->second);
-            }
+            const int rowsBefore = poi.list.Count();
+            for (int i = 0; i < copied_; ++i)
+                poi.list.Add(first_ + i, false);
+            for (const auto& [i, own] : own_)
+                poi.list.setOwnTexts(rowsBefore + i, own.first, own.second);
             if (dump.generation == dumpGeneration_)
                 setDumpChecks(false);
         }
@@ -106,16 +106,23 @@ void TCopyStep::redo() {
     dump.list.ChecksChanged();
     s_.pressOrder(poi);
     s_.showPOIList();
-    if (own_.empty() && !created_)
+    if (copied_ == 0 && !created_)
         setObsolete(true);
 }
 
 void TCopyStep::setDumpChecks(bool checked) {
     TSide& dump = s_.Dump;
-    const std::unordered_set<int> tags(uncheckedTags_.begin(), uncheckedTags_.end());
-    for (int row = 0; row < dump.list.Count(); ++row)
-        if (tags.count(dump.list.TagAt(row)))
+    if (!dump.records)
+        return;
+    std::vector<bool> copied(size_t(dump.records->Count()));
+    for (int tag : uncheckedTags_)
+        if (tag >= 0 && size_t(tag) < copied.size())
+            copied[size_t(tag)] = true;
+    for (int row = 0; row < dump.list.Count(); ++row) {
+        const int tag = dump.list.TagAt(row);
+        if (tag >= 0 && size_t(tag) < copied.size() && copied[size_t(tag)])
             dump.list.setCheckedAt(row, checked, false);
+    }
     dump.list.ChecksChanged();
 }
 
@@ -123,7 +130,7 @@ void TCopyStep::undo() {
     TSide& poi = s_.POI;
     {
         TUpdateBracket bracket(poi.list);
-        poi.list.TakeRowsFrom(first_);
+        poi.list.RemoveRowsFrom(first_);
         records_ = poi.records->TakeFrom(first_);
         if (created_) {
             poi.list.setRecords(nullptr);

@@ -67,7 +67,8 @@ private:
     std::vector<int> uncheckedTags_; // input entries whose check mark the copy cleared
     std::optional<TPOIList::Taken> records_; // the copied records while the step is undone
     std::unique_ptr<TPOIList> createdList_;  // the list the step created, while it is undone
-    std::vector<std::optional<TCheckList::OwnTexts>> own_; // their texts of their own
+    int copied_ = 0;
+    std::vector<std::pair<int, TCheckList::OwnTexts>> own_; // texts of their own, by copied record
 };
 
 // Removes the checked POIs.
