@@ -58,9 +58,14 @@ std::optional<QString> FetchVersionFile(const TVersionRequest& request, QWidget*
     const QString tooLong = QStringLiteral("the answer is longer than %1 bytes, which no version file is.")
                                 .arg(kMaxVersionFileBytes);
     auto readSome = [&] {
-        body += reply->read(kMaxVersionFileBytes + 1 - body.size());
-        if (body.size() > kMaxVersionFileBytes)
-            stop(tooLong);
+        // Called from the event loop, which must not see an exception.
+        try {
+            body += reply->read(kMaxVersionFileBytes + 1 - body.size());
+            if (body.size() > kMaxVersionFileBytes)
+                stop(tooLong);
+        } catch (const std::exception& e) {
+            stop(QString::fromLocal8Bit(e.what()));
+        }
     };
     const QString late = QStringLiteral("the server did not answer within %1 seconds.").arg(request.timeoutMs / 1000.0);
     QEventLoop loop;
