@@ -48,7 +48,7 @@ for path in usr/bin/pinmarq usr/bin/pinmarq-cli \
 done
 
 # Debian's own checks of a package; errors (E:) fail, warnings are shown.
-lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 if grep -q '^E:' "$work/lintian.log"; then
   fail "lintian reports errors"

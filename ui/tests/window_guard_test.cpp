@@ -8,6 +8,7 @@
 #include "fchangename.h"
 #include "fmain.h"
 #include "langstore.h"
+#include "nativepath.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
 
@@ -133,6 +134,27 @@ TEST(MainWindow, AFifoOpensAsAnErrorAtOnce) {
                 << line.toStdString();
         }
     }
+}
+
+// "pinmarq FILE" with a name that is not UTF-8 ("caf\xE9.ov2" in Latin-1): the window opens that very
+// file, and an error about it shows the name with U+FFFD.
+TEST(MainWindow, OpensANameThatIsNotUtf8) {
+    TempDir dir;
+    const QString file = writePOIFile(dir, "plain.ov2", {{"One", "", 1, 1}, {"Two", "", 2, 2}});
+    const QByteArray latin = QByteArray(QFile::encodeName(dir.path("")) + "/caf\xE9.ov2");
+    ASSERT_EQ(::rename(QFile::encodeName(file).constData(), latin.constData()), 0);
+    TScriptedMessages messages;
+    TScriptedFiles files;
+    TMain main(&messages, &files);
+    main.FormCreate(std::nullopt, "1.2.3");
+    main.OpenDumpFile(PathFromNative(latin));
+    EXPECT_EQ(messages.take(), QStringList{});
+    EXPECT_EQ(main.State().Dump.list.Count(), 2);
+    main.OpenDumpFile(PathFromNative(QByteArray(QFile::encodeName(dir.path("")) + "/gone\xE9.ov2")));
+    const QStringList log = messages.take();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(dir.path("gone\uFFFD.ov2"))) << log[0].toStdString();
+    ::unlink(latin.constData()); // QTemporaryDir cannot remove it
 }
 
 int main(int argc, char** argv) {
