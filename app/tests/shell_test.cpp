@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -410,6 +411,39 @@ TEST(Program, HelpAndVersionAnswerWithoutAWindow) {
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(p.readAllStandardOutput().contains(c.output)) << c.output;
     }
+}
+
+// The window ignores SIGXFSZ, so that a save over a file-size limit (ulimit -f) fails with "File too
+// large" and the list survives, and catches SIGTERM, SIGINT and SIGHUP to remove a save's temporary
+// file before it ends by the signal as before.
+TEST(Program, SignalsOfTheWindow) {
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(environment);
+    p.start(QString::fromLocal8Bit(PINMARQ_PROGRAM), QStringList{});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    auto mask = [&p](const char* field) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return quint64(0);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qstrlen(field)).trimmed().toULongLong(nullptr, 16);
+        return quint64(0);
+    };
+    auto bit = [](int signal) { return quint64(1) << (signal - 1); };
+    const quint64 caught = bit(SIGTERM) | bit(SIGINT) | bit(SIGHUP);
+    QElapsedTimer clock;
+    clock.start();
+    while ((mask("SigCgt:") & caught) != caught && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    EXPECT_EQ(mask("SigCgt:") & caught, caught);
+    EXPECT_TRUE(mask("SigIgn:") & bit(SIGXFSZ));
+    QTest::qWait(500); // past start-up, into the event loop
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as before
 }
 
 int main(int argc, char** argv) {
