@@ -24,7 +24,8 @@ QString VersionCheckWaitText(const QString& language) {
     return QStringLiteral("Checking for a new version…");
 }
 
-std::optional<QString> FetchVersionFile(const TVersionRequest& request, QWidget* window, const QString& waitText) {
+std::optional<QString> FetchVersionFile(const TVersionRequest& request, QWidget* window,
+                                        const QString& waitText) {
     auto fail = [&](const QString& reason) {
         throw PinmarqError(QStringLiteral("The version file \"%1\" could not be fetched: %2")
                                .arg(request.url.toDisplayString(), reason));
@@ -67,7 +68,8 @@ std::optional<QString> FetchVersionFile(const TVersionRequest& request, QWidget*
             stop(QString::fromLocal8Bit(e.what()));
         }
     };
-    const QString late = QStringLiteral("the server did not answer within %1 seconds.").arg(request.timeoutMs / 1000.0);
+    const QString late =
+        QStringLiteral("the server did not answer within %1 seconds.").arg(request.timeoutMs / 1000.0);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, readSome);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

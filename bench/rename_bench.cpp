@@ -40,7 +40,8 @@ void RenamePreviewOfManyStars(benchmark::State& state) {
     TPOIList records;
     list.BeginUpdate();
     for (int i = 0; i < state.range(0); ++i)
-        AddPOIRecord(list, records, QByteArray(QByteArray("Tankstelle Bahnhof ") + QByteArray::number(i)), "", i, i);
+        AddPOIRecord(list, records, QByteArray(QByteArray("Tankstelle Bahnhof ") + QByteArray::number(i)), "",
+                     i, i);
     list.EndUpdate();
     for (int row = 0; row < list.Count(); ++row)
         list.setCheckedAt(row, true);

@@ -50,13 +50,15 @@ int listCommand(const QStringList& arguments) {
         writeErr(e.text());
         return ExitFailure;
     } catch (const std::bad_alloc&) {
-        writeErr(QStringLiteral("Cannot read the file \"%1\": there is not enough memory.").arg(DisplayPath(file)));
+        writeErr(QStringLiteral("Cannot read the file \"%1\": there is not enough memory.")
+                     .arg(DisplayPath(file)));
         return ExitFailure;
     }
     if (result.damaged)
         writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
     if (!result.loaded) {
-        writeErr(QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(DisplayPath(file)));
+        writeErr(
+            QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(DisplayPath(file)));
         return ExitNothingRead;
     }
     try {

@@ -108,7 +108,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         result.damaged = source.damaged();
         if (first.Count() == 0)
             return result;
-        result.warning = ReplaceFile(out, [&](TByteSink& sink) {
+        const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
             std::optional<TGPXOutput> gpx(std::in_place, sink, first.Bounds(), out, time);
             if (source.ov2()) {
                 // OV2 strings go straight to GPX text, without record strings in between.
@@ -124,12 +124,13 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
                         });
             gpx->Finish();
             return true;
-        }).warning;
+        });
+        result.warning = written.warning;
         result.count = first.Count();
         return result;
     }
     // OV2 keeps the bounding box and size in its first record, which is written last.
-    result.warning = ReplaceFile(out, [&](TByteSink& sink) {
+    const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
         std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
         TPOIBoundsBuilder b;
         source.read(
@@ -147,7 +148,8 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
             return false;
         ov2->Finish(b.Bounds());
         return true;
-    }).warning;
+    });
+    result.warning = written.warning;
     result.damaged = source.damaged();
     return result;
 }

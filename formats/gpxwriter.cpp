@@ -145,8 +145,9 @@ QDateTime SaveGPXTime() {
 
 QString SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                 const QDateTime& time) {
-    return ReplaceFile(fileName, [&](TByteSink& sink) {
-               WriteGPX(sink, records, bounds, fileName, time);
-               return true;
-           }).warning;
+    const TReplaceResult written = ReplaceFile(fileName, [&](TByteSink& sink) {
+        WriteGPX(sink, records, bounds, fileName, time);
+        return true;
+    });
+    return written.warning;
 }

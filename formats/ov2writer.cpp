@@ -87,8 +87,9 @@ QByteArray OV2Bytes(const TPOIList& records, const TPOIBounds& bounds, const TOp
 
 QString SaveOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                 const TOptions& options) {
-    return ReplaceFile(fileName, [&](TByteSink& sink) {
-               WriteOV2(sink, records, bounds, options);
-               return true;
-           }).warning;
+    const TReplaceResult written = ReplaceFile(fileName, [&](TByteSink& sink) {
+        WriteOV2(sink, records, bounds, options);
+        return true;
+    });
+    return written.warning;
 }

@@ -45,7 +45,8 @@ void OpenForReading(QFile& file) {
         // A FIFO's writer may never close it, and a read would wait as long.
         refused = QStringLiteral("it is not a regular file (a FIFO or socket).");
     // A device reads as before, blocking, up to the content limit.
-    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    else if (const int flags = ::fcntl(fd, F_GETFL);
+             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         refused = QString::fromLocal8Bit(std::strerror(errno));
     if (!refused.isEmpty()) {
         ::close(fd);

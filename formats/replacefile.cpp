@@ -60,7 +60,8 @@ void onEndingSignal(int signal) {
 bool isOurTemporaryName(const char* name) {
     const qsizetype length = qsizetype(std::strlen(name));
     const qsizetype tail = temporaryMark.size() + randomLength;
-    if (name[0] != '.' || length < 2 + tail || std::memcmp(name + length - tail, temporaryMark.constData(), size_t(temporaryMark.size())) != 0)
+    if (name[0] != '.' || length < 2 + tail ||
+        std::memcmp(name + length - tail, temporaryMark.constData(), size_t(temporaryMark.size())) != 0)
         return false;
     for (const char* p = name + length - randomLength; *p; ++p)
         if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')))
@@ -106,9 +107,10 @@ void refuseLossyName(const QString& fileName, const QByteArray& folder, const QB
     }
     ::closedir(dir);
     if (lossy)
-        fail(fileName, QStringLiteral("the folder holds a file of that name with bytes that are not UTF-8, which "
-                                      "this name cannot keep; nothing was written. Name the file on the command "
-                                      "line, or rename it."));
+        fail(fileName,
+             QStringLiteral("the folder holds a file of that name with bytes that are not UTF-8, which "
+                            "this name cannot keep; nothing was written. Name the file on the command "
+                            "line, or rename it."));
 }
 
 QByteArray randomSuffix() {
@@ -123,9 +125,11 @@ QByteArray randomSuffix() {
 // otherwise ".OUT.pinmarq-XXXXXX". It is removed unless committed.
 class TTemporary {
 public:
-    TTemporary(const QString& fileName, const QByteArray& folder, const QByteArray& base) : fileName_(fileName) {
+    TTemporary(const QString& fileName, const QByteArray& folder, const QByteArray& base)
+        : fileName_(fileName) {
         // The name part is cut so that the whole stays a valid name.
-        prefix_ = folder + "/." + base.left(nameMax - 1 - temporaryMark.size() - randomLength) + temporaryMark;
+        prefix_ =
+            folder + "/." + base.left(nameMax - 1 - temporaryMark.size() - randomLength) + temporaryMark;
 #ifdef O_TMPFILE
         // 0666 less the umask, as for any new file; an existing file's mode follows later.
         if (!namedOnly) {
@@ -167,7 +171,9 @@ public:
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
             for (int attempt = 0; attempt < 100 && name_.isEmpty(); ++attempt) {
                 const QByteArray name = prefix_ + randomSuffix();
-                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                const int linked =
+                    ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW);
+                if (linked == 0) {
                     setPending(name);
                     name_ = name;
                 } else if (errno != EEXIST)
@@ -241,8 +247,9 @@ TReplaceResult ReplaceFile(const QString& fileName, const std::function<bool(TBy
         if (S_ISDIR(old.st_mode))
             fail(fileName, QStringLiteral("it is a folder; nothing was changed."));
         if (!S_ISREG(old.st_mode))
-            fail(fileName, QStringLiteral("it is not a regular file (a device, FIFO or socket, or a link to one); "
-                                          "nothing was changed."));
+            fail(fileName,
+                 QStringLiteral("it is not a regular file (a device, FIFO or socket, or a link to one); "
+                                "nothing was changed."));
         // A link to a regular file stays a link: the file it points to is replaced.
         struct stat link {};
         if (::lstat(target.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -297,10 +304,11 @@ TReplaceResult ReplaceFile(const QString& fileName, const std::function<bool(TBy
 }
 
 QString ReplaceFile(const QString& fileName, QByteArrayView bytes) {
-    return ReplaceFile(fileName, [bytes](TByteSink& sink) {
-               sink.Bytes().append(bytes.data(), bytes.size());
-               return true;
-           }).warning;
+    const TReplaceResult written = ReplaceFile(fileName, [bytes](TByteSink& sink) {
+        sink.Bytes().append(bytes.data(), bytes.size());
+        return true;
+    });
+    return written.warning;
 }
 
 void UseNamedTemporaryFiles(bool named) {

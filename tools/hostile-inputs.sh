@@ -176,7 +176,7 @@ for signal in TERM INT HUP; do
   pid=$!
   sleep 0.5
   kill -s "$signal" "$pid"
-  wait "$pid"
+  wait "$pid" 2> /dev/null # bash would report the signal itself
   status=$?
   if [ "$status" -lt 128 ] || [ "$(ls -A "$work/killed")" != out.gpx ] || [ "$(cat "$work/killed/out.gpx")" != old ]; then
     echo "FAIL SIG$signal during convert: status $status, left: $(ls -A "$work/killed" | tr '\n' ' ')"

@@ -16,8 +16,10 @@
 
 TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent, TMessages* messages,
                          TPreviewFunction preview)
-    : QDialog(parent), list_(list), ownMessages_(messages ? nullptr : std::make_unique<TQtMessages>(lang, this)),
-      messages_(messages ? messages : ownMessages_.get()), preview_(std::move(preview)), language_(lang.Language()) {
+    : QDialog(parent), list_(list),
+      ownMessages_(messages ? nullptr : std::make_unique<TQtMessages>(lang, this)),
+      messages_(messages ? messages : ownMessages_.get()), preview_(std::move(preview)),
+      language_(lang.Language()) {
     Named(this, "ChangeName");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);

@@ -20,8 +20,8 @@ class TMessages;
 class TChangeName : public QDialog {
     Q_OBJECT
 public:
-    using TPreviewFunction =
-        std::function<TRenamePreview(const TCheckList& list, const QString& pattern, const QString& language)>;
+    using TPreviewFunction = std::function<TRenamePreview(const TCheckList& list, const QString& pattern,
+                                                          const QString& language)>;
     // Errors go to `messages`, or to Qt's message boxes when it is null; tests pass another preview.
     TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent, TMessages* messages = nullptr,
                 TPreviewFunction preview = &RenamePreviewOf);

@@ -86,10 +86,11 @@ void ApplyRename(TCheckList& list, TPOIList& records, const QString& pattern) {
     const qsizetype stars = pattern.count(u'*');
     for (int row = 0; row < list.Count(); ++row) {
         if (list.CheckedAt(row) && !renamedName(pattern, stars, list.TextAt(row)))
-            throw PinmarqError(QStringLiteral("The names were not changed: the pattern makes the name of \"%1\" "
-                                              "longer than %2 bytes.")
-                                   .arg(list.TextAt(row))
-                                   .arg(kMaxRenamedNameBytes));
+            throw PinmarqError(
+                QStringLiteral("The names were not changed: the pattern makes the name of \"%1\" "
+                               "longer than %2 bytes.")
+                    .arg(list.TextAt(row))
+                    .arg(kMaxRenamedNameBytes));
     }
     for (int row = 0; row < list.Count(); ++row) {
         if (!list.CheckedAt(row))

@@ -12,11 +12,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QRandomGenerator>
-#include <QPushButton>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSslKey>
@@ -71,11 +71,11 @@ public:
     using Answer = std::function<void(QSslSocket*)>;
     VersionServer(const TestCertificate& tls, const QByteArray& response)
         : VersionServer(tls, Answer([response](QSslSocket* socket) {
-              if (response.isEmpty())
-                  return;
-              socket->write(response);
-              socket->disconnectFromHost();
-          })) {}
+                            if (response.isEmpty())
+                                return;
+                            socket->write(response);
+                            socket->disconnectFromHost();
+                        })) {}
     VersionServer(const TestCertificate& tls, Answer answer) : answer_(std::move(answer)) {
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setLocalCertificate(tls.certificate);
@@ -109,12 +109,14 @@ VersionServer::Answer drip(int everyMs) {
 
 // Answers with `headers` and then `size` bytes of body, as fast as the client takes them, never
 // holding more than a few chunks here.
-VersionServer::Answer stream(const QByteArray& headers, qint64 size, const QByteArray& chunk = QByteArray(1 << 16, '9')) {
+VersionServer::Answer stream(const QByteArray& headers, qint64 size,
+                             const QByteArray& chunk = QByteArray(1 << 16, '9')) {
     return [=](QSslSocket* socket) {
         socket->write(headers);
         auto sent = std::make_shared<qint64>(0);
         auto more = [=] {
-            while (*sent < size && socket->encryptedBytesToWrite() + socket->bytesToWrite() < 4 * chunk.size()) {
+            while (*sent < size &&
+                   socket->encryptedBytesToWrite() + socket->bytesToWrite() < 4 * chunk.size()) {
                 const QByteArray piece = chunk.first(qMin<qint64>(chunk.size(), size - *sent));
                 socket->write(piece);
                 *sent += piece.size();
@@ -173,7 +175,8 @@ TEST(VersionCheck, AnswersFromTheVersionFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.local + std::string(" / ") + c.body.toStdString());
         VersionServer server(tls, ok(c.body));
-        EXPECT_EQ(FetchVersionFile({server.url(), 5000, trusting(tls)}).value_or("(none)"), QString::fromUtf8(c.body));
+        EXPECT_EQ(FetchVersionFile({server.url(), 5000, trusting(tls)}).value_or("(none)"),
+                  QString::fromUtf8(c.body));
         // Through the menu command, with the address from the environment.
         qputenv("PINMARQ_VERSION_URL", server.url().toString().toUtf8());
         const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
@@ -230,16 +233,21 @@ TEST(VersionCheck, HardBoundsOnTimeAndSize) {
     const TestCertificate tls;
     const QByteArray bomb = qCompress(QByteArray(24 << 20, '1'), 9).mid(4); // zlib data, 24 MiB inflated
     VersionServer dripping(tls, drip(50));
-    VersionServer large(tls, stream("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\nConnection: close\r\n\r\n",
-                                    qint64(2) << 30));
-    VersionServer chunked(tls, stream("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n",
-                                      qint64(1) << 30, "10000\r\n" + QByteArray(0x10000, '9') + "\r\n"));
-    VersionServer compressed(tls, ok(bomb).replace("Content-Type", "Content-Encoding: deflate\r\nContent-Type"));
+    VersionServer large(tls,
+                        stream("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\nConnection: close\r\n\r\n",
+                               qint64(2) << 30));
+    VersionServer chunked(tls,
+                          stream("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n",
+                                 qint64(1) << 30, "10000\r\n" + QByteArray(0x10000, '9') + "\r\n"));
+    VersionServer compressed(tls,
+                             ok(bomb).replace("Content-Type", "Content-Encoding: deflate\r\nContent-Type"));
     VersionServer justRight(tls, ok(QByteArray(kMaxVersionFileBytes, '7')));
     QByteArray digits(1 << 20, Qt::Uninitialized);
     for (char& c : digits)
         c = char('0' + QRandomGenerator::global()->bounded(10));
-    VersionServer compressedText(tls, ok(qCompress(digits, 9).mid(4)).replace("Content-Type", "Content-Encoding: deflate\r\nContent-Type"));
+    VersionServer compressedText(
+        tls,
+        ok(qCompress(digits, 9).mid(4)).replace("Content-Type", "Content-Encoding: deflate\r\nContent-Type"));
     const struct {
         const char* what;
         VersionServer& server;
@@ -320,7 +328,8 @@ TEST(VersionCheck, TheWindowStaysUsableAndTheCheckCanBeCancelled) {
 
 // An address from the environment that is not https is refused before anything is sent.
 TEST(VersionCheck, OnlyHttpsAddresses) {
-    for (const char* address : {"http://127.0.0.1:9/v", "ftp://127.0.0.1/v", "file:///etc/passwd", "127.0.0.1/v"}) {
+    for (const char* address :
+         {"http://127.0.0.1:9/v", "ftp://127.0.0.1/v", "file:///etc/passwd", "127.0.0.1/v"}) {
         SCOPED_TRACE(address);
         qputenv("PINMARQ_VERSION_URL", address);
         try {

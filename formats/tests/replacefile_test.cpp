@@ -223,12 +223,12 @@ TEST(ReplaceFile, NamedTemporaryFilesAreHiddenAndStaleOnesRemoved) {
     const NamedTemporaries named;
     TempDir dir;
     const QString file = dir.write(u"POIs.ov2"_s, "old");
-    const QStringList kept = {u".POIs.ov2.pinmarq-fresh1"_s, u".other.gpx.pinmarq-abc12"_s, u"POIs.ov2.pinmarq-old123"_s,
-                              u".notes.txt"_s};
+    const QStringList kept = {u".POIs.ov2.pinmarq-fresh1"_s, u".other.gpx.pinmarq-abc12"_s,
+                              u"POIs.ov2.pinmarq-old123"_s, u".notes.txt"_s};
     for (const QString& name : kept + QStringList{u".POIs.ov2.pinmarq-Old123"_s, u".x.gpx.pinmarq-999999"_s})
         dir.write(name, "left behind");
-    for (const QString& name : {u".POIs.ov2.pinmarq-Old123"_s, u".x.gpx.pinmarq-999999"_s, u".other.gpx.pinmarq-abc12"_s,
-                                u"POIs.ov2.pinmarq-old123"_s, u".notes.txt"_s})
+    for (const QString& name : {u".POIs.ov2.pinmarq-Old123"_s, u".x.gpx.pinmarq-999999"_s,
+                                u".other.gpx.pinmarq-abc12"_s, u"POIs.ov2.pinmarq-old123"_s, u".notes.txt"_s})
         setAge(dir.path(name), 2 * 24 * 60 * 60);
     setAge(dir.path(u".POIs.ov2.pinmarq-fresh1"_s), 60 * 60); // perhaps another save under way
 
@@ -244,7 +244,8 @@ TEST(ReplaceFile, NamedTemporaryFilesAreHiddenAndStaleOnesRemoved) {
     QStringList after = entries(dir.path({}));
     after.sort();
     EXPECT_EQ(after, expected);
-    const QStringList ours = QStringList(during).filter(QRegularExpression(u"^\\.POIs\\.ov2\\.pinmarq-[A-Za-z0-9]{6}$"_s));
+    const QStringList ours =
+        QStringList(during).filter(QRegularExpression(u"^\\.POIs\\.ov2\\.pinmarq-[A-Za-z0-9]{6}$"_s));
     EXPECT_EQ(ours.size(), 2) << during.join(u' ').toStdString(); // the fresh one and the save's own
 }
 

@@ -51,13 +51,13 @@ TEST(NativePath, BytesThatAreNotUtf8SurviveTheRoundTrip) {
     } cases[] = {
         {"plain/ascii.ov2", u"plain/ascii.ov2"_s},
         {"caf\xC3\xA9.ov2", u"café.ov2"_s},
-        {"caf\xE9.ov2", u"caf\uFFFD.ov2"_s},                      // Latin-1
-        {"\xFF\xFE", u"\uFFFD\uFFFD"_s},                           // never UTF-8
-        {"\xC3", u"\uFFFD"_s},                                     // cut short at the end
-        {"\xC0\xAF", u"\uFFFD\uFFFD"_s},                           // overlong "/"
-        {"\xED\xB2\x80", u"\uFFFD\uFFFD\uFFFD"_s},                 // an encoded surrogate
-        {"\xF0\x9F\x98\x80\x80", u"\U0001F600\uFFFD"_s},           // a stray continuation byte
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"_s},       // past U+10FFFF
+        {"caf\xE9.ov2", u"caf\uFFFD.ov2"_s},                 // Latin-1
+        {"\xFF\xFE", u"\uFFFD\uFFFD"_s},                     // never UTF-8
+        {"\xC3", u"\uFFFD"_s},                               // cut short at the end
+        {"\xC0\xAF", u"\uFFFD\uFFFD"_s},                     // overlong "/"
+        {"\xED\xB2\x80", u"\uFFFD\uFFFD\uFFFD"_s},           // an encoded surrogate
+        {"\xF0\x9F\x98\x80\x80", u"\U0001F600\uFFFD"_s},     // a stray continuation byte
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"_s}, // past U+10FFFF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
@@ -87,8 +87,10 @@ TEST(SpecialFiles, AFifoIsRefusedAtOnceAndADeviceEndsAtTheLimit) {
         QString cause;
     } cases[] = {
         {"FIFO without a writer", [&] { TFileContent content(fifoGz); }, fifoGz, u"not a regular file"_s},
-        {"FIFO whose writer never closes", [&] { TFileContent content(fifo); }, fifo, u"not a regular file"_s},
-        {"FIFO as a download", [&] { ReadDumpContent(fifoGz, kMaxFileContent); }, fifoGz, u"not a regular file"_s},
+        {"FIFO whose writer never closes", [&] { TFileContent content(fifo); }, fifo,
+         u"not a regular file"_s},
+        {"FIFO as a download", [&] { ReadDumpContent(fifoGz, kMaxFileContent); }, fifoGz,
+         u"not a regular file"_s},
         {"endless device", [] { TFileContent content(u"/dev/zero"_s, 100000); }, u"/dev/zero"_s,
          u"longer than 100000 bytes"_s},
     };

@@ -81,10 +81,14 @@ TEST(ChangeName, NamesOverTheBoundAreShownAsTooLong) {
         QString shown;
         bool fits;
     } cases[] = {
-        {"en", stars, "(too long: a name holds at most 255 bytes)\n(too long: a name holds at most 255 bytes)", false},
-        {"de", stars, "(zu lang: ein Name hat höchstens 255 Bytes)\n(zu lang: ein Name hat höchstens 255 Bytes)", false},
-        {"fr", justFits + "*", "(trop long : un nom a au plus 255 octets)\n(trop long : un nom a au plus 255 octets)", false},
-        {"en", justFits, QString(justFits).replace(u'*', "Bee") + u'\n' + QString(justFits).replace(u'*', "Ant"), true},
+        {"en", stars,
+         "(too long: a name holds at most 255 bytes)\n(too long: a name holds at most 255 bytes)", false},
+        {"de", stars,
+         "(zu lang: ein Name hat höchstens 255 Bytes)\n(zu lang: ein Name hat höchstens 255 Bytes)", false},
+        {"fr", justFits + "*",
+         "(trop long : un nom a au plus 255 octets)\n(trop long : un nom a au plus 255 octets)", false},
+        {"en", justFits,
+         QString(justFits).replace(u'*', "Bee") + u'\n' + QString(justFits).replace(u'*', "Ant"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language + std::string(" ") + std::to_string(c.pattern.size()));
@@ -130,7 +134,8 @@ TEST(MainWindow, AFifoOpensAsAnErrorAtOnce) {
         const QStringList log = messages.take();
         ASSERT_EQ(log.size(), poiFile ? 2 : 1) << log.join(u'\n').toStdString();
         for (const QString& line : log) {
-            EXPECT_TRUE(line.startsWith("error ") && line.contains(fifo) && line.contains("not a regular file"))
+            EXPECT_TRUE(line.startsWith("error ") && line.contains(fifo) &&
+                        line.contains("not a regular file"))
                 << line.toStdString();
         }
     }
