@@ -127,6 +127,18 @@ VersionServer::Answer stream(const QByteArray& headers, qint64 size,
     };
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // The peak resident memory since the last reset (Linux: VmHWM, reset through clear_refs).
 qint64 peakResidentKiB() {
     QFile status("/proc/self/status");
@@ -276,7 +288,10 @@ TEST(VersionCheck, HardBoundsOnTimeAndSize) {
         }
         // The deadline, and a little for the last event.
         EXPECT_LT(clock.elapsed(), 3000);
-        EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
+        // AddressSanitizer keeps freed memory in quarantine, so only a plain build measures this.
+        if (!underAddressSanitizer) {
+            EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
+        }
         std::printf("[ figure   ] %s: %lld ms, peak resident +%lld KiB\n", c.what, qint64(clock.elapsed()),
                     peakResidentKiB() - before);
     }
