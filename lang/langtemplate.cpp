@@ -26,9 +26,10 @@ bool IsOwnProgramFolder(const QString& folder) {
     const QString absolute = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
     if (absolute.isEmpty() || absolute == u"/")
         return false;
-    // Root may write anywhere, so being writable alone says nothing there.
-    for (const char* system : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/opt", "/etc",
-                               "/var", "/snap", "/app", "/nix"}) {
+    // Root may write anywhere, so being writable alone says nothing there. These are where packages
+    // and administrators install programs (Debian's, /usr/local, /opt, Snap, Flatpak, Nix).
+    for (const char* system :
+         {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/opt", "/snap", "/app", "/nix"}) {
         const QString root = QString::fromLatin1(system);
         if (absolute == root || absolute.startsWith(root + u'/'))
             return false;
