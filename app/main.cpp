@@ -3,21 +3,26 @@
 #include "error.h"
 #include "fmain.h"
 #include "langtemplate.h"
+#include "nativepath.h"
+#include "replacefile.h"
 #include "shell.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList args;
+    // A file named here stays the bytes it was given, also where those are not UTF-8.
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(PathFromNative(QByteArrayView(argv[i])));
     return args;
 }
 
@@ -47,7 +52,9 @@ int main(int argc, char** argv) {
         // The template needs no window, nor a display.
         QCoreApplication app(argc, argv);
         try {
-            DumpLanguageTemplate(QCoreApplication::applicationFilePath());
+            const QString path = WriteLanguageTemplate(
+                DumpTemplatePath(QCoreApplication::applicationFilePath(), QDir::currentPath()));
+            std::printf("%s\n", QDir::toNativeSeparators(path).toUtf8().constData());
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
@@ -63,7 +70,8 @@ int main(int argc, char** argv) {
         parser.setApplicationDescription(QStringLiteral(
             "Turns the favourites of a TomTom MyDrive download into OV2 POI files and maintains OV2 and GPX "
             "files.\n\n  lang=CODE   show the window in German (de), English (en) or French (fr)\n"
-            "  dump        write the translators' template langdump_en.txt next to the program"));
+            "  dump        write the translators' template langdump_en.txt next to the program in its\n"
+            "              build or portable folder, otherwise into the current folder, and print where"));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A download, OV2 or GPX file to open on the "
@@ -79,6 +87,13 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+#ifdef SIGXFSZ
+    // Over a file-size limit (ulimit -f) a save then fails with EFBIG and is reported, instead of the
+    // signal ending the window with the unsaved list.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    // A logout or Ctrl+C in the middle of a save leaves no temporary file beside the target.
+    RemoveTemporaryFileOnSignals();
     QApplication app(argc, argv);
     // The desktop entry gives the window its icon and name in the task bar, on Wayland too.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pinmarq.Pinmarq"));

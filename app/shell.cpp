@@ -17,8 +17,11 @@ void TPinmarqShell::ShowHelp(TMain& main) {
 }
 
 void TPinmarqShell::CheckForNewVersion(TMain& main) {
-    const QString body = FetchVersionFile(TVersionRequest{}, &main);
-    main.Messages().Information(CompareWithVersionFile(main.VersionString, body) < 0
+    const std::optional<QString> body =
+        FetchVersionFile(TVersionRequest{}, &main, VersionCheckWaitText(main.MyLang.Language()));
+    if (!body)
+        return; // cancelled
+    main.Messages().Information(CompareWithVersionFile(main.VersionString, *body) < 0
                                     ? QStringLiteral("rsNewVersionAvailable")
                                     : QStringLiteral("rsAlreadyNewest"));
 }

@@ -4,6 +4,7 @@
 #include "langstore.h"
 #include "checklist.h"
 #include "poidata.h"
+#include "poiedits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,6 +32,25 @@ void RenamePreview(benchmark::State& state) {
     }
 }
 BENCHMARK(RenamePreview)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A pasted pattern of 2,000 "*" over many POIs: every name would be thousands of characters, and the
+// preview says so without building any of them.
+void RenamePreviewOfManyStars(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    TCheckList list;
+    TPOIList records;
+    list.BeginUpdate();
+    for (int i = 0; i < state.range(0); ++i)
+        AddPOIRecord(list, records, QByteArray(QByteArray("Tankstelle Bahnhof ") + QByteArray::number(i)), "",
+                     i, i);
+    list.EndUpdate();
+    for (int row = 0; row < list.Count(); ++row)
+        list.setCheckedAt(row, true);
+    const QString pattern(2000, u'*');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenamePreviewOf(list, pattern, QStringLiteral("en")));
+}
+BENCHMARK(RenamePreviewOfManyStars)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

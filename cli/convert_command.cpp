@@ -3,6 +3,7 @@
 #include "error.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
+#include "nativepath.h"
 
 #include <new>
 
@@ -20,16 +21,16 @@ int convertCommand(const QStringList& arguments) {
         return ExitUsage;
     for (const QString& a : args)
         if (a.startsWith(u'-'))
-            return usageError(QStringLiteral("unknown option \"%1\".").arg(a));
+            return usageError(QStringLiteral("unknown option \"%1\".").arg(DisplayPath(a)));
     if (args.size() != 2)
         return usageError(QStringLiteral("convert needs IN and OUT."));
     const QString& in = args[0];
     const QString& out = args[1];
     if (!FormatForFile(in))
-        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(in));
+        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(DisplayPath(in)));
     const TFileFormat* outFormat = FormatForFile(out);
     if (!outFormat || !outFormat->CanWrite())
-        return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(out));
+        return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(DisplayPath(out)));
 
     TConvertResult result;
     try {
@@ -38,9 +39,12 @@ int convertCommand(const QStringList& arguments) {
         writeErr(e.text());
         return ExitFailure;
     } catch (const std::bad_alloc&) {
-        writeErr(QStringLiteral("Cannot convert \"%1\" to \"%2\": there is not enough memory.").arg(in, out));
+        writeErr(QStringLiteral("Cannot convert \"%1\" to \"%2\": there is not enough memory.")
+                     .arg(DisplayPath(in), DisplayPath(out)));
         return ExitFailure;
     }
+    if (!result.warning.isEmpty())
+        writeErr(QStringLiteral("Warning: ") + result.warning);
     if (result.damaged)
         writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
     if (result.count == 0) {

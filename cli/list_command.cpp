@@ -2,6 +2,7 @@
 #include "codepage.h"
 #include "error.h"
 #include "fileformats.h"
+#include "nativepath.h"
 
 #include <new>
 
@@ -36,7 +37,7 @@ int listCommand(const QStringList& arguments) {
     const QString file = args.first();
     const TFileFormat* format = FormatForFile(file);
     if (!format)
-        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(file));
+        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(DisplayPath(file)));
 
     TReadResult result;
     try {
@@ -45,13 +46,15 @@ int listCommand(const QStringList& arguments) {
         writeErr(e.text());
         return ExitFailure;
     } catch (const std::bad_alloc&) {
-        writeErr(QStringLiteral("Cannot read the file \"%1\": there is not enough memory.").arg(file));
+        writeErr(QStringLiteral("Cannot read the file \"%1\": there is not enough memory.")
+                     .arg(DisplayPath(file)));
         return ExitFailure;
     }
     if (result.damaged)
         writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
     if (!result.loaded) {
-        writeErr(QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(file));
+        writeErr(
+            QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(DisplayPath(file)));
         return ExitNothingRead;
     }
     try {

@@ -1,6 +1,8 @@
 #include "cli_common.h"
 
 #include "error.h"
+#include "nativepath.h"
+#include "replacefile.h"
 
 #include <QStringList>
 #include <csignal>
@@ -49,8 +51,9 @@ const Command commands[] = {
 
 int run(int argc, char** argv) {
     QStringList args;
+    // Paths stay the bytes they were given, also where those are not UTF-8.
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(PathFromNative(QByteArrayView(argv[i])));
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(usage, stdout);
         finishOut();
@@ -62,7 +65,7 @@ int run(int argc, char** argv) {
     for (const Command& c : commands)
         if (name == QLatin1StringView(c.name))
             return c.run(args);
-    return usageError(QStringLiteral("unknown command \"%1\".").arg(name));
+    return usageError(QStringLiteral("unknown command \"%1\".").arg(DisplayPath(name)));
 }
 
 } // namespace
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
     // file's name, instead of the signal ending the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Ctrl+C or a logout in the middle of a convert leaves no temporary file beside OUT.
+    RemoveTemporaryFileOnSignals();
     try {
         return run(argc, argv);
     } catch (const PinmarqError& e) {

@@ -107,7 +107,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         result.damaged = source.damaged();
         if (first.Count() == 0)
             return result;
-        ReplaceFile(out, [&](TByteSink& sink) {
+        const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
             std::optional<TGPXOutput> gpx(std::in_place, sink, first.Bounds(), out, time);
             if (source.ov2()) {
                 // OV2 strings go straight to GPX text, without record strings in between.
@@ -124,11 +124,12 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
             gpx->Finish();
             return true;
         });
+        result.warning = written.warning;
         result.count = first.Count();
         return result;
     }
     // OV2 keeps the bounding box and size in its first record, which is written last.
-    ReplaceFile(out, [&](TByteSink& sink) {
+    const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
         std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
         TPOIBoundsBuilder b;
         source.read(
@@ -147,6 +148,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         ov2->Finish(b.Bounds());
         return true;
     });
+    result.warning = written.warning;
     result.damaged = source.damaged();
     return result;
 }
@@ -155,7 +157,8 @@ TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const
                            const QString& out, const QDateTime& time) {
     const TReadResult loaded = from.reader(in);
     const TPOIList& records = loaded.records;
-    TConvertResult result{0, loaded.damaged};
+    TConvertResult result;
+    result.damaged = loaded.damaged;
     if (!loaded.loaded || records.IsEmpty())
         return result;
     to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time});

@@ -6,6 +6,7 @@
 struct TConvertResult {
     int count = 0;        // POIs written; 0 when nothing was read, and then nothing is written
     bool damaged = false; // the input was an OV2 file with unknown record types
+    QString warning;      // written, but something of the old `out` could not be kept (see ReplaceFile)
 };
 
 // Writes every entry of `in`, in load order, to `out`, each format chosen by its extension from the

@@ -12,7 +12,7 @@ constexpr qint64 maxDeflateRatio = 1032;
 
 // A gzip file ends with the length of its content modulo 2^32: a good first size for the buffer when
 // it is true. Anyone can write it, though, and a file cut short ends with other bytes, so it counts
-// only up to what the compressed size can yield. Devices and FIFOs have no end to look at.
+// only up to what the compressed size can yield. Devices have no end to look at.
 qint64 expectedSize(QFile& file) {
     if (file.isSequential())
         return 0;

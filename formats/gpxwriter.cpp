@@ -1,6 +1,7 @@
 #include "gpxwriter.h"
 
 #include "gpxcoordinate.h"
+#include "nativepath.h"
 #include "replacefile.h"
 
 #include <QTimeZone>
@@ -53,7 +54,8 @@ TGPXOutput::TGPXOutput(TByteSink& out, const TPOIBounds& bounds, const QString& 
     b += "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\" version=\"1.0\" creator=\"";
     AppendXmlText(b, QStringLiteral("Pinmarq - see " PINMARQ_PRODUCT_PAGE));
     b += "\">\r\n";
-    appendTextElement(b, "name", QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1));
+    const QString shown = DisplayPath(fileName);
+    appendTextElement(b, "name", QStringView(shown).sliced(shown.lastIndexOf(u'/') + 1));
     appendTextElement(b, "author", u"Pinmarq");
     appendTextElement(b, "time", timeText(time));
     b += "  <bounds";
@@ -141,10 +143,11 @@ QDateTime SaveGPXTime() {
     return QDateTime::currentDateTimeUtc();
 }
 
-void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-             const QDateTime& time) {
-    ReplaceFile(fileName, [&](TByteSink& sink) {
+QString SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+                const QDateTime& time) {
+    const TReplaceResult written = ReplaceFile(fileName, [&](TByteSink& sink) {
         WriteGPX(sink, records, bounds, fileName, time);
         return true;
     });
+    return written.warning;
 }

@@ -8,12 +8,13 @@
 #include <QDateTime>
 
 // Writes every record in list order as a GPX 1.0 file named after the file and stamped with the
-// time of saving (SaveGPXTime). The file is replaced in one step (see ReplaceFile).
-void SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-             const QDateTime& time);
+// time of saving (SaveGPXTime). The file is replaced in one step (see ReplaceFile); returns its
+// warning, empty when there is none.
+QString SaveGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+                const QDateTime& time);
 
 // The GPX file content SaveGPX writes: UTF-8 with a byte-order mark, CR LF line ends. The "name"
-// element holds the last component of `fileName`.
+// element holds the last component of `fileName` as shown (DisplayPath).
 void WriteGPX(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
               const QDateTime& time);
 QByteArray GPXBytes(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,

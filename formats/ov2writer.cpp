@@ -85,10 +85,11 @@ QByteArray OV2Bytes(const TPOIList& records, const TPOIBounds& bounds, const TOp
     return sink.Bytes();
 }
 
-void SaveOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-             const TOptions& options) {
-    ReplaceFile(fileName, [&](TByteSink& sink) {
+QString SaveOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+                const TOptions& options) {
+    const TReplaceResult written = ReplaceFile(fileName, [&](TByteSink& sink) {
         WriteOV2(sink, records, bounds, options);
         return true;
     });
+    return written.warning;
 }

@@ -2,11 +2,16 @@
 
 #include "error.h"
 #include "mappedfile.h"
+#include "nativepath.h"
 
-#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void FailReading(const QString& fileName, const QString& cause) {
-    throw PinmarqError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, cause));
+    throw PinmarqError(QStringLiteral("Cannot read the file \"%1\": %2").arg(DisplayPath(fileName), cause));
 }
 
 QString ContentTooLong(qint64 limit) {
@@ -24,16 +29,39 @@ void growBuffer(QByteArray& buffer, qsizetype size) {
 }
 
 void OpenForReading(QFile& file) {
-    if (QFileInfo(file.fileName()).isDir())
-        FailReading(file.fileName(), QStringLiteral("it is a folder."));
-    if (!file.open(QIODevice::ReadOnly))
-        FailReading(file.fileName(), file.errorString());
+    const QString fileName = file.fileName();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes; the check
+    // below then refuses it before anything is read.
+    const int fd = ::open(NativePath(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        FailReading(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    QString refused;
+    if (::fstat(fd, &st) != 0)
+        refused = QString::fromLocal8Bit(std::strerror(errno));
+    else if (S_ISDIR(st.st_mode))
+        refused = QStringLiteral("it is a folder.");
+    else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        // A FIFO's writer may never close it, and a read would wait as long.
+        refused = QStringLiteral("it is not a regular file (a FIFO or socket).");
+    // A device reads as before, blocking, up to the content limit.
+    else if (const int flags = ::fcntl(fd, F_GETFL);
+             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        refused = QString::fromLocal8Bit(std::strerror(errno));
+    if (!refused.isEmpty()) {
+        ::close(fd);
+        FailReading(fileName, refused);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        FailReading(fileName, file.errorString());
+    }
 }
 
 TFileContent::TFileContent(const QString& fileName, qint64 limit, TMapping mapping) : fileName_(fileName) {
     QFile file(fileName);
     OpenForReading(file);
-    // A device or a FIFO reports the size 0 and may never end; only what is read counts.
+    // A device reports the size 0 and may never end; only what is read counts.
     const qint64 expected = file.isSequential() ? 0 : file.size();
     if (expected > limit)
         FailReading(fileName, ContentTooLong(limit)); // measured first, so not read in vain

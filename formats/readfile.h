@@ -11,8 +11,9 @@ class TMappedFile;
 // The largest content a reader holds in memory, whatever the kind of file.
 constexpr qint64 kMaxFileContent = 2147483647;
 
-// Opens a file for reading only. Raises a PinmarqError naming the file and the cause, also for a
-// folder, which Linux lets one open and then reads as empty.
+// Opens `file` (constructed with its name, see NativePath) for reading only, without waiting on a
+// FIFO. Raises a PinmarqError naming the file and the cause, also for a folder, which Linux lets
+// one open and then reads as empty, and for a FIFO or socket ("not a regular file").
 void OpenForReading(QFile& file);
 [[noreturn]] void FailReading(const QString& fileName, const QString& cause);
 // The cause for content over `limit` bytes.
@@ -29,8 +30,8 @@ void growBuffer(QByteArray& buffer, qsizetype size);
 // the file and the cause when it cannot be read or holds more than `limit` bytes.
 //
 // A large regular file is mapped when `mapping` allows it (see TMappedFile); the reader then calls
-// CheckComplete() when it is done. Anything else is read: devices and FIFOs, whose size says nothing,
-// up to the limit as well.
+// CheckComplete() when it is done. Anything else is read: devices, whose size says nothing, up to the
+// limit as well. FIFOs and sockets are refused (see OpenForReading).
 class TFileContent {
 public:
     enum TMapping { MayMap, ReadOnly };

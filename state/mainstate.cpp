@@ -332,7 +332,14 @@ void TMainState::ChangeNames(const QString& pattern) {
         const int tag = POI.list.TagAt(row);
         TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
         change.after = change.before;
-        const QString name = ApplyPattern(pattern, POI.list.TextAt(row));
+        // Every name is made before any changes, so a name too long leaves them all as they were.
+        const std::optional<QString> renamed = RenamedName(pattern, POI.list.TextAt(row));
+        if (!renamed)
+            throw PinmarqError(QStringLiteral("The names were not changed: the pattern makes the name of \"%1\" "
+                                              "longer than %2 bytes.")
+                                   .arg(POI.list.TextAt(row))
+                                   .arg(kMaxRenamedNameBytes));
+        const QString& name = *renamed;
         const QString detail = POI.list.DetailAt(row);
         change.after.name = To8Bit(name);
         // The item shows the name as typed, also where the code page lost characters.

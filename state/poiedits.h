@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // What the single-POI dialog shows and gives back: texts, and coordinates in degrees.
 struct TPOIFields {
@@ -30,5 +31,22 @@ TStoredFields StoredFields(const TPOIFields& fields);
 // The pattern with every "*" replaced by `name`, left to right; the inserted name is not searched
 // again.
 QString ApplyPattern(const QString& pattern, const QString& name);
-// One line per checked item in display order: the pattern applied to the item's text.
+
+// The longest name a rename makes, in bytes of the system code page: more than a device shows, and a
+// bound on what a pattern of many "*" can make of each name.
+constexpr qsizetype kMaxRenamedNameBytes = 255;
+// The pattern applied to `name`, or nothing when the result would be longer than
+// kMaxRenamedNameBytes; such a name is never built in full.
+std::optional<QString> RenamedName(const QString& pattern, const QString& name);
+
+struct TRenamePreview {
+    QString text;
+    int tooLong = 0; // lines that show NameTooLongText instead of a name
+};
+// One line per checked item in display order: the pattern applied to the item's text, or
+// NameTooLongText(language) where that would be too long.
+TRenamePreview RenamePreviewOf(const TCheckList& list, const QString& pattern, const QString& language);
 QString RenamePreview(const TCheckList& list, const QString& pattern);
+// The preview line for a name that would be too long, in the window's language ("de", "en", "fr";
+// English otherwise).
+QString NameTooLongText(const QString& language);

@@ -2,6 +2,7 @@
 # Runs pinmarq-cli on hostile inputs under memory and file-size limits. Each must end with the
 # expected exit status and message, never by a signal, and stay under its memory limit: for an
 # input of S bytes, 1.5 x S + 100 MiB of address space (ulimit -v) and of peak resident memory.
+# A row that has not ended after two minutes fails as a hang (status 124).
 # Usage: tools/hostile-inputs.sh [path/to/pinmarq-cli]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ check() {
   shift 6
   local status rss
   ( ulimit -v "$vmem"; ulimit -f "$fsize"
-    exec /usr/bin/time -f %M -o "$work/rss" "$cli" "$@" ) > "$out" 2> "$work/err"
+    exec timeout 120 /usr/bin/time -f %M -o "$work/rss" "$cli" "$@" ) > "$out" 2> "$work/err"
   status=$?
   rss=$(tail -1 "$work/rss" 2>/dev/null)
   if [ "$status" -ne "$want" ] || { [ "$message" != - ] && ! grep -qF -- "$message" "$work/err"; }; then
@@ -78,7 +79,7 @@ for name, error in (("track.gpx", b""), ("track-error.gpx", b"<ele>1</el>")):
             f.write(points)
         f.write(b"</trkseg></trk></gpx>\n")
 PY
-mkfifo "$work/endless.txt"
+mkfifo "$work/endless.txt" "$work/unwritten.ov2"
 ln -s /dev/zero "$work/zero.txt"
 ln -s /dev/null "$work/null-link.ov2"
 mkfifo "$work/fifo-out.ov2"
@@ -90,9 +91,14 @@ check "download cut short" "$(limitFor 10777)" unlimited 1 "not a readable downl
   list tests/data/cut-short-download.gz
 cat /dev/zero > "$work/endless.txt" 2>/dev/null &
 feeder=$!
-check "endless FIFO" $((3 * 1024 * 1024)) unlimited 3 "longer than 2147483647 bytes" /dev/null \
+# A FIFO is refused before anything is read: its writer may never close it, or never come.
+check "endless FIFO" "$(limitFor 0)" unlimited 3 "not a regular file" /dev/null \
   list "$work/endless.txt"
 kill "$feeder" 2>/dev/null; wait "$feeder" 2>/dev/null; feeder=""
+check "FIFO nobody writes to" "$(limitFor 0)" unlimited 3 "not a regular file" /dev/null \
+  list "$work/unwritten.ov2"
+check "FIFO nobody writes to, convert" "$(limitFor 0)" unlimited 3 "not a regular file" /dev/null \
+  convert "$work/unwritten.ov2" "$work/out.gpx"
 check "endless device" $((3 * 1024 * 1024)) unlimited 3 "longer than 2147483647 bytes" /dev/null \
   list "$work/zero.txt"
 # The list path holds every waypoint read before the error as an item, so only the early error
@@ -122,6 +128,64 @@ if [ ! -L "$work/null-link.ov2" ] || [ ! -p "$work/fifo-out.ov2" ] || [ ! -c /de
   echo "FAIL: a special file or a link to one was replaced"
   failures=$((failures + 1))
 fi
+
+# Names that are not UTF-8 (Latin-1 "é") are read and written as the bytes given, never under a
+# name with U+FFFD in their place.
+latin=$(printf 'caf\xe9')
+mkdir "$work/names"
+cp examples/favourites.ov2 "$work/names/$latin.ov2"
+check "list of a name that is not UTF-8" "$(limitFor 0)" unlimited 0 - /dev/null list "$work/names/$latin.ov2"
+check "convert to a name that is not UTF-8" "$(limitFor 0)" unlimited 0 - /dev/null \
+  convert "$work/names/$latin.ov2" "$work/names/$latin-out.gpx"
+if [ ! -s "$work/names/$latin-out.gpx" ] || [ "$(ls "$work/names" | wc -l)" -ne 2 ]; then
+  echo "FAIL: convert did not write the name it was given: $(ls "$work/names" | od -c | head -3)"
+  failures=$((failures + 1))
+fi
+
+# Temporary files of ours that a killed save left behind (hidden, ".OUT.pinmarq-XXXXXX") are removed
+# by the next save in their folder once they are a day old; a younger one may be a save under way.
+mkdir "$work/stale"
+printf old > "$work/stale/out.ov2"
+for name in .out.ov2.pinmarq-Ab12Cd .other.gpx.pinmarq-999999 .out.ov2.pinmarq-young1 .notes.txt; do
+  printf x > "$work/stale/$name"
+done
+touch -d '2 days ago' "$work/stale/.out.ov2.pinmarq-Ab12Cd" "$work/stale/.other.gpx.pinmarq-999999" "$work/stale/.notes.txt"
+check "stale temporary files" "$(limitFor 0)" unlimited 0 - /dev/null \
+  convert examples/favourites.ov2 "$work/stale/out.ov2"
+if [ "$(cd "$work/stale" && ls -A | sort | tr '\n' ' ')" != ".notes.txt .out.ov2.pinmarq-young1 out.ov2 " ]; then
+  echo "FAIL: stale temporary files: $(cd "$work/stale" && ls -A | tr '\n' ' ')"
+  failures=$((failures + 1))
+fi
+
+# SIGTERM (a logout) or SIGINT (Ctrl+C) in the middle of a convert: the process ends by the signal,
+# the old OUT stays as it was and nothing else is left in its folder.
+python3 - "$work/big.gpx" <<'PY'
+import sys
+wpt = b'<wpt lat="52.5" lon="13.4"><name>Name of a place</name><cmt>id</cmt></wpt>'
+with open(sys.argv[1], "wb") as f:
+    f.write(b"<gpx>")
+    for _ in range(256 * 1048576 // (len(wpt) * 10000)):
+        f.write(wpt * 10000)
+    f.write(b"</gpx>")
+PY
+for signal in TERM INT HUP; do
+  rm -rf "$work/killed"; mkdir "$work/killed"
+  printf old > "$work/killed/out.gpx"
+  # A background job of a script starts with SIGINT ignored, as Ctrl+C never reaches it.
+  env --default-signal=INT "$cli" convert "$work/big.gpx" "$work/killed/out.gpx" 2> /dev/null &
+  pid=$!
+  sleep 0.5
+  kill -s "$signal" "$pid"
+  wait "$pid" 2> /dev/null # bash would report the signal itself
+  status=$?
+  if [ "$status" -lt 128 ] || [ "$(ls -A "$work/killed")" != out.gpx ] || [ "$(cat "$work/killed/out.gpx")" != old ]; then
+    echo "FAIL SIG$signal during convert: status $status, left: $(ls -A "$work/killed" | tr '\n' ' ')"
+    failures=$((failures + 1))
+  else
+    printf 'ok   %-44s status %s, only the old OUT left\n' "SIG$signal during convert" "$status"
+  fi
+done
+rm -f "$work/big.gpx"
 
 [ "$failures" -eq 0 ] && echo "All hostile inputs ended as expected." && exit 0
 echo "$failures hostile input(s) failed."

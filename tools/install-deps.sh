@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3 openssl
   clang-14 libclang-rt-14-dev
-  dpkg-dev file desktop-file-utils appstream shared-mime-info
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
   librsvg2-bin fonts-dejavu-core
 )
 missing=()

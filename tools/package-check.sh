@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack in build/ and checks it the way a user meets it: its contents;
-# the desktop entry, the AppStream data, the icons and the OV2 file type as they ship; then installs
+# lintian, whose errors fail the check; the desktop entry, the AppStream data, the icons and the OV2
+# file type as they ship; then installs
 # it with apt-get, so that the dependencies dpkg-shlibdeps worked out have to resolve, and runs both
 # programs from /usr/bin. Run it after a normal build (tools/test.sh). Installing needs root; as
 # another user it asks for sudo. The package stays installed afterwards.
@@ -40,9 +41,20 @@ for path in usr/bin/pinmarq usr/bin/pinmarq-cli \
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
     "usr/share/icons/hicolor/128x128/apps/$app_id.png" \
-    "usr/share/icons/hicolor/256x256/apps/$app_id.png"; do
+    "usr/share/icons/hicolor/256x256/apps/$app_id.png" \
+    usr/share/doc/pinmarq/copyright usr/share/doc/pinmarq/changelog.gz \
+    usr/share/man/man1/pinmarq.1.gz usr/share/man/man1/pinmarq-cli.1.gz; do
   grep -Fqx "./$path" "$work/contents" && ok "contains /$path" || fail "package lacks /$path"
 done
+
+# Debian's own checks of a package; errors (E:) fail, warnings are shown.
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+if grep -q '^E:' "$work/lintian.log"; then
+  fail "lintian reports errors"
+else
+  ok "lintian reports no errors"
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package-check: Depends: $depends"
@@ -99,15 +111,17 @@ else
   fail "/usr/bin/pinmarq-cli convert does not reproduce examples/favourites.ov2"
 fi
 
-# "dump" writes the translators' template next to the program, here into /usr/bin.
-dump=/usr/bin/langdump_en.txt
-$sudo rm -f "$dump"
-if $sudo env QT_QPA_PLATFORM=offscreen /usr/bin/pinmarq dump && [ -s "$dump" ]; then
-  ok "/usr/bin/pinmarq dump wrote $dump"
+# "dump" of the installed program writes the translators' template into the current folder, never
+# into /usr/bin, where it would outlive the package; also as root, who could write there.
+$sudo rm -f /usr/bin/langdump_en.txt
+mkdir "$work/dump"
+printed=$(cd "$work/dump" && $sudo env QT_QPA_PLATFORM=offscreen /usr/bin/pinmarq dump) || true
+if [ -s "$work/dump/langdump_en.txt" ] && [ "$printed" = "$work/dump/langdump_en.txt" ] && [ ! -e /usr/bin/langdump_en.txt ]; then
+  ok "/usr/bin/pinmarq dump wrote the template into the current folder and said so"
 else
-  fail "/usr/bin/pinmarq dump"
+  fail "/usr/bin/pinmarq dump printed \"$printed\"; /usr/bin/langdump_en.txt $( [ -e /usr/bin/langdump_en.txt ] && echo exists || echo is absent)"
 fi
-$sudo rm -f "$dump"
+$sudo rm -f /usr/bin/langdump_en.txt
 
 if [ "$failures" -ne 0 ]; then
   echo "package-check: $failures check(s) failed" >&2

@@ -2,6 +2,8 @@
 
 #include "langstore.h"
 #include "poiedits.h"
+#include "qtdialogs.h"
+#include "reportederrors.h"
 #include "widgetnames.h"
 
 #include <QHBoxLayout>
@@ -12,7 +14,12 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent) : QDialog(parent), list_(list) {
+TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent, TMessages* messages,
+                         TPreviewFunction preview)
+    : QDialog(parent), list_(list),
+      ownMessages_(messages ? nullptr : std::make_unique<TQtMessages>(lang, this)),
+      messages_(messages ? messages : ownMessages_.get()), preview_(std::move(preview)),
+      language_(lang.Language()) {
     Named(this, "ChangeName");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
@@ -31,7 +38,7 @@ TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* pare
     pButtons->setFixedHeight(32);
     auto* buttons = new QHBoxLayout(pButtons);
     buttons->setContentsMargins(0, 0, 0, 8);
-    auto* bOk = Named(new QPushButton(QStringLiteral("&Ok")), "bOk");
+    auto* bOk = bOk_ = Named(new QPushButton(QStringLiteral("&Ok")), "bOk");
     auto* bCancel = Named(new QPushButton(QStringLiteral("&Cancel")), "bCancel");
     bOk->setDefault(true);
     bOk->setAutoDefault(true);
@@ -57,8 +64,18 @@ QString TChangeName::Pattern() const {
     return eTranslate_->text();
 }
 
+TChangeName::~TChangeName() = default;
+
 void TChangeName::eTranslateChange() {
-    mErg_->setPlainText(RenamePreview(list_, eTranslate_->text()));
+    const bool shown = RunReported(*messages_, [this] {
+        const TRenamePreview preview = preview_(list_, eTranslate_->text(), language_);
+        mErg_->setPlainText(preview.text);
+        bOk_->setEnabled(preview.tooLong == 0);
+    });
+    if (!shown) {
+        mErg_->clear();
+        bOk_->setEnabled(false);
+    }
 }
 
 void TChangeName::resizeEvent(QResizeEvent* event) {

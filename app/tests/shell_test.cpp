@@ -11,8 +11,12 @@
 #include "versioncheck.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSslKey>
@@ -22,7 +26,10 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -58,10 +65,18 @@ struct TestCertificate {
 };
 
 // An HTTPS server on a free local port that answers every request with `response`, or never when
-// `response` is empty.
+// `response` is empty; or, given a function, lets that answer on the connection.
 class VersionServer {
 public:
-    VersionServer(const TestCertificate& tls, const QByteArray& response) : response_(response) {
+    using Answer = std::function<void(QSslSocket*)>;
+    VersionServer(const TestCertificate& tls, const QByteArray& response)
+        : VersionServer(tls, Answer([response](QSslSocket* socket) {
+                            if (response.isEmpty())
+                                return;
+                            socket->write(response);
+                            socket->disconnectFromHost();
+                        })) {}
+    VersionServer(const TestCertificate& tls, Answer answer) : answer_(std::move(answer)) {
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setLocalCertificate(tls.certificate);
         conf.setPrivateKey(tls.key);
@@ -69,10 +84,8 @@ public:
         QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] {
             auto* socket = static_cast<QSslSocket*>(server_.nextPendingConnection());
             QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
-                if (!socket->readAll().contains("\r\n\r\n") || response_.isEmpty())
-                    return;
-                socket->write(response_);
-                socket->disconnectFromHost();
+                if (socket->readAll().contains("\r\n\r\n"))
+                    answer_(socket);
             });
         });
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
@@ -81,8 +94,69 @@ public:
 
 private:
     QSslServer server_;
-    QByteArray response_;
+    Answer answer_;
 };
+
+// Answers with headers and then one byte of the body every `everyMs`, for ever.
+VersionServer::Answer drip(int everyMs) {
+    return [everyMs](QSslSocket* socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n\r\n");
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("1"); });
+        timer->start(everyMs);
+    };
+}
+
+// Answers with `headers` and then `size` bytes of body, as fast as the client takes them, never
+// holding more than a few chunks here.
+VersionServer::Answer stream(const QByteArray& headers, qint64 size,
+                             const QByteArray& chunk = QByteArray(1 << 16, '9')) {
+    return [=](QSslSocket* socket) {
+        socket->write(headers);
+        auto sent = std::make_shared<qint64>(0);
+        auto more = [=] {
+            while (*sent < size &&
+                   socket->encryptedBytesToWrite() + socket->bytesToWrite() < 4 * chunk.size()) {
+                const QByteArray piece = chunk.first(qMin<qint64>(chunk.size(), size - *sent));
+                socket->write(piece);
+                *sent += piece.size();
+            }
+        };
+        QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+        more();
+    };
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
+// The peak resident memory since the last reset (Linux: VmHWM, reset through clear_refs).
+qint64 peakResidentKiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+qint64 resetPeakResident() {
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    refs.close();
+    return peakResidentKiB();
+}
 
 QByteArray ok(const QByteArray& body) {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -113,7 +187,8 @@ TEST(VersionCheck, AnswersFromTheVersionFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.local + std::string(" / ") + c.body.toStdString());
         VersionServer server(tls, ok(c.body));
-        EXPECT_EQ(FetchVersionFile({server.url(), 5000, trusting(tls)}), QString::fromUtf8(c.body));
+        EXPECT_EQ(FetchVersionFile({server.url(), 5000, trusting(tls)}).value_or("(none)"),
+                  QString::fromUtf8(c.body));
         // Through the menu command, with the address from the environment.
         qputenv("PINMARQ_VERSION_URL", server.url().toString().toUtf8());
         const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
@@ -161,6 +236,124 @@ TEST(VersionCheck, FailuresAreErrorsWithAReason) {
             EXPECT_TRUE(e.text().contains(c.request.url.toDisplayString())) << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive)) << e.text().toStdString();
         }
+    }
+}
+
+// However the answer comes, the request ends within its deadline and holds at most the cap; the
+// window stays usable meanwhile and the user can cancel.
+TEST(VersionCheck, HardBoundsOnTimeAndSize) {
+    const TestCertificate tls;
+    const QByteArray bomb = qCompress(QByteArray(24 << 20, '1'), 9).mid(4); // zlib data, 24 MiB inflated
+    VersionServer dripping(tls, drip(50));
+    VersionServer large(tls,
+                        stream("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\nConnection: close\r\n\r\n",
+                               qint64(2) << 30));
+    VersionServer chunked(tls,
+                          stream("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n",
+                                 qint64(1) << 30, "10000\r\n" + QByteArray(0x10000, '9') + "\r\n"));
+    VersionServer compressed(tls,
+                             ok(bomb).replace("Content-Type", "Content-Encoding: deflate\r\nContent-Type"));
+    VersionServer justRight(tls, ok(QByteArray(kMaxVersionFileBytes, '7')));
+    QByteArray digits(1 << 20, Qt::Uninitialized);
+    for (char& c : digits)
+        c = char('0' + QRandomGenerator::global()->bounded(10));
+    VersionServer compressedText(
+        tls,
+        ok(qCompress(digits, 9).mid(4)).replace("Content-Type", "Content-Encoding: deflate\r\nContent-Type"));
+    const struct {
+        const char* what;
+        VersionServer& server;
+        const char* reason; // nullptr: the body comes back
+    } cases[] = {
+        {"one byte every 50 ms", dripping, "did not answer within 2 seconds"},
+        {"a body of 2 GiB", large, "longer than 65536 bytes"},
+        {"a chunked body without end", chunked, "longer than 65536 bytes"},
+        {"24 MiB after decompression, a bomb", compressed, "Decompression failed"},
+        {"exactly the cap", justRight, nullptr},
+        {"1 MiB of text, compressed to less than half", compressedText, "longer than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = resetPeakResident();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            const std::optional<QString> body = FetchVersionFile({c.server.url(), 2000, trusting(tls)});
+            EXPECT_EQ(c.reason, nullptr) << "no error";
+            ASSERT_TRUE(body.has_value());
+            EXPECT_EQ(body->size(), kMaxVersionFileBytes);
+        } catch (const PinmarqError& e) {
+            ASSERT_NE(c.reason, nullptr) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.reason))) << e.text().toStdString();
+        }
+        // The deadline, and a little for the last event.
+        EXPECT_LT(clock.elapsed(), 3000);
+        // AddressSanitizer keeps freed memory in quarantine, so only a plain build measures this.
+        if (!underAddressSanitizer) {
+            EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
+        }
+        std::printf("[ figure   ] %s: %lld ms, peak resident +%lld KiB\n", c.what, qint64(clock.elapsed()),
+                    peakResidentKiB() - before);
+    }
+}
+
+// Through the menu: the window is not disabled while the answer drips in, a progress dialog with
+// Cancel stands over it, and Cancel ends the check without a message.
+TEST(VersionCheck, TheWindowStaysUsableAndTheCheckCanBeCancelled) {
+    const TestCertificate tls;
+    VersionServer dripping(tls, drip(50));
+    qputenv("PINMARQ_VERSION_URL", dripping.url().toString().toUtf8());
+    const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration::setDefaultConfiguration(trusting(tls));
+    Recorded messages;
+    TPinmarqShell shell;
+    TMain main(&messages);
+    main.setShellWindows(&shell);
+    main.FormCreate(QStringLiteral("de"), "1.2.3");
+    main.show();
+    bool sawDialog = false;
+    bool enabledMeanwhile = false;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = main.findChild<QProgressDialog*>("VersionCheckProgress");
+        if (!progress || !progress->isVisible())
+            return;
+        sawDialog = true;
+        enabledMeanwhile = main.isEnabled();
+        text = progress->labelText();
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    poll.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    main.mNewVersionClick();
+    poll.stop();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(enabledMeanwhile);
+    EXPECT_EQ(text, VersionCheckWaitText("de"));
+    EXPECT_EQ(messages.log, QStringList{}); // cancelled: no answer, no error
+    EXPECT_EQ(main.findChild<QProgressDialog*>("VersionCheckProgress"), nullptr);
+    QSslConfiguration::setDefaultConfiguration(systemDefault);
+    qunsetenv("PINMARQ_VERSION_URL");
+}
+
+// An address from the environment that is not https is refused before anything is sent.
+TEST(VersionCheck, OnlyHttpsAddresses) {
+    for (const char* address :
+         {"http://127.0.0.1:9/v", "ftp://127.0.0.1/v", "file:///etc/passwd", "127.0.0.1/v"}) {
+        SCOPED_TRACE(address);
+        qputenv("PINMARQ_VERSION_URL", address);
+        try {
+            FetchVersionFile(TVersionRequest{});
+            ADD_FAILURE() << "no error";
+        } catch (const PinmarqError& e) {
+            EXPECT_TRUE(e.text().contains("only https")) << e.text().toStdString();
+        }
+        qunsetenv("PINMARQ_VERSION_URL");
     }
 }
 
@@ -242,6 +435,39 @@ TEST(Program, HelpAndVersionAnswerWithoutAWindow) {
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(p.readAllStandardOutput().contains(c.output)) << c.output;
     }
+}
+
+// The window ignores SIGXFSZ, so that a save over a file-size limit (ulimit -f) fails with "File too
+// large" and the list survives, and catches SIGTERM, SIGINT and SIGHUP to remove a save's temporary
+// file before it ends by the signal as before.
+TEST(Program, SignalsOfTheWindow) {
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(environment);
+    p.start(QString::fromLocal8Bit(PINMARQ_PROGRAM), QStringList{});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    auto mask = [&p](const char* field) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return quint64(0);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qstrlen(field)).trimmed().toULongLong(nullptr, 16);
+        return quint64(0);
+    };
+    auto bit = [](int signal) { return quint64(1) << (signal - 1); };
+    const quint64 caught = bit(SIGTERM) | bit(SIGINT) | bit(SIGHUP);
+    QElapsedTimer clock;
+    clock.start();
+    while ((mask("SigCgt:") & caught) != caught && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    EXPECT_EQ(mask("SigCgt:") & caught, caught);
+    EXPECT_TRUE(mask("SigIgn:") & bit(SIGXFSZ));
+    QTest::qWait(500); // past start-up, into the event loop
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as before
 }
 
 int main(int argc, char** argv) {

@@ -8,10 +8,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <csignal>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -185,4 +190,134 @@ TEST(ReplaceFile, Permissions) {
     EXPECT_EQ(modeOf(existing), mode_t(0604));
     EXPECT_TRUE(BytesEqual("replaced", TempDir::read(existing)));
     ::umask(savedMask);
+}
+
+namespace {
+
+// Switches every replacement to named temporary files while it lives.
+struct NamedTemporaries {
+    NamedTemporaries() { UseNamedTemporaryFiles(true); }
+    ~NamedTemporaries() { UseNamedTemporaryFiles(false); }
+};
+
+void setAge(const QString& file, time_t seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+}
+
+// Runs `child` in a forked process and returns its wait status.
+int inChild(const std::function<int()>& child) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+} // namespace
+
+// Where a named temporary file is needed, it is hidden and recognisable; what a killed save left
+// behind is removed by the next save in that folder once it is a day old, and nothing else is.
+TEST(ReplaceFile, NamedTemporaryFilesAreHiddenAndStaleOnesRemoved) {
+    const NamedTemporaries named;
+    TempDir dir;
+    const QString file = dir.write(u"POIs.ov2"_s, "old");
+    const QStringList kept = {u".POIs.ov2.pinmarq-fresh1"_s, u".other.gpx.pinmarq-abc12"_s,
+                              u"POIs.ov2.pinmarq-old123"_s, u".notes.txt"_s};
+    for (const QString& name : kept + QStringList{u".POIs.ov2.pinmarq-Old123"_s, u".x.gpx.pinmarq-999999"_s})
+        dir.write(name, "left behind");
+    for (const QString& name : {u".POIs.ov2.pinmarq-Old123"_s, u".x.gpx.pinmarq-999999"_s,
+                                u".other.gpx.pinmarq-abc12"_s, u"POIs.ov2.pinmarq-old123"_s, u".notes.txt"_s})
+        setAge(dir.path(name), 2 * 24 * 60 * 60);
+    setAge(dir.path(u".POIs.ov2.pinmarq-fresh1"_s), 60 * 60); // perhaps another save under way
+
+    QStringList during;
+    ReplaceFile(file, [&](TByteSink& sink) {
+        during = entries(dir.path({}));
+        sink.Bytes() += "new";
+        return true;
+    });
+    EXPECT_TRUE(BytesEqual("new", TempDir::read(file)));
+    QStringList expected = kept + QStringList{u"POIs.ov2"_s};
+    expected.sort();
+    QStringList after = entries(dir.path({}));
+    after.sort();
+    EXPECT_EQ(after, expected);
+    const QStringList ours =
+        QStringList(during).filter(QRegularExpression(u"^\\.POIs\\.ov2\\.pinmarq-[A-Za-z0-9]{6}$"_s));
+    EXPECT_EQ(ours.size(), 2) << during.join(u' ').toStdString(); // the fresh one and the save's own
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a save removes its temporary file and still ends the
+// process by that signal; the old file stays.
+TEST(ReplaceFile, EndingSignalRemovesTheTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const QString file = dir.write(u"POIs.ov2"_s, "old");
+        const int status = inChild([&] {
+            UseNamedTemporaryFiles(true);
+            RemoveTemporaryFileOnSignals();
+            ReplaceFile(file, [&](TByteSink& sink) {
+                sink.Bytes() += QByteArray(1 << 20, 'x');
+                sink.Drain();
+                ::raise(signal);
+                return true;
+            });
+            return 0;
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(entries(dir.path({})), QStringList{u"POIs.ov2"_s});
+        EXPECT_TRUE(BytesEqual("old", TempDir::read(file)));
+    }
+}
+
+// The owner and group stay where the saver may set them; a group that cannot be kept is told.
+TEST(ReplaceFile, OwnerAndGroupAreKept) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to others needs root";
+    constexpr uid_t owner = 54321;
+    constexpr gid_t group = 54322;
+    TempDir dir;
+    const QString file = dir.write(u"shared.ov2"_s, "old");
+    const QByteArray path = QFile::encodeName(file);
+    ASSERT_EQ(::chown(path.constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0660), 0);
+    for (const bool named : {false, true}) {
+        UseNamedTemporaryFiles(named);
+        EXPECT_EQ(ReplaceFile(file, "by root"), QString());
+        UseNamedTemporaryFiles(false);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+    }
+
+    // Another user, not in the group, may write in the folder and saves: the file becomes theirs, and
+    // the group's members lose what they had, which the warning says.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path({})).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0664), 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const int status = inChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(owner + 10) != 0 || ::setuid(owner + 10) != 0)
+            return 2;
+        const QByteArray warning = ReplaceFile(file, "by another").toUtf8();
+        return ::write(pipe[1], warning.constData(), size_t(warning.size())) == warning.size() ? 0 : 3;
+    });
+    ::close(pipe[1]);
+    char buffer[1000] = {};
+    const ssize_t n = ::read(pipe[0], buffer, sizeof buffer - 1);
+    ::close(pipe[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const QString warning = QString::fromUtf8(buffer, n > 0 ? n : 0);
+    EXPECT_TRUE(warning.contains(u"group could not be kept"_s)) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(file)) << warning.toStdString();
+    EXPECT_TRUE(BytesEqual("by another", TempDir::read(file)));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner + 10);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0664));
 }

@@ -86,6 +86,27 @@ TEST(LanguageTemplate, PathBesideTheProgram) {
         EXPECT_EQ(LanguageTemplatePath(QString::fromUtf8(c.program)), QString::fromUtf8(c.path)) << c.program;
 }
 
+// "dump" writes next to a program in a build or portable folder; an installed one writes into the
+// current folder, never into /usr/bin, where the file would outlive the package.
+TEST(LanguageTemplate, DumpGoesBesideAProgramInItsOwnFolderOnly) {
+    TempDir own;
+    TempDir current;
+    const QString here = current.path(QString());
+    const struct {
+        QString program;
+        QString path;
+    } cases[] = {
+        {own.path(QStringLiteral("pinmarq")), own.path(QStringLiteral("langdump_en.txt"))},
+        {QStringLiteral("/usr/bin/pinmarq"), current.path(QStringLiteral("langdump_en.txt"))},
+        {QStringLiteral("/usr/local/bin/pinmarq"), current.path(QStringLiteral("langdump_en.txt"))},
+        {QStringLiteral("/opt/pinmarq/pinmarq"), current.path(QStringLiteral("langdump_en.txt"))},
+        {QStringLiteral("/pinmarq"), current.path(QStringLiteral("langdump_en.txt"))},
+        {own.path(QStringLiteral("gone/pinmarq")), current.path(QStringLiteral("langdump_en.txt"))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DumpTemplatePath(c.program, here), c.path) << c.program.toStdString();
+}
+
 TEST(LanguageTemplate, WrittenInEnglishAndReplacedByTheNextExport) {
     TempDir dir;
     const QString program = dir.path(QStringLiteral("pinmarq"));
