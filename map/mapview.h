@@ -1,0 +1,81 @@
+#pragma once
+
+#include "mappoints.h"
+#include "mapviewport.h"
+#include "pointraster.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+// The map of both lists (object name "mapView"): the world, and each list's points in its own
+// colour, checked filled and unchecked hollow; the current entry of each list larger, with its
+// name. It knows no model: the window describes each list by a MapPointSource and tells it of
+// changes. A click on a point reports its entry by pointActivated.
+//
+// Mouse: wheel zooms about the pointer, drag pans, double-click zooms in, a pause shows name, id
+// and coordinates. Keys with the focus: + and - zoom, arrows pan, Home shows all points.
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    enum Side { InputSide = 0, PoiSide = 1 };
+
+    explicit MapView(QWidget* parent = nullptr);
+
+    // Describes one list and reads all its entries.
+    void setLayer(int side, MapPointSource source);
+    // The list changed (entries added, removed, reordered, filtered, checked): reads it again.
+    void updatePoints(int side);
+    // One entry changed (its check or position): cheaper than updatePoints for a single row.
+    void updatePoint(int side, int index);
+    // The list's current row; -1 for none. Only the mark moves; the view stays.
+    void setCurrent(int side, int index);
+    int current(int side) const { return current_[size_t(side)]; }
+
+    // Shows every shown point of both lists (the whole world when there is none). Before the map
+    // has a size the fitting waits for it.
+    void fitAll();
+    // Centres the map on an entry, zooming in to street level when it is farther out.
+    void centreOn(int side, int index);
+    // The accessible name in the window's language ("de", "en", "fr").
+    void setLanguage(const QString& language);
+
+    const MapViewport& viewport() const { return viewport_; }
+    const MapPointLayer& layer(int side) const { return layers_[size_t(side)]; }
+    // Pixel (widget coordinates) of an entry as drawn now.
+    QPointF pointPosition(int side, int index) const;
+
+signals:
+    void pointActivated(int side, int index);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::vector<MapHit> hitsAt(QPointF position) const;
+    void drawCurrent(QPainter& painter, int side);
+    void drawScaleBar(QPainter& painter);
+    QString tooltipText(const std::vector<MapHit>& hits) const;
+
+    MapViewport viewport_;
+    std::array<MapPointLayer, 2> layers_;
+    std::array<int, 2> current_{-1, -1};
+    std::optional<MapHit> lastClicked_;
+    QPoint pressAt_;
+    QPointF lastDragAt_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    bool fitPending_ = true;
+    QImage frame_;
+    PointRaster raster_;
+};

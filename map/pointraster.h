@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <vector>
+
+class MapPointLayer;
+class MapViewport;
+
+// Draws one list's shown points into a frame, without QPainter: a million points are first binned
+// into one byte per pixel (checked, unchecked), so the work after that depends on the pixels
+// taken, not on the points. Up to kMarkerLimit taken pixels each gets a marker (checked filled,
+// unchecked a ring); beyond that the view is a density picture of 2x2 dots, checked in full
+// colour, unchecked pale.
+class PointRaster {
+public:
+    static constexpr int kMarkerLimit = 30000;
+
+    // `frame` is Format_RGB32 in device pixels; the viewport is in logical pixels.
+    void draw(QImage& frame, const MapViewport& viewport, const MapPointLayer& layer, QColor colour, QColor outline);
+
+private:
+    struct Markers {
+        QRgb colour = 0, outline = 0;
+        qreal ratio = 0;
+        QImage filled, hollow;
+    };
+    const Markers& markers(QColor colour, QColor outline, qreal ratio);
+
+    std::vector<quint8> grid_;
+    std::vector<int> taken_;
+    Markers markers_[2];
+    int nextMarkers_ = 0;
+};
