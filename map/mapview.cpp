@@ -162,6 +162,12 @@ void MapView::paintEvent(QPaintEvent*) {
     {
         QPainter painter(&frame_);
         drawWorld(painter, viewport_, worldOutlines(), colours);
+        // Under the points, so that the focus frame hides none of them.
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
     }
     for (int side = 0; side < 2; ++side)
         raster_.draw(frame_, viewport_, layers_[size_t(side)], colours.layer[side], colours.halo);
@@ -171,11 +177,6 @@ void MapView::paintEvent(QPaintEvent*) {
         for (int side = 0; side < 2; ++side)
             drawCurrent(painter, side);
         drawScaleBar(painter);
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-        }
     }
     QPainter(this).drawImage(0, 0, frame_);
 }

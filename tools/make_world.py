@@ -76,14 +76,64 @@ def stitch(arcs, ring):
     return points
 
 
+def clip_x(points, limit, keep_below):
+    """Sutherland-Hodgman against the vertical line x = limit."""
+    inside = (lambda p: p[0] <= limit) if keep_below else (lambda p: p[0] >= limit)
+    out = []
+    prev = points[-1]
+    for p in points:
+        if inside(p) != inside(prev):
+            t = (limit - prev[0]) / (p[0] - prev[0])
+            out.append((limit, prev[1] + (p[1] - prev[1]) * t))
+        if inside(p):
+            out.append(p)
+        prev = p
+    return out
+
+
+def split_at_date_line(points, period):
+    """A ring that crosses the date line (a step of more than half the world) becomes one ring per
+    side, each within the map. One that goes round a pole (Antarctica) is closed along the pole
+    first. The map is flat; drawn as it comes, such a ring would be a band across the world."""
+    def step(a, b):
+        d = b - a
+        if d > period / 2:
+            return d - period
+        if d < -period / 2:
+            return d + period
+        return d
+
+    if all(abs(b[0] - a[0]) <= period / 2 for a, b in zip(points, points[1:] + points[:1])):
+        return [points]
+    unwrapped = [points[0]]
+    for a, b in zip(points, points[1:]):
+        unwrapped.append((unwrapped[-1][0] + step(a[0], b[0]), b[1]))
+    turn = unwrapped[-1][0] + step(points[-1][0], points[0][0]) - unwrapped[0][0]
+    if turn != 0:
+        pole = 0 if sum(y for _, y in points) / len(points) < period / 2 else period
+        end = unwrapped[0][0] + turn
+        unwrapped += [(end, points[0][1]), (end, pole), (unwrapped[0][0], pole)]
+    low = min(x for x, _ in unwrapped) // period
+    high = max(x for x, _ in unwrapped) // period
+    pieces = []
+    for k in range(low, high + 1):
+        piece = clip_x(clip_x(unwrapped, k * period, False), (k + 1) * period, True)
+        piece = [(round(x - k * period), round(y)) for x, y in piece]
+        piece = [p for i, p in enumerate(piece) if p != piece[i - 1]]
+        if len(piece) >= 3:
+            pieces.append(piece)
+    return pieces
+
+
 def land_rings(topology, arcs):
+    period = round(360 / topology["transform"]["scale"][0])
     rings = []
     for geometry in topology["objects"]["land"]["geometries"]:
         for polygon in polygons(geometry):
             for ring in polygon:
                 points = stitch(arcs, ring)
                 if len(points) >= 3:
-                    rings.append(points)
+                    rings.extend(split_at_date_line(points, period))
     return rings
 
 

@@ -72,7 +72,7 @@ TEST_F(Hits, OneSpotGivesItsEntriesInListOrderAndClicksStepThroughThem) {
 
 TEST_F(Hits, GridSearchFindsWhatAFullScanFinds) {
     std::vector<Entry> many;
-    for (int i = 0; i < 20000; ++i)
+    for (qint64 i = 0; i < 20000; ++i)
         many.push_back({-180 + (i * 7919 % 36000) / 100.0, -85 + (i * 104729 % 17000) / 100.0, true, i % 5 != 0});
     MapPointLayer layer;
     layer.setSource(sourceOf(many));

@@ -8,7 +8,7 @@ namespace {
 
 TEST(WorldOutlines, BuiltInWorldHasLandAndBorders) {
     const WorldOutlines& world = worldOutlines();
-    EXPECT_EQ(world.land.size(), 1429u);
+    EXPECT_EQ(world.land.size(), 1432u);
     EXPECT_EQ(world.borders.size(), 362u);
     // The land reaches from date line to date line and down to Antarctica (clipped at 85°).
     QRectF all;
