@@ -8,14 +8,15 @@
 
 namespace {
 
-constexpr int kGridBits = 9;
-constexpr int kGridSize = 1 << kGridBits;
 // Beyond this many cells a search reads every entry instead.
 constexpr qint64 kMaxSearchCells = 4096;
 
-int gridCell(double v) { return std::clamp(int(v * kGridSize), 0, kGridSize - 1); }
-
 } // namespace
+
+int MapPointLayer::gridCell(double v) {
+    // NaN-safe: a comparison with NaN is false, which gives cell 0.
+    return v >= 0 ? (v < 1 ? int(v * kGridSize) : kGridSize - 1) : 0;
+}
 
 void MapPointLayer::setSource(MapPointSource source) {
     source_ = std::move(source);
@@ -24,91 +25,82 @@ void MapPointLayer::setSource(MapPointSource source) {
 
 void MapPointLayer::reload() {
     const int n = source_.count ? std::max(0, source_.count()) : 0;
-    positions_.assign(size_t(n), QPointF());
-    flags_.assign(size_t(n), 0);
-    for (int i = 0; i < n; ++i)
-        readEntry(i);
-    cellStart_.clear();
-    order_.clear();
+    std::vector<QPointF> positions(static_cast<size_t>(n));
+    std::vector<quint8> flags(static_cast<size_t>(n));
+    std::vector<int> cellOf(static_cast<size_t>(n));
+    cellStart_.assign(size_t(kGridSize) * kGridSize + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const MapCoordinate c = source_.position ? source_.position(i) : MapCoordinate();
+        const QPointF p = worldFromUnits(c.long_, c.lat);
+        positions[size_t(i)] = p;
+        flags[size_t(i)] = quint8(((!source_.visible || source_.visible(i)) ? kVisible : 0) |
+                                  ((!source_.checked || source_.checked(i)) ? kChecked : 0));
+        const int cell = gridCell(p.y()) * kGridSize + gridCell(p.x());
+        cellOf[size_t(i)] = cell;
+        ++cellStart_[size_t(cell) + 1];
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c)
+        cellStart_[c] += cellStart_[c - 1];
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    sortedPositions_.resize(size_t(n));
+    sortedFlags_.resize(size_t(n));
+    order_.resize(size_t(n));
+    rank_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const int at = fill[size_t(cellOf[size_t(i)])]++;
+        sortedPositions_[size_t(at)] = positions[size_t(i)];
+        sortedFlags_[size_t(at)] = flags[size_t(i)];
+        order_[size_t(at)] = i;
+        rank_[size_t(i)] = at;
+    }
 }
 
 void MapPointLayer::reload(int index) {
     if (index < 0 || index >= count())
         return;
-    const QPointF before = positions_[size_t(index)];
-    readEntry(index);
-    if (positions_[size_t(index)] != before) {
-        cellStart_.clear();
-        order_.clear();
-    }
-}
-
-void MapPointLayer::readEntry(int i) {
-    const MapCoordinate c = source_.position ? source_.position(i) : MapCoordinate();
-    positions_[size_t(i)] = worldFromUnits(c.long_, c.lat);
-    quint8 f = 0;
-    if (!source_.visible || source_.visible(i))
-        f |= kVisible;
-    if (!source_.checked || source_.checked(i))
-        f |= kChecked;
-    flags_[size_t(i)] = f;
+    const MapCoordinate c = source_.position ? source_.position(index) : MapCoordinate();
+    const QPointF p = worldFromUnits(c.long_, c.lat);
+    // Another cell means another place in the sorted order: read everything again.
+    if (gridCell(p.x()) != gridCell(position(index).x()) || gridCell(p.y()) != gridCell(position(index).y()))
+        return reload();
+    const size_t at = size_t(rank_[size_t(index)]);
+    sortedPositions_[at] = p;
+    sortedFlags_[at] = quint8(((!source_.visible || source_.visible(index)) ? kVisible : 0) |
+                              ((!source_.checked || source_.checked(index)) ? kChecked : 0));
 }
 
 QRectF MapPointLayer::visibleBounds() const {
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-    for (size_t i = 0; i < positions_.size(); ++i) {
-        if (!(flags_[i] & kVisible))
+    for (size_t i = 0; i < sortedPositions_.size(); ++i) {
+        if (!(sortedFlags_[i] & kVisible))
             continue;
-        left = std::min(left, positions_[i].x());
-        right = std::max(right, positions_[i].x());
-        top = std::min(top, positions_[i].y());
-        bottom = std::max(bottom, positions_[i].y());
+        const QPointF p = sortedPositions_[i];
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
     }
     if (left > right)
         return {};
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-void MapPointLayer::buildIndex() const {
-    cellStart_.assign(size_t(kGridSize) * kGridSize + 1, 0);
-    std::vector<int> cellOf(positions_.size());
-    for (size_t i = 0; i < positions_.size(); ++i) {
-        const int cell = gridCell(positions_[i].y()) * kGridSize + gridCell(positions_[i].x());
-        cellOf[i] = cell;
-        ++cellStart_[size_t(cell) + 1];
-    }
-    for (size_t c = 1; c < cellStart_.size(); ++c)
-        cellStart_[c] += cellStart_[c - 1];
-    order_.resize(positions_.size());
-    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < positions_.size(); ++i)
-        order_[size_t(fill[size_t(cellOf[i])]++)] = int(i);
-}
-
 void MapPointLayer::collectNear(QPointF world, double radius, std::vector<int>& out) const {
     const double r2 = radius * radius;
-    auto consider = [&](int i) {
-        const QPointF d = positions_[size_t(i)] - world;
-        if ((flags_[size_t(i)] & kVisible) && d.x() * d.x() + d.y() * d.y() <= r2)
-            out.push_back(i);
-    };
-    const int x0 = gridCell(world.x() - radius), x1 = gridCell(world.x() + radius);
-    const int y0 = gridCell(world.y() - radius), y1 = gridCell(world.y() + radius);
-    if (qint64(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxSearchCells) {
-        for (int i = 0; i < count(); ++i)
-            consider(i);
-        return;
-    }
-    if (cellStart_.empty() && !positions_.empty())
-        buildIndex();
-    if (positions_.empty())
-        return;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t cell = size_t(y) * kGridSize + size_t(x);
-            for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-                consider(order_[size_t(k)]);
+    auto consider = [&](const QPointF* positions, const quint8* flags, int n) {
+        for (int k = 0; k < n; ++k) {
+            const QPointF d = positions[k] - world;
+            if ((flags[k] & kVisible) && d.x() * d.x() + d.y() * d.y() <= r2)
+                out.push_back(order_[size_t(positions + k - sortedPositions_.data())]);
         }
+    };
+    const QRectF around(world.x() - radius, world.y() - radius, 2 * radius, 2 * radius);
+    const qint64 cells = qint64(gridCell(around.right()) - gridCell(around.left()) + 1) *
+                         (gridCell(around.bottom()) - gridCell(around.top()) + 1);
+    if (cells > kMaxSearchCells)
+        consider(sortedPositions_.data(), sortedFlags_.data(), count());
+    else
+        forRunsIn(around, consider);
 }
 
 std::vector<MapHit> hitsAt(std::span<const MapPointLayer> layers, const MapViewport& viewport, QPointF screen,
@@ -124,7 +116,7 @@ std::vector<MapHit> hitsAt(std::span<const MapPointLayer> layers, const MapViewp
         near.clear();
         layers[side].collectNear(world, radius / viewport.scale(), near);
         for (int i : near)
-            candidates.push_back({{int(side), i}, viewport.toScreen(layers[side].positions()[size_t(i)])});
+            candidates.push_back({{int(side), i}, viewport.toScreen(layers[side].position(i))});
     }
     if (candidates.empty())
         return {};

@@ -30,40 +30,58 @@ struct MapPointSource {
 
 // One list's points as the map keeps them between drawings: a million calls through the source
 // per frame would cost more than the drawing, so positions (in world units) and flags are read
-// once per change.
+// once per change. They are kept sorted by the cell of a grid over the world that they lie in, so
+// that a frame reads only the cells in view, in an order that keeps nearby points together, and a
+// click looks only at the cells around it.
 class MapPointLayer {
 public:
+    static constexpr int kGridBits = 9;
+    static constexpr int kGridSize = 1 << kGridBits;
+
     void setSource(MapPointSource source);
     const MapPointSource& source() const { return source_; }
     // Reads every entry again, or one.
     void reload();
     void reload(int index);
 
-    int count() const { return int(positions_.size()); }
-    const std::vector<QPointF>& positions() const { return positions_; }
-    bool isVisible(int index) const { return flags_[size_t(index)] & kVisible; }
-    bool isChecked(int index) const { return flags_[size_t(index)] & kChecked; }
-    // Flag bits per entry, for drawing.
+    int count() const { return int(order_.size()); }
+    QPointF position(int index) const { return sortedPositions_[size_t(rank_[size_t(index)])]; }
+    bool isVisible(int index) const { return sortedFlags_[size_t(rank_[size_t(index)])] & kVisible; }
+    bool isChecked(int index) const { return sortedFlags_[size_t(rank_[size_t(index)])] & kChecked; }
     static constexpr quint8 kVisible = 1, kChecked = 2;
-    const std::vector<quint8>& flags() const { return flags_; }
     // Bounds of the shown entries (world units); an invalid rectangle when none is shown.
     QRectF visibleBounds() const;
+
+    // Calls `run(positions, flags, n)` for runs of entries that hold every entry in `world` (and
+    // some around it).
+    template <class Run> void forRunsIn(const QRectF& world, Run run) const;
 
     // Appends the shown entries within `radius` (world units) of `world`, in no order.
     void collectNear(QPointF world, double radius, std::vector<int>& out) const;
 
 private:
-    void readEntry(int index);
-    void buildIndex() const;
+    static int gridCell(double v);
 
     MapPointSource source_;
-    std::vector<QPointF> positions_;
-    std::vector<quint8> flags_;
-    // A grid over the world, built at the first search after a change: the entries of cell c are
-    // order_[cellStart_[c] .. cellStart_[c + 1]).
-    mutable std::vector<int> cellStart_;
-    mutable std::vector<int> order_;
+    // Sorted by cell (row by row): the entries of cell c are [cellStart_[c], cellStart_[c + 1]).
+    std::vector<QPointF> sortedPositions_;
+    std::vector<quint8> sortedFlags_;
+    std::vector<int> cellStart_;
+    std::vector<int> order_; // sorted place -> entry
+    std::vector<int> rank_;  // entry -> sorted place
 };
+
+template <class Run> void MapPointLayer::forRunsIn(const QRectF& world, Run run) const {
+    if (order_.empty())
+        return;
+    const int x0 = gridCell(world.left()), x1 = gridCell(world.right());
+    const int y0 = gridCell(world.top()), y1 = gridCell(world.bottom());
+    for (int y = y0; y <= y1; ++y) {
+        const int begin = cellStart_[size_t(y * kGridSize + x0)], end = cellStart_[size_t(y * kGridSize + x1 + 1)];
+        if (end > begin)
+            run(sortedPositions_.data() + begin, sortedFlags_.data() + begin, end - begin);
+    }
+}
 
 struct MapHit {
     int side = -1;

@@ -94,12 +94,12 @@ void MapView::centreOn(int side, int index) {
     const MapPointLayer& layer = layers_[size_t(side)];
     if (index < 0 || index >= layer.count())
         return;
-    viewport_.setView(layer.positions()[size_t(index)], std::max(viewport_.zoom(), kStreetZoom));
+    viewport_.setView(layer.position(index), std::max(viewport_.zoom(), kStreetZoom));
     update();
 }
 
 QPointF MapView::pointPosition(int side, int index) const {
-    return viewport_.toScreen(layers_[size_t(side)].positions()[size_t(index)]);
+    return viewport_.toScreen(layers_[size_t(side)].position(index));
 }
 
 std::vector<MapHit> MapView::hitsAt(QPointF position) const {

@@ -5,12 +5,11 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr quint8 kCheckedHere = 1, kUncheckedHere = 2;
 
 // Source-over of a premultiplied pixel onto an opaque one, as Qt's own blending does it.
 inline QRgb blend(QRgb dst, QRgb src) {
@@ -81,62 +80,70 @@ void PointRaster::draw(QImage& frame, const MapViewport& viewport, const MapPoin
     const int margin = marker.filled.width() / 2 + 1;
     const int width = frame.width(), height = frame.height();
     const int gridWidth = width + 2 * margin, gridHeight = height + 2 * margin;
-    grid_.assign(size_t(gridWidth) * size_t(gridHeight), 0);
-    taken_.clear();
+    const int rowWords = (gridWidth + 63) / 64;
+    const size_t words = size_t(rowWords) * size_t(gridHeight);
+    checkedBits_.assign(words, 0);
+    uncheckedBits_.assign(words, 0);
 
     const double scale = viewport.scale() * ratio;
     const QPointF offset = viewport.toScreen({0, 0}) * ratio + QPointF(margin, margin);
     const double ox = offset.x(), oy = offset.y();
-    const QPointF* positions = layer.positions().data();
-    const quint8* flags = layer.flags().data();
-    const int n = layer.count();
-    quint8* grid = grid_.data();
-    for (int i = 0; i < n; ++i) {
-        const quint8 f = flags[i];
-        if (!(f & MapPointLayer::kVisible))
-            continue;
-        const double x = positions[i].x() * scale + ox, y = positions[i].y() * scale + oy;
-        if (!(x >= 0 && y >= 0 && x < gridWidth && y < gridHeight))
-            continue;
-        const int cell = int(y) * gridWidth + int(x);
-        if (!grid[cell])
-            taken_.push_back(cell);
-        grid[cell] |= (f & MapPointLayer::kChecked) ? kCheckedHere : kUncheckedHere;
-    }
+    // Without branches: once part of a cell is out of view, a bounds test would mispredict often.
+    // An entry out of view or hidden sets a bit in a word nobody reads.
+    quint64 discard = 0;
+    quint64* const bits[3] = {uncheckedBits_.data(), checkedBits_.data(), &discard};
+    const double right = gridWidth, bottom = gridHeight;
+    const QRectF world((QPointF(0, 0) - QPointF(ox, oy)) / scale, QSizeF(right, bottom) / scale);
+    layer.forRunsIn(world, [&](const QPointF* positions, const quint8* flags, int n) {
+        for (int i = 0; i < n; ++i) {
+            const quint8 f = flags[i];
+            const double x = positions[i].x() * scale + ox, y = positions[i].y() * scale + oy;
+            const bool shown = (f & MapPointLayer::kVisible) & (x >= 0) & (y >= 0) & (x < right) & (y < bottom);
+            const int column = int(shown ? x : 0), row = int(shown ? y : 0);
+            const int target = shown ? (f & MapPointLayer::kChecked ? 1 : 0) : 2;
+            bits[target][size_t(row * rowWords + (column >> 6))] |= quint64(1) << (column & 63);
+        }
+    });
 
-    if (taken_.size() <= size_t(kMarkerLimit)) {
-        // Hollow first, so that a checked entry on the same spot shows over an unchecked one.
+    size_t taken = 0;
+    for (size_t w = 0; w < words; ++w)
+        taken += size_t(std::popcount(checkedBits_[w] | uncheckedBits_[w]));
+    // Calls `visit(x, y, checked)` for every taken pixel, unchecked ones first so that a checked
+    // entry on the same spot shows over an unchecked one.
+    auto eachTaken = [&](auto visit) {
         for (int pass = 0; pass < 2; ++pass)
-            for (int cell : taken_) {
-                const bool checked = grid[cell] & kCheckedHere;
-                if (checked == (pass == 1))
-                    stamp(frame, checked ? marker.filled : marker.hollow, cell % gridWidth - margin,
-                          cell / gridWidth - margin);
-            }
+            for (int row = 0; row < gridHeight; ++row)
+                for (int w = 0; w < rowWords; ++w) {
+                    const size_t at = size_t(row) * size_t(rowWords) + size_t(w);
+                    quint64 word = pass == 1 ? checkedBits_[at] : uncheckedBits_[at] & ~checkedBits_[at];
+                    while (word) {
+                        visit(w * 64 + std::countr_zero(word) - margin, row - margin, pass == 1);
+                        word &= word - 1;
+                    }
+                }
+    };
+
+    if (taken <= size_t(kMarkerLimit)) {
+        eachTaken([&](int x, int y, bool checked) { stamp(frame, checked ? marker.filled : marker.hollow, x, y); });
         return;
     }
     const QRgb full = colour.rgb();
     const QRgb pale = qRgb((qRed(full) + 2 * qRed(outline.rgb())) / 3, (qGreen(full) + 2 * qGreen(outline.rgb())) / 3,
                            (qBlue(full) + 2 * qBlue(outline.rgb())) / 3);
-    uchar* bits = frame.bits();
+    uchar* image = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
-    auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * stride)[x]; };
-    for (int pass = 0; pass < 2; ++pass)
-        for (int cell : taken_) {
-            const bool checked = grid[cell] & kCheckedHere;
-            if (checked != (pass == 1))
-                continue;
-            const int x = cell % gridWidth - margin, y = cell / gridWidth - margin;
-            if (x < 0 || y < 0 || x >= width || y >= height)
-                continue;
-            const QRgb c = checked ? full : pale;
-            pixel(x, y) = c;
+    auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(image + y * stride)[x]; };
+    eachTaken([&](int x, int y, bool checked) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        const QRgb c = checked ? full : pale;
+        pixel(x, y) = c;
+        if (x + 1 < width)
+            pixel(x + 1, y) = c;
+        if (y + 1 < height) {
+            pixel(x, y + 1) = c;
             if (x + 1 < width)
-                pixel(x + 1, y) = c;
-            if (y + 1 < height) {
-                pixel(x, y + 1) = c;
-                if (x + 1 < width)
-                    pixel(x + 1, y + 1) = c;
-            }
+                pixel(x + 1, y + 1) = c;
         }
+    });
 }

@@ -8,8 +8,9 @@ class MapPointLayer;
 class MapViewport;
 
 // Draws one list's shown points into a frame, without QPainter: a million points are first binned
-// into one byte per pixel (checked, unchecked), so the work after that depends on the pixels
-// taken, not on the points. Up to kMarkerLimit taken pixels each gets a marker (checked filled,
+// into two bits per pixel (a checked entry there, an unchecked one), so the work after that
+// depends on the pixels taken, not on the points. The bits of a 1000x700 frame fit in the
+// processor's second-level cache, where a byte per pixel would not. Up to kMarkerLimit taken pixels each gets a marker (checked filled,
 // unchecked a ring); beyond that the view is a density picture of 2x2 dots, checked in full
 // colour, unchecked pale.
 class PointRaster {
@@ -27,8 +28,8 @@ private:
     };
     const Markers& markers(QColor colour, QColor outline, qreal ratio);
 
-    std::vector<quint8> grid_;
-    std::vector<int> taken_;
+    // One bit per pixel and state; rows are whole 64-bit words.
+    std::vector<quint64> checkedBits_, uncheckedBits_;
     Markers markers_[2];
     int nextMarkers_ = 0;
 };

@@ -37,7 +37,7 @@ protected:
                                       {11.57549, 48.13743}}));
         layers[1].setSource(sourceOf({{11.6, 48.13743}, {11.57549, 48.13743}}));
     }
-    QPointF at(int side, int index) const { return viewport.toScreen(layers[size_t(side)].positions()[size_t(index)]); }
+    QPointF at(int side, int index) const { return viewport.toScreen(layers[size_t(side)].position(index)); }
     std::vector<MapHit> hitsNear(QPointF screen) const { return hitsAt(layers, viewport, screen, 6); }
 
     MapViewport viewport;
@@ -77,14 +77,14 @@ TEST_F(Hits, GridSearchFindsWhatAFullScanFinds) {
     MapPointLayer layer;
     layer.setSource(sourceOf(many));
     for (int probe = 0; probe < 200; ++probe) {
-        const QPointF world = layer.positions()[size_t(probe * 97)] + QPointF(0.0004, -0.0003);
+        const QPointF world = layer.position(probe * 97) + QPointF(0.0004, -0.0003);
         for (double radius : {0.0002, 0.001, 0.02}) {
             std::vector<int> found;
             layer.collectNear(world, radius, found);
             std::sort(found.begin(), found.end());
             std::vector<int> scanned;
             for (int i = 0; i < layer.count(); ++i) {
-                const QPointF d = layer.positions()[size_t(i)] - world;
+                const QPointF d = layer.position(i) - world;
                 if (layer.isVisible(i) && d.x() * d.x() + d.y() * d.y() <= radius * radius)
                     scanned.push_back(i);
             }

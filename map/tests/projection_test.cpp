@@ -48,6 +48,19 @@ TEST(Projection, PlacesLandOnTheirPixelsAndBack) {
     }
 }
 
+TEST(Projection, UnitsTakeTheFormulasPlace) {
+    // Every hundredth of a degree is a node of the fast way; between them, and near the clip where
+    // the curve is steepest, it must still agree with the formula.
+    for (qint64 lat = -8600000; lat <= 8600000; lat += 997) {
+        SCOPED_TRACE(lat);
+        const QPointF fast = worldFromUnits(lat * 2, lat), exact = worldFromDegrees(double(lat * 2) / 100000, double(lat) / 100000);
+        ASSERT_NEAR(fast.x(), exact.x(), 1e-15);
+        ASSERT_NEAR(fast.y(), exact.y(), 1e-12);
+    }
+    for (qint64 lat : {qint64(8499999), qint64(-8499501), qint64(1), qint64(-1), qint64(500)})
+        EXPECT_NEAR(worldFromUnits(0, lat).y(), worldFromDegrees(0, double(lat) / 100000).y(), 1e-12) << lat;
+}
+
 TEST(Projection, ZoomAboutAPointKeepsItUnderThePointer) {
     MapViewport viewport;
     viewport.setSize({800, 600});
