@@ -23,53 +23,72 @@ void MapPointLayer::setSource(MapPointSource source) {
     reload();
 }
 
+quint8 MapPointLayer::readFlags(int index) const {
+    return quint8(((!source_.visible || source_.visible(index)) ? kVisible : 0) |
+                  ((!source_.checked || source_.checked(index)) ? kChecked : 0));
+}
+
 void MapPointLayer::reload() {
     const int n = source_.count ? std::max(0, source_.count()) : 0;
-    std::vector<QPointF> positions(static_cast<size_t>(n));
-    std::vector<quint8> flags(static_cast<size_t>(n));
-    std::vector<int> cellOf(static_cast<size_t>(n));
+    positions_.resize(size_t(n));
+    flags_.resize(size_t(n));
+    rank_.resize(size_t(n));
     cellStart_.assign(size_t(kGridSize) * kGridSize + 1, 0);
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
     for (int i = 0; i < n; ++i) {
         const MapCoordinate c = source_.position ? source_.position(i) : MapCoordinate();
         const QPointF p = worldFromUnits(c.long_, c.lat);
-        positions[size_t(i)] = p;
-        flags[size_t(i)] = quint8(((!source_.visible || source_.visible(i)) ? kVisible : 0) |
-                                  ((!source_.checked || source_.checked(i)) ? kChecked : 0));
+        positions_[size_t(i)] = p;
+        const quint8 f = readFlags(i);
+        flags_[size_t(i)] = f;
+        if (f & kVisible) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+        // The cell for now; its place in the sorted order below.
         const int cell = gridCell(p.y()) * kGridSize + gridCell(p.x());
-        cellOf[size_t(i)] = cell;
+        rank_[size_t(i)] = cell;
         ++cellStart_[size_t(cell) + 1];
     }
     for (size_t c = 1; c < cellStart_.size(); ++c)
         cellStart_[c] += cellStart_[c - 1];
-    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     sortedPositions_.resize(size_t(n));
     sortedFlags_.resize(size_t(n));
     order_.resize(size_t(n));
-    rank_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        const int at = fill[size_t(cellOf[size_t(i)])]++;
-        sortedPositions_[size_t(at)] = positions[size_t(i)];
-        sortedFlags_[size_t(at)] = flags[size_t(i)];
-        order_[size_t(at)] = i;
+        const int at = fill_[size_t(rank_[size_t(i)])]++;
         rank_[size_t(i)] = at;
+        sortedPositions_[size_t(at)] = positions_[size_t(i)];
+        sortedFlags_[size_t(at)] = flags_[size_t(i)];
+        order_[size_t(at)] = i;
     }
+    visibleBounds_ = left > right ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 void MapPointLayer::reload(int index) {
     if (index < 0 || index >= count())
         return;
+    visibleBounds_.reset();
     const MapCoordinate c = source_.position ? source_.position(index) : MapCoordinate();
     const QPointF p = worldFromUnits(c.long_, c.lat);
     // Another cell means another place in the sorted order: read everything again.
     if (gridCell(p.x()) != gridCell(position(index).x()) || gridCell(p.y()) != gridCell(position(index).y()))
         return reload();
     const size_t at = size_t(rank_[size_t(index)]);
-    sortedPositions_[at] = p;
-    sortedFlags_[at] = quint8(((!source_.visible || source_.visible(index)) ? kVisible : 0) |
-                              ((!source_.checked || source_.checked(index)) ? kChecked : 0));
+    positions_[size_t(index)] = sortedPositions_[at] = p;
+    flags_[size_t(index)] = sortedFlags_[at] = readFlags(index);
 }
 
 QRectF MapPointLayer::visibleBounds() const {
+    if (!visibleBounds_)
+        visibleBounds_ = boundsOfShown();
+    return *visibleBounds_;
+}
+
+QRectF MapPointLayer::boundsOfShown() const {
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
     for (size_t i = 0; i < sortedPositions_.size(); ++i) {
         if (!(sortedFlags_[i] & kVisible))

@@ -45,9 +45,9 @@ public:
     void reload(int index);
 
     int count() const { return int(order_.size()); }
-    QPointF position(int index) const { return sortedPositions_[size_t(rank_[size_t(index)])]; }
-    bool isVisible(int index) const { return sortedFlags_[size_t(rank_[size_t(index)])] & kVisible; }
-    bool isChecked(int index) const { return sortedFlags_[size_t(rank_[size_t(index)])] & kChecked; }
+    QPointF position(int index) const { return positions_[size_t(index)]; }
+    bool isVisible(int index) const { return flags_[size_t(index)] & kVisible; }
+    bool isChecked(int index) const { return flags_[size_t(index)] & kChecked; }
     static constexpr quint8 kVisible = 1, kChecked = 2;
     // Bounds of the shown entries (world units); an invalid rectangle when none is shown.
     QRectF visibleBounds() const;
@@ -61,8 +61,17 @@ public:
 
 private:
     static int gridCell(double v);
+    quint8 readFlags(int index) const;
+    QRectF boundsOfShown() const;
 
     MapPointSource source_;
+    // In entry order; the buffers are kept from one reading to the next, so that reading a big
+    // list again does not fault in fresh memory.
+    std::vector<QPointF> positions_;
+    std::vector<quint8> flags_;
+    std::vector<int> fill_;
+    // Worked out at the first call after a change.
+    mutable std::optional<QRectF> visibleBounds_;
     // Sorted by cell (row by row): the entries of cell c are [cellStart_[c], cellStart_[c + 1]).
     std::vector<QPointF> sortedPositions_;
     std::vector<quint8> sortedFlags_;
