@@ -44,23 +44,39 @@ MapView::MapView(QWidget* parent) : QWidget(parent) {
 void MapView::setLanguage(const QString& language) { setAccessibleName(mapTexts(language).accessibleName); }
 
 void MapView::setLayer(int side, MapPointSource source) {
-    layers_[size_t(side)].setSource(std::move(source));
+    sources_[size_t(side)] = std::move(source);
     current_[size_t(side)] = -1;
-    lastClicked_.reset();
-    update();
+    updatePoints(side);
 }
 
 void MapView::updatePoints(int side) {
-    layers_[size_t(side)].reload();
-    if (current_[size_t(side)] >= layers_[size_t(side)].count())
-        current_[size_t(side)] = -1;
+    stale_[size_t(side)] = true;
     lastClicked_.reset();
     update();
 }
 
 void MapView::updatePoint(int side, int index) {
-    layers_[size_t(side)].reload(index);
+    if (!stale_[size_t(side)])
+        layers_[size_t(side)].reload(index);
     update();
+}
+
+const std::array<MapPointLayer, 2>& MapView::layers() const {
+    for (size_t side = 0; side < layers_.size(); ++side)
+        if (stale_[side]) {
+            stale_[side] = false;
+            layers_[side].setSource(sources_[side]);
+            if (current_[side] >= layers_[side].count())
+                current_[side] = -1;
+        }
+    return layers_;
+}
+
+const MapPointLayer& MapView::layer(int side) const { return layers()[size_t(side)]; }
+
+int MapView::current(int side) const {
+    layers(); // a reading can drop a current entry that the list no longer has
+    return current_[size_t(side)];
 }
 
 void MapView::setCurrent(int side, int index) {
@@ -77,7 +93,7 @@ void MapView::fitAll() {
     }
     fitPending_ = false;
     QRectF bounds;
-    for (const MapPointLayer& layer : layers_) {
+    for (const MapPointLayer& layer : layers()) {
         const QRectF b = layer.visibleBounds();
         if (b.isNull() && b.topLeft().isNull())
             continue;
@@ -91,7 +107,7 @@ void MapView::fitAll() {
 }
 
 void MapView::centreOn(int side, int index) {
-    const MapPointLayer& layer = layers_[size_t(side)];
+    const MapPointLayer& layer = layers()[size_t(side)];
     if (index < 0 || index >= layer.count())
         return;
     viewport_.setView(layer.position(index), std::max(viewport_.zoom(), kStreetZoom));
@@ -99,11 +115,11 @@ void MapView::centreOn(int side, int index) {
 }
 
 QPointF MapView::pointPosition(int side, int index) const {
-    return viewport_.toScreen(layers_[size_t(side)].position(index));
+    return viewport_.toScreen(layers()[size_t(side)].position(index));
 }
 
 std::vector<MapHit> MapView::hitsAt(QPointF position) const {
-    return ::hitsAt(layers_, viewport_, position, kHitRadius);
+    return ::hitsAt(layers(), viewport_, position, kHitRadius);
 }
 
 bool MapView::event(QEvent* event) {
@@ -124,7 +140,7 @@ bool MapView::event(QEvent* event) {
 QString MapView::tooltipText(const std::vector<MapHit>& hits) const {
     QStringList entries;
     for (size_t k = 0; k < hits.size() && k < size_t(kMaxTooltipEntries); ++k) {
-        const MapPointSource& source = layers_[size_t(hits[k].side)].source();
+        const MapPointSource& source = layers()[size_t(hits[k].side)].source();
         const int i = hits[k].index;
         QStringList lines;
         if (source.name)
@@ -170,7 +186,7 @@ void MapView::paintEvent(QPaintEvent*) {
         }
     }
     for (int side = 0; side < 2; ++side)
-        raster_.draw(frame_, viewport_, layers_[size_t(side)], colours.layer[side], colours.halo);
+        raster_.draw(frame_, viewport_, layers()[size_t(side)], colours.layer[side], colours.halo);
     {
         QPainter painter(&frame_);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -182,7 +198,7 @@ void MapView::paintEvent(QPaintEvent*) {
 }
 
 void MapView::drawCurrent(QPainter& painter, int side) {
-    const MapPointLayer& layer = layers_[size_t(side)];
+    const MapPointLayer& layer = layers()[size_t(side)];
     const int index = current_[size_t(side)];
     if (index < 0 || index >= layer.count() || !layer.isVisible(index))
         return;

@@ -23,15 +23,16 @@ public:
 
     explicit MapView(QWidget* parent = nullptr);
 
-    // Describes one list and reads all its entries.
+    // Describes one list. Its entries are read when next needed (drawing, a click, fitting), so a
+    // burst of changes costs one reading.
     void setLayer(int side, MapPointSource source);
-    // The list changed (entries added, removed, reordered, filtered, checked): reads it again.
+    // The list changed (entries added, removed, reordered, filtered, checked): read it again.
     void updatePoints(int side);
     // One entry changed (its check or position): cheaper than updatePoints for a single row.
     void updatePoint(int side, int index);
     // The list's current row; -1 for none. Only the mark moves; the view stays.
     void setCurrent(int side, int index);
-    int current(int side) const { return current_[size_t(side)]; }
+    int current(int side) const;
 
     // Shows every shown point of both lists (the whole world when there is none). Before the map
     // has a size the fitting waits for it.
@@ -42,7 +43,7 @@ public:
     void setLanguage(const QString& language);
 
     const MapViewport& viewport() const { return viewport_; }
-    const MapPointLayer& layer(int side) const { return layers_[size_t(side)]; }
+    const MapPointLayer& layer(int side) const;
     // Pixel (widget coordinates) of an entry as drawn now.
     QPointF pointPosition(int side, int index) const;
 
@@ -67,9 +68,14 @@ private:
     void drawScaleBar(QPainter& painter);
     QString tooltipText(const std::vector<MapHit>& hits) const;
 
+    const std::array<MapPointLayer, 2>& layers() const;
+
     MapViewport viewport_;
-    std::array<MapPointLayer, 2> layers_;
-    std::array<int, 2> current_{-1, -1};
+    // Read again from the sources when next needed after a change.
+    mutable std::array<MapPointLayer, 2> layers_;
+    mutable std::array<bool, 2> stale_{false, false};
+    std::array<MapPointSource, 2> sources_;
+    mutable std::array<int, 2> current_{-1, -1};
     std::optional<MapHit> lastClicked_;
     QPoint pressAt_;
     QPointF lastDragAt_;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,45 @@ TEST_F(MapViewTest, ClickReportsTheEntryAndCyclesThroughOneSpot) {
     QTest::qWait(QApplication::doubleClickInterval() + 20);
     click(view.pointPosition(0, 2) + QPointF(0, 40));
     EXPECT_EQ(activated.size(), 0);
+}
+
+TEST_F(MapViewTest, TooltipShowsNameIdAndCoordinatesOfEveryEntryThere) {
+    input = {{13.40495, 52.52001, true, true, QStringLiteral("Tor")}, {2.35, 48.85, true, true, QStringLiteral("Paris")}};
+    pois = {{13.40495, 52.52001, true, true, QStringLiteral("Gate")}};
+    view.setLayer(MapView::InputSide, sourceOf(input));
+    view.setLayer(MapView::PoiSide, sourceOf(pois));
+    view.fitAll();
+    const QPoint at = view.pointPosition(0, 0).toPoint() + QPoint(2, 0);
+    QHelpEvent help(QEvent::ToolTip, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Tor\nid0\n52.52001, 13.40495\n\nGate\nid0\n52.52001, 13.40495"));
+    const QPoint sea = view.pointPosition(0, 1).toPoint() + QPoint(0, 30);
+    QHelpEvent nothing(QEvent::ToolTip, sea, view.mapToGlobal(sea));
+    QApplication::sendEvent(&view, &nothing);
+    EXPECT_FALSE(nothing.isAccepted());
+}
+
+TEST_F(MapViewTest, ABurstOfChangesIsReadOnceWhenNeeded) {
+    input = {{2.35, 48.85}, {13.40495, 52.52001}};
+    MapPointSource source = sourceOf(input);
+    int readings = 0;
+    source.count = [&] {
+        ++readings;
+        return int(input.size());
+    };
+    view.setLayer(MapView::InputSide, source);
+    for (int change = 0; change < 10; ++change)
+        view.updatePoints(MapView::InputSide);
+    EXPECT_EQ(readings, 0);
+    view.fitAll();
+    picture();
+    EXPECT_EQ(readings, 1);
+    // A list that lost its current row has none.
+    view.setCurrent(MapView::InputSide, 1);
+    input.pop_back();
+    view.updatePoints(MapView::InputSide);
+    EXPECT_EQ(view.current(MapView::InputSide), -1);
+    EXPECT_EQ(readings, 2);
 }
 
 TEST_F(MapViewTest, ZoomKeepsThePointUnderThePointer) {
