@@ -13,11 +13,6 @@ constexpr qint64 kMaxSearchCells = 4096;
 
 } // namespace
 
-int MapPointLayer::gridCell(double v) {
-    // NaN-safe: a comparison with NaN is false, which gives cell 0.
-    return v >= 0 ? (v < 1 ? int(v * kGridSize) : kGridSize - 1) : 0;
-}
-
 void MapPointLayer::setSource(MapPointSource source) {
     source_ = std::move(source);
     reload();
@@ -37,18 +32,19 @@ void MapPointLayer::reload() {
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
     for (int i = 0; i < n; ++i) {
         const MapCoordinate c = source_.position ? source_.position(i) : MapCoordinate();
-        const QPointF p = worldFromUnits(c.long_, c.lat);
+        const QPointF w = worldFromUnits(c.long_, c.lat);
+        const WorldPoint p{w.x(), w.y()};
         positions_[size_t(i)] = p;
         const quint8 f = readFlags(i);
         flags_[size_t(i)] = f;
         if (f & kVisible) {
-            left = std::min(left, p.x());
-            right = std::max(right, p.x());
-            top = std::min(top, p.y());
-            bottom = std::max(bottom, p.y());
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
         }
         // The cell for now; its place in the sorted order below.
-        const int cell = gridCell(p.y()) * kGridSize + gridCell(p.x());
+        const int cell = gridCell(p.y) * kGridSize + gridCell(p.x);
         rank_[size_t(i)] = cell;
         ++cellStart_[size_t(cell) + 1];
     }
@@ -73,9 +69,11 @@ void MapPointLayer::reload(int index) {
         return;
     visibleBounds_.reset();
     const MapCoordinate c = source_.position ? source_.position(index) : MapCoordinate();
-    const QPointF p = worldFromUnits(c.long_, c.lat);
+    const QPointF w = worldFromUnits(c.long_, c.lat);
+    const WorldPoint p{w.x(), w.y()};
+    const WorldPoint was = positions_[size_t(index)];
     // Another cell means another place in the sorted order: read everything again.
-    if (gridCell(p.x()) != gridCell(position(index).x()) || gridCell(p.y()) != gridCell(position(index).y()))
+    if (gridCell(p.x) != gridCell(was.x) || gridCell(p.y) != gridCell(was.y))
         return reload();
     const size_t at = size_t(rank_[size_t(index)]);
     positions_[size_t(index)] = sortedPositions_[at] = p;
@@ -93,11 +91,11 @@ QRectF MapPointLayer::boundsOfShown() const {
     for (size_t i = 0; i < sortedPositions_.size(); ++i) {
         if (!(sortedFlags_[i] & kVisible))
             continue;
-        const QPointF p = sortedPositions_[i];
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
+        const WorldPoint p = sortedPositions_[i];
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
     }
     if (left > right)
         return {};
@@ -106,10 +104,10 @@ QRectF MapPointLayer::boundsOfShown() const {
 
 void MapPointLayer::collectNear(QPointF world, double radius, std::vector<int>& out) const {
     const double r2 = radius * radius;
-    auto consider = [&](const QPointF* positions, const quint8* flags, int n) {
+    auto consider = [&](const WorldPoint* positions, const quint8* flags, int n) {
         for (int k = 0; k < n; ++k) {
-            const QPointF d = positions[k] - world;
-            if ((flags[k] & kVisible) && d.x() * d.x() + d.y() * d.y() <= r2)
+            const double dx = positions[k].x - world.x(), dy = positions[k].y - world.y();
+            if ((flags[k] & kVisible) && dx * dx + dy * dy <= r2)
                 out.push_back(order_[size_t(positions + k - sortedPositions_.data())]);
         }
     };

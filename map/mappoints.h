@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,6 +29,36 @@ struct MapPointSource {
     std::function<QString(int)> id;
 };
 
+// A position in world units (see mercator.h). Plain, so that a million of them are not zeroed
+// before they are written.
+struct WorldPoint {
+    double x;
+    double y;
+};
+
+// An array for data that is written whole before it is read: growing it does not initialise
+// (zeroing and then writing 16 MB took a fifth of reading a million entries).
+template <class T> class OverwriteBuffer {
+public:
+    void resize(size_t size) {
+        if (size > capacity_) {
+            data_ = std::make_unique_for_overwrite<T[]>(size);
+            capacity_ = size;
+        }
+        size_ = size;
+    }
+    size_t size() const { return size_; }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+
+private:
+    std::unique_ptr<T[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // One list's points as the map keeps them between drawings: a million calls through the source
 // per frame would cost more than the drawing, so positions (in world units) and flags are read
 // once per change. They are kept sorted by the cell of a grid over the world that they lie in, so
@@ -45,14 +76,14 @@ public:
     void reload(int index);
 
     int count() const { return int(order_.size()); }
-    QPointF position(int index) const { return positions_[size_t(index)]; }
+    QPointF position(int index) const { return {positions_[size_t(index)].x, positions_[size_t(index)].y}; }
     bool isVisible(int index) const { return flags_[size_t(index)] & kVisible; }
     bool isChecked(int index) const { return flags_[size_t(index)] & kChecked; }
     static constexpr quint8 kVisible = 1, kChecked = 2;
     // Bounds of the shown entries (world units); an invalid rectangle when none is shown.
     QRectF visibleBounds() const;
 
-    // Calls `run(positions, flags, n)` for runs of entries that hold every entry in `world` (and
+    // Calls `run(const WorldPoint* positions, const quint8* flags, int n)` for runs of entries that hold every entry in `world` (and
     // some around it).
     template <class Run> void forRunsIn(const QRectF& world, Run run) const;
 
@@ -60,28 +91,31 @@ public:
     void collectNear(QPointF world, double radius, std::vector<int>& out) const;
 
 private:
-    static int gridCell(double v);
+    static int gridCell(double v) {
+        // A comparison with NaN is false, which gives cell 0.
+        return v >= 0 ? (v < 1 ? int(v * kGridSize) : kGridSize - 1) : 0;
+    }
     quint8 readFlags(int index) const;
     QRectF boundsOfShown() const;
 
     MapPointSource source_;
     // In entry order; the buffers are kept from one reading to the next, so that reading a big
     // list again does not fault in fresh memory.
-    std::vector<QPointF> positions_;
-    std::vector<quint8> flags_;
+    OverwriteBuffer<WorldPoint> positions_;
+    OverwriteBuffer<quint8> flags_;
     std::vector<int> fill_;
     // Worked out at the first call after a change.
     mutable std::optional<QRectF> visibleBounds_;
     // Sorted by cell (row by row): the entries of cell c are [cellStart_[c], cellStart_[c + 1]).
-    std::vector<QPointF> sortedPositions_;
-    std::vector<quint8> sortedFlags_;
+    OverwriteBuffer<WorldPoint> sortedPositions_;
+    OverwriteBuffer<quint8> sortedFlags_;
     std::vector<int> cellStart_;
-    std::vector<int> order_; // sorted place -> entry
-    std::vector<int> rank_;  // entry -> sorted place
+    OverwriteBuffer<int> order_; // sorted place -> entry
+    OverwriteBuffer<int> rank_;  // entry -> sorted place
 };
 
 template <class Run> void MapPointLayer::forRunsIn(const QRectF& world, Run run) const {
-    if (order_.empty())
+    if (order_.size() == 0)
         return;
     const int x0 = gridCell(world.left()), x1 = gridCell(world.right());
     const int y0 = gridCell(world.top()), y1 = gridCell(world.bottom());

@@ -5,8 +5,6 @@
 #include "mercator.h"
 #include "scalebar.h"
 #include "weblinks.h"
-#include "worldoutlines.h"
-#include "worldpainter.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -114,6 +112,12 @@ void MapView::centreOn(int side, int index) {
     update();
 }
 
+void MapView::setView(QPointF centre, double zoom) {
+    fitPending_ = false;
+    viewport_.setView(centre, zoom);
+    update();
+}
+
 QPointF MapView::pointPosition(int side, int index) const {
     return viewport_.toScreen(layers()[size_t(side)].position(index));
 }
@@ -147,7 +151,7 @@ QString MapView::tooltipText(const std::vector<MapHit>& hits) const {
             lines << source.name(i);
         if (source.id && !source.id(i).isEmpty())
             lines << source.id(i);
-        const MapCoordinate c = source.position(i);
+        const MapCoordinate c = source.position ? source.position(i) : MapCoordinate();
         lines << coordinateText(c.long_, c.lat);
         entries << lines.join(u'\n');
     }
@@ -175,9 +179,9 @@ void MapView::paintEvent(QPaintEvent*) {
         frame_ = QImage(pixels, QImage::Format_RGB32);
     frame_.setDevicePixelRatio(ratio);
     const MapColours colours = mapColours(palette());
+    world_.draw(frame_, viewport_, colours);
     {
         QPainter painter(&frame_);
-        drawWorld(painter, viewport_, worldOutlines(), colours);
         // Under the points, so that the focus frame hides none of them.
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

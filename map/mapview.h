@@ -3,6 +3,7 @@
 #include "mappoints.h"
 #include "mapviewport.h"
 #include "pointraster.h"
+#include "worldcache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -43,6 +44,8 @@ public:
     void setLanguage(const QString& language);
 
     const MapViewport& viewport() const { return viewport_; }
+    // Shows the world around `centre` (world units, see mercator.h) at `zoom`.
+    void setView(QPointF centre, double zoom);
     const MapPointLayer& layer(int side) const;
     // Pixel (widget coordinates) of an entry as drawn now.
     QPointF pointPosition(int side, int index) const;
@@ -84,4 +87,5 @@ private:
     bool fitPending_ = true;
     QImage frame_;
     PointRaster raster_;
+    WorldCache world_;
 };

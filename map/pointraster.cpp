@@ -94,10 +94,10 @@ void PointRaster::draw(QImage& frame, const MapViewport& viewport, const MapPoin
     quint64* const bits[3] = {uncheckedBits_.data(), checkedBits_.data(), &discard};
     const double right = gridWidth, bottom = gridHeight;
     const QRectF world((QPointF(0, 0) - QPointF(ox, oy)) / scale, QSizeF(right, bottom) / scale);
-    layer.forRunsIn(world, [&](const QPointF* positions, const quint8* flags, int n) {
+    layer.forRunsIn(world, [&](const WorldPoint* positions, const quint8* flags, int n) {
         for (int i = 0; i < n; ++i) {
             const quint8 f = flags[i];
-            const double x = positions[i].x() * scale + ox, y = positions[i].y() * scale + oy;
+            const double x = positions[i].x * scale + ox, y = positions[i].y * scale + oy;
             const bool shown = (f & MapPointLayer::kVisible) & (x >= 0) & (y >= 0) & (x < right) & (y < bottom);
             const int column = int(shown ? x : 0), row = int(shown ? y : 0);
             const int target = shown ? (f & MapPointLayer::kChecked ? 1 : 0) : 2;

@@ -1,7 +1,6 @@
 #include "worldpainter.h"
 
 #include "mapcolours.h"
-#include "mapviewport.h"
 #include "worldoutlines.h"
 
 #include <QPainter>
@@ -14,10 +13,17 @@ namespace {
 // most of the 1:50m outline goes, which keeps a frame cheap.
 constexpr double kMinStep = 0.7;
 
-void project(const WorldShape& shape, const MapViewport& viewport, QPolygonF& out) {
+// Screen position of a world point: world * scale + offset.
+struct Placement {
+    double scale;
+    QPointF offset;
+    QPointF toScreen(QPointF world) const { return world * scale + offset; }
+};
+
+void project(const WorldShape& shape, const Placement& placement, QPolygonF& out) {
     out.clear();
-    const double scale = viewport.scale();
-    const QPointF offset = viewport.toScreen({0, 0});
+    const double scale = placement.scale;
+    const QPointF offset = placement.offset;
     QPointF last;
     const size_t n = shape.points.size();
     for (size_t i = 0; i < n; ++i) {
@@ -62,15 +68,16 @@ bool overlaps(const QRectF& a, const QRectF& b) {
     return a.right() >= b.left() && a.left() <= b.right() && a.bottom() >= b.top() && a.top() <= b.bottom();
 }
 
-QRectF screenBounds(const WorldShape& shape, const MapViewport& viewport) {
-    return QRectF(viewport.toScreen(shape.bounds.topLeft()), viewport.toScreen(shape.bounds.bottomRight()));
+QRectF screenBounds(const WorldShape& shape, const Placement& placement) {
+    return QRectF(placement.toScreen(shape.bounds.topLeft()), placement.toScreen(shape.bounds.bottomRight()));
 }
 
 } // namespace
 
-void drawWorld(QPainter& painter, const MapViewport& viewport, const WorldOutlines& world, const MapColours& colours) {
-    const QSize size = viewport.size();
-    const QRectF view(0, 0, size.width(), size.height());
+void drawWorld(QPainter& painter, QSizeF size, double scale, QPointF offset, const WorldOutlines& world,
+               const MapColours& colours) {
+    const Placement viewport{scale, offset};
+    const QRectF view(QPointF(0, 0), size);
     const QRectF clip = view.adjusted(-4, -4, 4, 4);
     painter.fillRect(view, colours.water);
 
@@ -87,9 +94,16 @@ void drawWorld(QPainter& painter, const MapViewport& viewport, const WorldOutlin
         if (poly.size() >= 3)
             land.addPolygon(poly);
     }
+    // Qt's antialiased fill of a path with thousands of rings takes six times as long as the
+    // plain one (37 ms for the whole world); the antialiased coast drawn over the plain fill's
+    // edge smooths it just as well.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.land);
+    painter.drawPath(land);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(colours.coast, 0));
-    painter.setBrush(colours.land);
+    painter.setBrush(Qt::NoBrush);
     painter.drawPath(land);
 
     QPainterPath borders;

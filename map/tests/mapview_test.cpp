@@ -281,6 +281,37 @@ TEST_F(MapViewTest, KeysAndDragMoveTheView) {
     EXPECT_EQ(activated.size(), 0);
 }
 
+TEST_F(MapViewTest, DraggedPictureIsTheOneDrawnAfresh) {
+    input = {{2.35, 48.85}, {13.40495, 52.52001}, {-3.7, 40.4}};
+    view.setLayer(MapView::InputSide, sourceOf(input));
+    view.fitAll();
+    picture();
+    // The first drag draws the world with room to spare, the next ones copy from it; a move by
+    // more than that room draws it again.
+    for (QPoint step : {QPoint(30, 20), QPoint(-7, 3), QPoint(400, -300), QPoint(1, 1)}) {
+        SCOPED_TRACE(step.x());
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(200, 200));
+        QMouseEvent move(QEvent::MouseMove, QPoint(200, 200) + step, view.mapToGlobal(QPoint(200, 200) + step),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &move);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, 200) + step);
+        const QImage dragged = picture();
+        MapView fresh;
+        fresh.resize(view.size());
+        fresh.setLayer(MapView::InputSide, sourceOf(input));
+        fresh.setView(view.viewport().centre(), view.viewport().zoom());
+        const QImage expected = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(dragged.size(), expected.size());
+        int differing = 0;
+        // Inside the focus frame, which only the view with the focus has.
+        for (int y = 3; y < dragged.height() - 3; ++y)
+            for (int x = 3; x < dragged.width() - 3; ++x)
+                differing += dragged.pixel(x, y) != expected.pixel(x, y);
+        // Rounding may tip a few coast pixels, no more.
+        EXPECT_LT(differing, 20);
+    }
+}
+
 TEST_F(MapViewTest, FitAllShowsEveryShownPointOfBothLists) {
     input = {{2.35, 48.85}, {100, -40, true, false}};
     pois = {{-3.7, 40.4}, {24.94, 60.17}};
