@@ -11,10 +11,12 @@
 
 namespace {
 
-// POIs as a European speed-camera or fuel-station file has them: dense in towns, thin between.
-std::vector<MapCoordinate> europeanPois(int count) {
+// POIs as a speed-camera or fuel-station file has them: dense in towns, thin between; in Europe,
+// or all over the world.
+std::vector<MapCoordinate> townPois(int count, bool worldwide) {
     std::mt19937 random(20);
-    std::uniform_real_distribution<double> longitude(-10, 30), latitude(36, 60);
+    std::uniform_real_distribution<double> longitude(worldwide ? -170 : -10, worldwide ? 170 : 30),
+        latitude(worldwide ? -60 : 36, worldwide ? 70 : 60);
     std::normal_distribution<double> spread(0, 0.3);
     std::vector<MapCoordinate> towns(2000);
     for (MapCoordinate& t : towns)
@@ -38,8 +40,8 @@ MapPointSource sourceOf(const std::vector<MapCoordinate>& pois) {
 
 void send(QWidget& view, QEvent&& event) { QApplication::sendEvent(&view, &event); }
 
-void MapFrame(benchmark::State& state) {
-    const std::vector<MapCoordinate> pois = europeanPois(int(state.range(0)));
+void frames(benchmark::State& state, bool worldwide) {
+    const std::vector<MapCoordinate> pois = townPois(int(state.range(0)), worldwide);
     MapView view;
     view.resize(1000, 700);
     view.show();
@@ -66,10 +68,16 @@ void MapFrame(benchmark::State& state) {
     }
     state.counters["zoom"] = view.viewport().zoom();
 }
+
+void MapFrame(benchmark::State& state) { frames(state, false); }
 BENCHMARK(MapFrame)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The whole world in view: every coast is drawn, and the points cover the map.
+void MapFrameWorld(benchmark::State& state) { frames(state, true); }
+BENCHMARK(MapFrameWorld)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void MapFirstFrame(benchmark::State& state) {
-    const std::vector<MapCoordinate> pois = europeanPois(int(state.range(0)));
+    const std::vector<MapCoordinate> pois = townPois(int(state.range(0)), false);
     MapView view;
     view.resize(1000, 700);
     view.show();

@@ -38,7 +38,7 @@ void stamp(QImage& frame, const QImage& marker, int cx, int cy) {
 }
 
 QImage drawMarker(qreal ratio, QColor colour, QColor outline, bool filled) {
-    const int size = int(std::ceil(11 * ratio)) | 1;
+    const int size = int(std::ceil(9 * ratio)) | 1;
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -15,7 +15,7 @@ class MapViewport;
 // colour, unchecked pale.
 class PointRaster {
 public:
-    static constexpr int kMarkerLimit = 30000;
+    static constexpr int kMarkerLimit = 12000;
 
     // `frame` is Format_RGB32 in device pixels; the viewport is in logical pixels.
     void draw(QImage& frame, const MapViewport& viewport, const MapPointLayer& layer, QColor colour, QColor outline);

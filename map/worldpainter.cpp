@@ -96,12 +96,15 @@ void drawWorld(QPainter& painter, QSizeF size, double scale, QPointF offset, con
     }
     // Qt's antialiased fill of a path with thousands of rings takes six times as long as the
     // plain one (37 ms for the whole world); the antialiased coast drawn over the plain fill's
-    // edge smooths it just as well.
+    // edge smooths it just as well. Below zoom 5 (a world under 8,000 pixels wide) the coasts
+    // in view are so many short segments that smoothing them costs more than the rest of a
+    // frame, and shows little at that scale.
+    const bool smooth = scale >= 256 * 32;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.land);
     painter.drawPath(land);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setPen(QPen(colours.coast, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(land);
