@@ -85,7 +85,8 @@ void MapView::setCurrent(int side, int index) {
 }
 
 void MapView::fitAll() {
-    if (!isVisible() && !testAttribute(Qt::WA_Resized)) {
+    // A hidden map (its dock closed) may be shown at another size: fit then.
+    if (!isVisible()) {
         fitPending_ = true;
         return;
     }
@@ -164,6 +165,13 @@ void MapView::resizeEvent(QResizeEvent*) {
     viewport_.setSize(size());
     if (fitPending_)
         fitAll();
+}
+
+void MapView::showEvent(QShowEvent* event) {
+    viewport_.setSize(size());
+    if (fitPending_)
+        fitAll();
+    QWidget::showEvent(event);
 }
 
 void MapView::changeEvent(QEvent* event) {

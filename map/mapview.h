@@ -35,8 +35,8 @@ public:
     void setCurrent(int side, int index);
     int current(int side) const;
 
-    // Shows every shown point of both lists (the whole world when there is none). Before the map
-    // has a size the fitting waits for it.
+    // Shows every shown point of both lists (the whole world when there is none). While the map
+    // is hidden the fitting waits until it is shown.
     void fitAll();
     // Centres the map on an entry, zooming in to street level when it is farther out.
     void centreOn(int side, int index);
@@ -57,6 +57,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
