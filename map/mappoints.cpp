@@ -61,13 +61,16 @@ void MapPointLayer::reload() {
         sortedFlags_[size_t(at)] = flags_[size_t(i)];
         order_[size_t(at)] = i;
     }
-    visibleBounds_ = left > right ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
+    visibleBounds_.reset();
+    if (left <= right)
+        visibleBounds_ = QRectF(QPointF(left, top), QPointF(right, bottom));
+    boundsKnown_ = true;
 }
 
 void MapPointLayer::reload(int index) {
     if (index < 0 || index >= count())
         return;
-    visibleBounds_.reset();
+    boundsKnown_ = false;
     const MapCoordinate c = source_.position ? source_.position(index) : MapCoordinate();
     const QPointF w = worldFromUnits(c.long_, c.lat);
     const WorldPoint p{w.x(), w.y()};
@@ -80,13 +83,15 @@ void MapPointLayer::reload(int index) {
     flags_[size_t(index)] = sortedFlags_[at] = readFlags(index);
 }
 
-QRectF MapPointLayer::visibleBounds() const {
-    if (!visibleBounds_)
+std::optional<QRectF> MapPointLayer::visibleBounds() const {
+    if (!boundsKnown_) {
         visibleBounds_ = boundsOfShown();
-    return *visibleBounds_;
+        boundsKnown_ = true;
+    }
+    return visibleBounds_;
 }
 
-QRectF MapPointLayer::boundsOfShown() const {
+std::optional<QRectF> MapPointLayer::boundsOfShown() const {
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
     for (size_t i = 0; i < sortedPositions_.size(); ++i) {
         if (!(sortedFlags_[i] & kVisible))
@@ -98,7 +103,7 @@ QRectF MapPointLayer::boundsOfShown() const {
         bottom = std::max(bottom, p.y);
     }
     if (left > right)
-        return {};
+        return std::nullopt;
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 

@@ -80,8 +80,9 @@ public:
     bool isVisible(int index) const { return flags_[size_t(index)] & kVisible; }
     bool isChecked(int index) const { return flags_[size_t(index)] & kChecked; }
     static constexpr quint8 kVisible = 1, kChecked = 2;
-    // Bounds of the shown entries (world units); an invalid rectangle when none is shown.
-    QRectF visibleBounds() const;
+    // Bounds of the shown entries (world units), nothing when none is shown. One entry gives a
+    // rectangle without width or height, which QRectF would take for none.
+    std::optional<QRectF> visibleBounds() const;
 
     // Calls `run(const WorldPoint* positions, const quint8* flags, int n)` for runs of entries that hold every entry in `world` (and
     // some around it).
@@ -96,7 +97,7 @@ private:
         return v >= 0 ? (v < 1 ? int(v * kGridSize) : kGridSize - 1) : 0;
     }
     quint8 readFlags(int index) const;
-    QRectF boundsOfShown() const;
+    std::optional<QRectF> boundsOfShown() const;
 
     MapPointSource source_;
     // In entry order; the buffers are kept from one reading to the next, so that reading a big
@@ -106,6 +107,7 @@ private:
     std::vector<int> fill_;
     // Worked out at the first call after a change.
     mutable std::optional<QRectF> visibleBounds_;
+    mutable bool boundsKnown_ = false;
     // Sorted by cell (row by row): the entries of cell c are [cellStart_[c], cellStart_[c + 1]).
     OverwriteBuffer<WorldPoint> sortedPositions_;
     OverwriteBuffer<quint8> sortedFlags_;

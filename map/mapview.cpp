@@ -91,17 +91,20 @@ void MapView::fitAll() {
         return;
     }
     fitPending_ = false;
-    QRectF bounds;
+    std::optional<QRectF> bounds;
     for (const MapPointLayer& layer : layers()) {
-        const QRectF b = layer.visibleBounds();
-        if (b.isNull() && b.topLeft().isNull())
+        const std::optional<QRectF> b = layer.visibleBounds();
+        if (!b)
             continue;
-        bounds = bounds.isNull() && bounds.topLeft().isNull() ? b : bounds.united(b);
+        // Not QRectF::united, which passes over a rectangle without width or height.
+        bounds = !bounds ? *b
+                         : QRectF(QPointF(std::min(bounds->left(), b->left()), std::min(bounds->top(), b->top())),
+                                  QPointF(std::max(bounds->right(), b->right()), std::max(bounds->bottom(), b->bottom())));
     }
-    if (bounds.isNull() && bounds.topLeft().isNull())
-        viewport_.setView({0.5, 0.5}, 0);
+    if (bounds)
+        viewport_.fitBounds(*bounds, kFitMargin, kStreetZoom);
     else
-        viewport_.fitBounds(bounds, kFitMargin, kStreetZoom);
+        viewport_.setView({0.5, 0.5}, 0);
     update();
 }
 

@@ -93,13 +93,16 @@ TEST_F(Hits, GridSearchFindsWhatAFullScanFinds) {
     }
 }
 
-TEST_F(Hits, ReloadingOneEntryMovesIt) {
+TEST_F(Hits, ReloadingMovesEntriesAndBounds) {
     std::vector<Entry> entries{{0, 0}, {10, 10}};
     MapPointLayer layer;
-    MapPointSource source = sourceOf(entries);
+    // Read by reference, so that changes to the entries show.
+    MapPointSource source;
+    source.count = [&entries] { return int(entries.size()); };
     source.position = [&entries](int i) {
         return MapCoordinate{qint64(entries[size_t(i)].longitude * 100000), qint64(entries[size_t(i)].latitude * 100000)};
     };
+    source.visible = [&entries](int i) { return entries[size_t(i)].visible; };
     layer.setSource(source);
     std::vector<int> found;
     layer.collectNear(worldFromDegrees(0, 0), 1e-6, found);
@@ -112,6 +115,9 @@ TEST_F(Hits, ReloadingOneEntryMovesIt) {
     layer.collectNear(worldFromDegrees(20, 20), 1e-6, found);
     EXPECT_EQ(found, std::vector<int>{0});
     EXPECT_EQ(layer.visibleBounds(), QRectF(worldFromDegrees(10, 20), worldFromDegrees(20, 10)));
+    entries = {{5, 5, true, false}};
+    layer.reload();
+    EXPECT_EQ(layer.visibleBounds(), std::nullopt);
 }
 
 } // namespace

@@ -313,8 +313,9 @@ TEST_F(MapViewTest, DraggedPictureIsTheOneDrawnAfresh) {
 }
 
 TEST_F(MapViewTest, FitAllShowsEveryShownPointOfBothLists) {
+    // One shown entry on the input side: a rectangle without size, which must count too.
     input = {{2.35, 48.85}, {100, -40, true, false}};
-    pois = {{-3.7, 40.4}, {24.94, 60.17}};
+    pois = {{-3.7, 40.4}, {-3.0, 41.0}};
     view.setLayer(MapView::InputSide, sourceOf(input));
     view.setLayer(MapView::PoiSide, sourceOf(pois));
     view.fitAll();
@@ -322,8 +323,8 @@ TEST_F(MapViewTest, FitAllShowsEveryShownPointOfBothLists) {
     EXPECT_TRUE(inner.contains(view.pointPosition(0, 0).toPoint()));
     EXPECT_TRUE(inner.contains(view.pointPosition(1, 0).toPoint()));
     EXPECT_TRUE(inner.contains(view.pointPosition(1, 1).toPoint()));
-    // The hidden entry counts for nothing: the view is Europe, not the world.
-    EXPECT_GT(view.viewport().zoom(), 3);
+    // The hidden entry counts for nothing: the view is western Europe, not the world.
+    EXPECT_GT(view.viewport().zoom(), 4);
     view.centreOn(MapView::PoiSide, 1);
     EXPECT_NEAR(view.pointPosition(1, 1).x(), 256, 1e-6);
     EXPECT_GE(view.viewport().zoom(), 16);
