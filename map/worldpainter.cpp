@@ -10,8 +10,10 @@
 namespace {
 
 // Points closer than this (pixels) to the last one kept add nothing visible: at the world's scale
-// most of the 1:50m outline goes, which keeps a frame cheap.
+// most of the 1:50m outline goes, which keeps a frame cheap. Without antialiasing (far out, see
+// drawWorld) a step below a pixel and a half changes no pixel worth keeping.
 constexpr double kMinStep = 0.7;
+constexpr double kMinStepPlain = 1.5;
 
 // Screen position of a world point: world * scale + offset.
 struct Placement {
@@ -20,7 +22,7 @@ struct Placement {
     QPointF toScreen(QPointF world) const { return world * scale + offset; }
 };
 
-void project(const WorldShape& shape, const Placement& placement, QPolygonF& out) {
+void project(const WorldShape& shape, const Placement& placement, double minStep, QPolygonF& out) {
     out.clear();
     const double scale = placement.scale;
     const QPointF offset = placement.offset;
@@ -28,7 +30,7 @@ void project(const WorldShape& shape, const Placement& placement, QPolygonF& out
     const size_t n = shape.points.size();
     for (size_t i = 0; i < n; ++i) {
         const QPointF p = shape.points[i] * scale + offset;
-        if (i == 0 || i + 1 == n || qAbs(p.x() - last.x()) + qAbs(p.y() - last.y()) >= kMinStep) {
+        if (i == 0 || i + 1 == n || qAbs(p.x() - last.x()) + qAbs(p.y() - last.y()) >= minStep) {
             out.append(p);
             last = p;
         }
@@ -77,6 +79,8 @@ QRectF screenBounds(const WorldShape& shape, const Placement& placement) {
 void drawWorld(QPainter& painter, QSizeF size, double scale, QPointF offset, const WorldOutlines& world,
                const MapColours& colours) {
     const Placement viewport{scale, offset};
+    const bool smooth = scale >= 256 * 32;
+    const double minStep = smooth ? kMinStep : kMinStepPlain;
     const QRectF view(QPointF(0, 0), size);
     const QRectF clip = view.adjusted(-4, -4, 4, 4);
     painter.fillRect(view, colours.water);
@@ -88,7 +92,7 @@ void drawWorld(QPainter& painter, QSizeF size, double scale, QPointF offset, con
         const QRectF bounds = screenBounds(ring, viewport);
         if (!overlaps(bounds, clip) || (bounds.width() < 1 && bounds.height() < 1))
             continue;
-        project(ring, viewport, poly);
+        project(ring, viewport, minStep, poly);
         if (!clip.contains(bounds))
             clipPolygon(poly, clip, scratch);
         if (poly.size() >= 3)
@@ -99,7 +103,6 @@ void drawWorld(QPainter& painter, QSizeF size, double scale, QPointF offset, con
     // edge smooths it just as well. Below zoom 5 (a world under 8,000 pixels wide) the coasts
     // in view are so many short segments that smoothing them costs more than the rest of a
     // frame, and shows little at that scale.
-    const bool smooth = scale >= 256 * 32;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.land);
@@ -113,7 +116,7 @@ void drawWorld(QPainter& painter, QSizeF size, double scale, QPointF offset, con
     for (const WorldShape& line : world.borders) {
         if (!overlaps(screenBounds(line, viewport), clip))
             continue;
-        project(line, viewport, poly);
+        project(line, viewport, minStep, poly);
         // Only segments that touch the view, each run of them a subpath.
         bool drawing = false;
         for (qsizetype i = 1; i < poly.size(); ++i) {
