@@ -1,0 +1,18 @@
+#include "scalebar.h"
+
+#include <cmath>
+
+ScaleBar scaleBarFor(double metresPerPixel, double maxPixels) {
+    if (!(metresPerPixel > 0) || !(maxPixels > 0))
+        return {};
+    const double most = metresPerPixel * maxPixels;
+    double metres = std::pow(10.0, std::floor(std::log10(most)));
+    if (metres * 5 <= most)
+        metres *= 5;
+    else if (metres * 2 <= most)
+        metres *= 2;
+    // The unit symbols are the same in every language the program speaks.
+    const QString label = metres >= 1000 ? QString(QString::number(qint64(std::llround(metres / 1000))) + u" km")
+                                         : QString(QString::number(metres, 'g', 3) + u" m");
+    return {metres, metres / metresPerPixel, label};
+}
