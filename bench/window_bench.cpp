@@ -16,6 +16,7 @@ namespace {
 // Says yes to everything and chooses no files.
 struct Yes : TMessages, TFileChooser {
     void Warning(const QString&) override {}
+    void WarningText(const QString&) override {}
     void Information(const QString&) override {}
     bool Confirm(const QString&) override { return true; }
     void ErrorReport(const QString&) override {}

@@ -25,6 +25,7 @@ public:
     }
     QString SaveFile(const TFileDialogSpec&, const QString&) override { return {}; }
     void Warning(const QString& key) override { std::fprintf(stderr, "warning %s\n", qPrintable(key)); }
+    void WarningText(const QString& text) override { std::fprintf(stderr, "warning %s\n", qPrintable(text)); }
     void Information(const QString& key) override { std::fprintf(stderr, "information %s\n", qPrintable(key)); }
     bool Confirm(const QString&) override { return true; }
     void ErrorReport(const QString& text) override { std::fprintf(stderr, "error %s\n", qPrintable(text)); }

@@ -161,7 +161,7 @@ TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const
     result.damaged = loaded.damaged;
     if (!loaded.loaded || records.IsEmpty())
         return result;
-    to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time});
+    result.warning = to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time});
     result.count = records.Count();
     return result;
 }

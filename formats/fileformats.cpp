@@ -10,14 +10,14 @@
 
 namespace {
 
-void writeOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-              const TWriteSettings& settings) {
-    SaveOV2(records, bounds, fileName, settings.options);
+QString writeOV2(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+                 const TWriteSettings& settings) {
+    return SaveOV2(records, bounds, fileName, settings.options);
 }
 
-void writeGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
-              const TWriteSettings& settings) {
-    SaveGPX(records, bounds, fileName, settings.time);
+QString writeGPX(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+                 const TWriteSettings& settings) {
+    return SaveGPX(records, bounds, fileName, settings.time);
 }
 
 } // namespace

@@ -14,8 +14,10 @@ struct TWriteSettings {
     TOptions options;
     QDateTime time;
 };
-// A writer replaces the file with every record in list order; on failure the old file stays.
-using TWriter = void (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
+// A writer replaces the file with every record in list order; on failure the old file stays. It
+// returns a warning when the file was written but something of the old one could not be kept (its
+// group), else nothing.
+using TWriter = QString (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                          const TWriteSettings& settings);
 
 enum class TFormatId { OV2, Dump, GPX };

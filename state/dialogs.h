@@ -26,6 +26,8 @@ class TMessages {
 public:
     virtual ~TMessages() = default;
     virtual void Warning(const QString& key) = 0;
+    // A warning of our own whose text is given, such as a save that could not keep a file's group.
+    virtual void WarningText(const QString& text) = 0;
     virtual void Information(const QString& key) = 0;
     // Yes and No, Yes the default; true only when Yes closed the dialog.
     virtual bool Confirm(const QString& key) = 0;

@@ -296,8 +296,10 @@ bool TMainState::bSaveClick() {
         messages_.Warning(QStringLiteral("rsUnknownExt"));
         return false;
     }
-    format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    const QString warning = format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
     History.setClean();
+    if (!warning.isEmpty())
+        messages_.WarningText(warning);
     return true;
 }
 

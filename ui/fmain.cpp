@@ -1,7 +1,9 @@
 #include "fmain.h"
 
 #include "historytexts.h"
+#include "nativepath.h"
 #include "poicommands.h"
+#include "reportederrors.h"
 
 #include "anchoredpane.h"
 #include "fchangename.h"
@@ -356,7 +358,7 @@ void TMain::showHistory() {
     // The desktop's convention: the file's name first, then the program's; "*" while unsaved.
     const QString& file = state_->POI.label;
     if (!file.isEmpty() && state_->POI.records)
-        setWindowTitle(QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 Pinmarq"));
+        setWindowTitle(DisplayPath(QFileInfo(file).fileName()) + QStringLiteral("[*] \u2014 Pinmarq"));
     else
         setWindowTitle(state_->POIChanged() ? QStringLiteral("Pinmarq[*]") : QStringLiteral("Pinmarq"));
     setWindowModified(state_->POIChanged());
@@ -403,13 +405,7 @@ void TMain::run(void (TMainState::*command)()) {
 }
 
 void TMain::run(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        messages_->ErrorReport(ErrorText(e));
-    } catch (...) {
-        messages_->ErrorReport(QStringLiteral("The command failed for an unknown reason."));
-    }
+    RunReported(*messages_, command);
     ShowState();
 }
 
@@ -439,7 +435,7 @@ void TMain::bEditPOIClick() {
         run([this] { state_->EditSinglePOI([this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
     } else if (choice == TEditChoice::Rename) {
         run([this] {
-            TChangeName ChangeName(state_->POI.list, MyLang, this);
+            TChangeName ChangeName(state_->POI.list, MyLang, this, messages_);
             if (ChangeName.exec() == QDialog::Accepted)
                 state_->ChangeNames(ChangeName.Pattern());
         });
@@ -507,10 +503,11 @@ void TMain::ShowState() {
         if (controls_[i])
             controls_[i]->setEnabled(state_->Enabled(TControl(i)));
     const TMainState& s = *state_;
-    const QString* texts[] = {&s.Dump.label, &s.POI.label, &s.Dump.count, &s.POI.count};
+    // A path is shown as text: bytes that are not UTF-8 appear as replacement characters.
+    const QString texts[] = {DisplayPath(s.Dump.label), DisplayPath(s.POI.label), s.Dump.count, s.POI.count};
     for (size_t i = 0; i < labels_.size(); ++i) {
-        labels_[i]->setText(*texts[i]);
-        labels_[i]->setToolTip(*texts[i]);
+        labels_[i]->setText(texts[i]);
+        labels_[i]->setToolTip(texts[i]);
     }
     const bool pressed[] = {s.Dump.orderPressed, s.Dump.namePressed, s.POI.orderPressed, s.POI.namePressed};
     for (size_t i = 0; i < toggles_.size(); ++i)

@@ -33,6 +33,10 @@ void TQtMessages::Warning(const QString& key) {
     QMessageBox::warning(parent_, caption, lang_.Getressource(key));
 }
 
+void TQtMessages::WarningText(const QString& text) {
+    QMessageBox::warning(parent_, caption, text);
+}
+
 void TQtMessages::Information(const QString& key) {
     QMessageBox::information(parent_, caption, lang_.Getressource(key));
 }

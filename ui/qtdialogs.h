@@ -12,6 +12,7 @@ class TQtMessages : public TMessages {
 public:
     TQtMessages(const TLangStore& lang, QWidget* parent) : lang_(lang), parent_(parent) {}
     void Warning(const QString& key) override;
+    void WarningText(const QString& text) override;
     void Information(const QString& key) override;
     bool Confirm(const QString& key) override;
     void ErrorReport(const QString& text) override;

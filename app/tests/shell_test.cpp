@@ -38,6 +38,7 @@ class Recorded : public TMessages {
 public:
     QStringList log;
     void Warning(const QString& key) override { log << "warning " + key; }
+    void WarningText(const QString& text) override { log << "warning-text " + text; }
     void Information(const QString& key) override { log << "information " + key; }
     bool Confirm(const QString& key) override {
         log << "confirm " + key;

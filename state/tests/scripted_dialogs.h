@@ -14,6 +14,7 @@ public:
     std::deque<bool> answers; // confirmations, in order; Yes when the script runs out
 
     void Warning(const QString& key) override { log << QStringLiteral("warning ") + key; }
+    void WarningText(const QString& text) override { log << QStringLiteral("warning-text ") + text; }
     void Information(const QString& key) override { log << QStringLiteral("information ") + key; }
     bool Confirm(const QString& key) override {
         log << QStringLiteral("confirm ") + key;
