@@ -3,6 +3,7 @@
 #include "error.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
+#include "indexedconvert.h"
 
 #include <new>
 
@@ -12,10 +13,11 @@ const char* const nothingToSave = "There are no POIs to save.";
 
 } // namespace
 
-// convert IN OUT: every entry of IN, in load order, written to OUT, as the window does when all of
-// them are copied into the POI list and saved.
+// convert [--index] IN OUT: every entry of IN, in load order, written to OUT, as the window does when
+// all of them are copied into the POI list and saved; with --index, as an indexed OV2 file.
 int convertCommand(const QStringList& arguments) {
     QStringList args = arguments;
+    const bool index = args.removeAll(QStringLiteral("--index")) > 0;
     if (!applyCodePageOption(args))
         return ExitUsage;
     for (const QString& a : args)
@@ -30,10 +32,12 @@ int convertCommand(const QStringList& arguments) {
     const TFileFormat* outFormat = FormatForFile(out);
     if (!outFormat || !outFormat->CanWrite())
         return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(out));
+    if (index && outFormat->id != TFormatId::OV2)
+        return usageError(QStringLiteral("--index needs an OV2 file to write, not \"%1\".").arg(out));
 
     TConvertResult result;
     try {
-        result = ConvertPOIFile(in, out, SaveGPXTime());
+        result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime());
     } catch (const PinmarqError& e) {
         writeErr(e.text());
         return ExitFailure;

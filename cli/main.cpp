@@ -10,6 +10,7 @@
 
 int listCommand(const QStringList& args);
 int convertCommand(const QStringList& args);
+int checkCommand(const QStringList& args);
 
 namespace {
 
@@ -25,6 +26,16 @@ Commands:
   convert IN OUT     Write every POI of IN (.ov2, .gpx, .txt, .gz), in load
                      order, to OUT (.ov2, .gpx). An existing OUT is replaced
                      only once the new one is written completely.
+      --index        Write OUT (.ov2 only) with an area index, a tree of area
+                     records that lets a device skip the POIs off its screen;
+                     the POIs are reordered.
+  check FILE.ov2     Report what is wrong with an OV2 file: POIs outside their
+                     areas, wrong area sizes and length fields, deleted and
+                     unknown records, names not valid in the code page, and
+                     the records a device reads per screen, as it stands and
+                     with --index. Exit status 0 when nothing is wrong, 1 when
+                     something is.
+      --json         Print one JSON object instead.
 
 Options of every command:
   --codepage N       Code page of the POI names (874, 932, 936, 949, 950,
@@ -45,6 +56,7 @@ struct Command {
 const Command commands[] = {
     {"list", &listCommand},
     {"convert", &convertCommand},
+    {"check", &checkCommand},
 };
 
 int run(int argc, char** argv) {
