@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -245,24 +246,65 @@ TAreaTree TIndexLayout::AreaTree() const {
 }
 
 TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize) {
-    const qint64 allowedAreas = 1 + plainSize / 10 / areaRecordSize;
-    // When no set under `bound` POIs is split, every leaf holds bound / 2 POIs or more, and the
-    // area records, twice as many as the leaves at most, fit into the tenth.
     const qint64 n = qint64(points.size());
-    const quint32 bound = quint32(2 * ((2 * n + allowedAreas - 1) / allowedAreas));
-    TBuildLimits limits{0, 20, 3, true};
-    if (n > maxScreens)
-        limits.minSplit = std::max(limits.minSplit, bound);
-    TIndexLayout layout = buildIndex(points, limits);
-    // Over the tenth, each round values an area record higher, and the last one keeps to the bound.
-    for (int round = 1; qint64(layout.blocks.size()) > allowedAreas; ++round) {
-        if (round < 8)
-            limits.areaCost = round == 1 ? 1 : limits.areaCost * 2;
-        else
-            limits.minSplit = bound;
-        layout = buildIndex(points, limits);
+    const qint64 allowedAreas = std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
+    const auto fits = [&](const TIndexLayout& layout) { return qint64(layout.blocks.size()) <= allowedAreas; };
+    if (n > maxScreens) {
+        // A large list is built once, or twice: first with the smallest set split chosen so that
+        // leaves of three quarters of it on average, as median splits give, fit; then, if they do
+        // not, with the smallest set split for which even leaves of half of it fit.
+        const qint64 estimate = (8 * n + 3 * allowedAreas - 1) / (3 * allowedAreas);
+        const qint64 bound = 2 * ((2 * n + allowedAreas - 1) / allowedAreas);
+        TIndexLayout layout = buildIndex(points, {0, 20, quint32(std::max<qint64>(3, estimate)), true});
+        return fits(layout) ? layout : buildIndex(points, {0, 20, quint32(bound), true});
     }
-    return layout;
+    // A small list tries values of an area record until the fewest records read that fit are
+    // found, and keeps the plain median split into blocks of 20 should that read fewer still.
+    std::vector<TPlace> centres;
+    centres.reserve(points.size());
+    for (const TIndexPoint& p : points)
+        centres.push_back({p.long_, p.lat});
+    // Each build reorders the points, which leaves the blocks of the build before without their
+    // points: the best one is built again at the end unless it came last.
+    std::optional<TBuildLimits> best;
+    TIndexLayout bestLayout;
+    double bestRead = std::numeric_limits<double>::infinity();
+    bool lastIsBest = false;
+    const auto consider = [&](TBuildLimits limits) {
+        TIndexLayout layout = buildIndex(points, limits);
+        lastIsBest = false;
+        if (!fits(layout))
+            return false;
+        const double read = AverageRecordsRead(layout.AreaTree(), centres);
+        if (read < bestRead) {
+            bestRead = read;
+            best = limits;
+            bestLayout = std::move(layout);
+            lastIsBest = true;
+        }
+        return true;
+    };
+    if (!consider({0, 20, 3, true})) {
+        double fitting = 1;
+        double over = 0;
+        while (!consider({fitting, 20, 3, true})) {
+            over = fitting;
+            fitting *= 4;
+        }
+        for (int step = 0; step < 6; ++step) {
+            const double middle = (over + fitting) / 2;
+            (consider({middle, 20, 3, true}) ? fitting : over) = middle;
+        }
+    }
+    consider({0, 20, 0, false}); // the plain median split into blocks of 20
+    return lastIsBest ? std::move(bestLayout) : buildIndex(points, *best);
+}
+
+qint64 MedianSplitAreas(qint64 count, qint64 maxBlock) {
+    if (count <= maxBlock)
+        return 1;
+    // Both halves of an odd count differ by one, so at every depth there are two sizes at most.
+    return 1 + MedianSplitAreas(count / 2, maxBlock) + MedianSplitAreas(count - count / 2, maxBlock);
 }
 
 TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock) {

@@ -67,17 +67,20 @@ struct TIndexLayout {
 // along the longer side of its box (by rank, so that equal places cost no more than others), and a
 // set becomes a leaf where splitting it on would not lower the records read, under the walk above,
 // over screens centred on the POIs themselves (a sample of them in a large list). Where the area
-// records would make the file more than a tenth larger than its plain form of `plainSize` bytes,
-// area records are valued higher until they do not.
+// records would make the file larger than its plain form of `plainSize` bytes by more than a tenth
+// (or, for very short records, by more than the median split into blocks of 20 does), area
+// records are valued higher until they do not.
 TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize);
 // A plain median split into blocks of at most `maxBlock` POIs, to compare with.
 TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock);
+// The area records of that split for `count` POIs at different places.
+qint64 MedianSplitAreas(qint64 count, qint64 maxBlock);
 
 // Writes the records of `plain`, an OV2 file as WriteOV2 writes it (one area record over records
 // with right lengths), as a tree of area records: every area record's size is exactly its block's
 // bytes, its box the tight box of the POIs in it, and the POI records are the same bytes in another
-// order, each block keeping their order. The file grows by 21 bytes an area record, and never by
-// more than a tenth. `plain` must hold at least one POI record.
+// order, each block keeping their order. The file grows by 21 bytes an area record (see PlanIndex
+// for how many). `plain` must hold at least one POI record.
 void WriteIndexedOV2(QByteArrayView plain, TByteSink& out);
 QByteArray IndexedOV2Bytes(QByteArrayView plain);
 // The same for a record list, as SaveOV2 would write it with `options`.
