@@ -93,7 +93,7 @@ private:
             }
             }
         }
-        closeAreas(std::numeric_limits<qint64>::max());
+        closeAreas(size); // every block ends within the file, where a record cut short counts as ending
         check_.largestBlock = std::max(check_.largestBlock, tree_.topPOIs);
         for (const TAreaTree::Area& a : tree_.areas)
             check_.largestBlock = std::max(check_.largestBlock, a.pois);
@@ -103,7 +103,7 @@ private:
     // inside the record before.
     void closeAreas(qint64 pos) {
         while (!open_.empty() && open_.back().end <= pos) {
-            if (open_.back().end < pos && pos != std::numeric_limits<qint64>::max())
+            if (open_.back().end < pos)
                 flagArea(open_.back().area);
             tree_.areas[open_.back().area].next = qint32(tree_.areas.size());
             open_.pop_back();
