@@ -25,17 +25,22 @@ TConvertResult ConvertPOIFileIndexed(const QString& in, const QString& out) {
         if (!done)
             fail(out, plain.errorString());
     };
-    TByteSink sink(TByteSink::File{
-        [&](const QByteArray& bytes) { check(plain.write(bytes) == bytes.size()); },
-        [&](qint64 offset, QByteArrayView bytes) {
-            const qint64 end = plain.pos();
-            check(plain.seek(offset) && plain.write(bytes.data(), bytes.size()) == bytes.size() && plain.seek(end));
-        },
-        [&] { check(plain.resize(0) && plain.seek(0)); }});
-    const TConvertResult result = ConvertPOIFileToOV2(in, sink);
-    if (result.count == 0)
-        return result;
-    sink.Finish();
+    TConvertResult result;
+    {
+        // Gone before the indexed file is written, with its buffer.
+        TByteSink sink(TByteSink::File{
+            [&](const QByteArray& bytes) { check(plain.write(bytes) == bytes.size()); },
+            [&](qint64 offset, QByteArrayView bytes) {
+                const qint64 end = plain.pos();
+                check(plain.seek(offset) && plain.write(bytes.data(), bytes.size()) == bytes.size() &&
+                      plain.seek(end));
+            },
+            [&] { check(plain.resize(0) && plain.seek(0)); }});
+        result = ConvertPOIFileToOV2(in, sink);
+        if (result.count == 0)
+            return result;
+        sink.Finish();
+    }
     check(plain.flush());
     const TFileContent content(plain.fileName());
     content.Checked([&] {
