@@ -1,6 +1,7 @@
 #include "ov2check.h"
 
 #include "codepage.h"
+#include "error.h"
 #include "ov2reader.h"
 #include "readfile.h"
 
@@ -202,4 +203,12 @@ QString HiddenPOIsMessage(qint64 count, const QString& language) {
                           : QStringLiteral("%1 POI se trouvent hors de leur zone : un appareil risque de ne pas les afficher.").arg(n);
     return count == 1 ? QStringLiteral("1 POI lies outside its area: a device may not show it.")
                       : QStringLiteral("%1 POIs lie outside their area: a device may not show them.").arg(n);
+}
+
+QString HiddenPOIsWarning(const QString& fileName, const QString& language) {
+    try {
+        return HiddenPOIsMessage(CheckOV2File(fileName, SystemCodePage(), false).outside.count, language);
+    } catch (const PinmarqError&) {
+        return {};
+    }
 }

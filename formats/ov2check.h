@@ -49,3 +49,7 @@ TOV2Check CheckOV2File(const QString& fileName, int codePage, bool model = true)
 // The POIs that a device may not show, as the window says it after opening an OV2 file, in the
 // window's language ("de", "en", "fr"; English otherwise): empty when there are none.
 QString HiddenPOIsMessage(qint64 count, const QString& language);
+// The same for the OV2 file `fileName` the window has just opened, judged in the system code page:
+// the file is walked again, without the records read. Empty also when it cannot be read, which
+// the opening itself reports.
+QString HiddenPOIsWarning(const QString& fileName, const QString& language);

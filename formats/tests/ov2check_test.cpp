@@ -1,5 +1,6 @@
 #include "ov2_fixtures.h"
 #include "ov2check.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,11 @@ TEST(OV2Check, HiddenPOIsMessage) {
     EXPECT_TRUE(HiddenPOIsMessage(2, QStringLiteral("de")).startsWith(u"2 POIs liegen"));
     EXPECT_TRUE(HiddenPOIsMessage(2, QStringLiteral("fr")).startsWith(u"2 POI se trouvent"));
     EXPECT_TRUE(HiddenPOIsMessage(0, QStringLiteral("en")).isEmpty());
+
+    TempDir dir;
+    const quint32 both = quint32(21 + home.size() + work.size());
+    const QString outside = dir.write(QStringLiteral("outside.ov2"), area(both, 1, 1, 1, 1) + home + work);
+    EXPECT_EQ(HiddenPOIsWarning(outside, QStringLiteral("en")),
+              QStringLiteral("1 POI lies outside its area: a device may not show it."));
+    EXPECT_TRUE(HiddenPOIsWarning(dir.path(QStringLiteral("missing.ov2")), QStringLiteral("en")).isEmpty());
 }
