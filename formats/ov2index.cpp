@@ -81,7 +81,7 @@ private:
         const double leafCost = entered * n;
         auto& blocks = layout_.blocks;
         const size_t at = blocks.size();
-        blocks.push_back({box, begin, end, qint32(at + 1), true, entered});
+        blocks.push_back({box, begin, end, qint32(at + 1), true});
 
         const bool onePlace = box.minLong == box.maxLong && box.minLat == box.maxLat;
         const bool worthTrying = n >= limits_.minSplit && (entered > 0 ? n > 2 : n > limits_.blindLeaf);
@@ -170,45 +170,6 @@ TIndexLayout buildIndex(std::vector<TIndexPoint>& points, TBuildLimits limits) {
     return Builder(points, limits).build();
 }
 
-// Turns pairs of leaves back into one leaf, those whose joining adds the fewest reads first,
-// until the layout has no more than `allowed` blocks.
-void joinLeaves(TIndexLayout& layout, qint64 allowed) {
-    auto& blocks = layout.blocks;
-    // A joined block keeps its children in place, unreachable behind its `next`, until the end.
-    auto live = [&](auto&& each) {
-        for (size_t i = 0; i < blocks.size(); i = blocks[i].leaf ? size_t(blocks[i].next) : i + 1)
-            each(i);
-    };
-    qint64 count = qint64(blocks.size());
-    while (count > allowed) {
-        std::vector<std::pair<double, size_t>> pairs;
-        live([&](size_t i) {
-            const TIndexLayout::Block& b = blocks[i];
-            if (b.leaf)
-                return;
-            const size_t second = size_t(blocks[i + 1].next);
-            if (!blocks[i + 1].leaf || !blocks[second].leaf)
-                return;
-            const double apart = 2 * b.entered + blocks[i + 1].entered * (blocks[i + 1].end - blocks[i + 1].begin) +
-                                 blocks[second].entered * (blocks[second].end - blocks[second].begin);
-            pairs.push_back({b.entered * (b.end - b.begin) - apart, i});
-        });
-        std::sort(pairs.begin(), pairs.end());
-        for (size_t k = 0; k < pairs.size() && count > allowed; ++k, count -= 2)
-            blocks[pairs[k].second].leaf = true;
-    }
-    std::vector<qint32> moved(blocks.size() + 1, -1);
-    std::vector<TIndexLayout::Block> kept;
-    live([&](size_t i) {
-        moved[i] = qint32(kept.size());
-        kept.push_back(blocks[i]);
-    });
-    moved[blocks.size()] = qint32(kept.size());
-    for (TIndexLayout::Block& b : kept)
-        b.next = moved[size_t(b.next)];
-    blocks = std::move(kept);
-}
-
 class Output {
 public:
     explicit Output(char* p) : p_(p) {}
@@ -289,13 +250,12 @@ TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize) {
     const qint64 allowedAreas = std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
     const auto fits = [&](const TIndexLayout& layout) { return qint64(layout.blocks.size()) <= allowedAreas; };
     if (n > maxScreens) {
-        // A large list is built once, with the smallest set split chosen so that leaves of three
-        // quarters of it on average, as median splits give, fit; where they do not, the leaves
-        // that cost the fewest reads are joined.
-        const qint64 estimate = (8 * n + 3 * allowedAreas - 1) / (3 * allowedAreas);
-        TIndexLayout layout = buildIndex(points, {0, 20, quint32(std::max<qint64>(3, estimate)), true});
-        joinLeaves(layout, allowedAreas);
-        return layout;
+        // A large list is built once. Sets under `bound` POIs stay leaves, so that every leaf holds
+        // bound / 2 POIs or more and the area records, twice as many as the leaves at most, fit;
+        // sets of 20 or fewer stay leaves too, which keeps the index within the median split
+        // into blocks of 20, which fits as well.
+        const qint64 bound = 2 * ((2 * n + allowedAreas - 1) / allowedAreas);
+        return buildIndex(points, {0, 20, quint32(std::clamp<qint64>(bound, 3, 21)), true});
     }
     // A small list tries values of an area record until the fewest records read that fit are
     // found, and keeps the plain median split into blocks of 20 should that read fewer still.

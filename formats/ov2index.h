@@ -57,7 +57,6 @@ struct TIndexLayout {
         quint32 end = 0;
         qint32 next = 0;
         bool leaf = false;
-        double entered = 0; // the screens that enter it, as the builder judged them
     };
     std::vector<Block> blocks;
 
