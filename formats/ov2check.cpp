@@ -127,7 +127,9 @@ private:
         box.minLong = qint32(ov2::uint32At(p + 13));
         box.minLat = qint32(ov2::uint32At(p + 17));
         const qint64 limit = open_.empty() ? data_.size() : open_.back().end;
-        const qint64 end = std::clamp<qint64>(start + size, start + ov2::areaRecordSize, limit);
+        // Within the enclosing block and the file, yet never before its own end; an enclosing block
+        // that ends inside this record is flagged when it closes.
+        const qint64 end = std::max<qint64>(std::min<qint64>(start + size, limit), start + ov2::areaRecordSize);
         check_.areas.Add(start);
         tree_.areas.push_back({box, 0, 0});
         areaOffsets_.push_back(start);

@@ -35,6 +35,8 @@ TEST(OV2Check, FindsEachFaultWhereItIs) {
         {"long area size", area(both + 3, 3, 3, 1, 1) + home + work, &TOV2Check::badAreaSizes, {0}, true},
         {"inner area past the outer one", area(21 + second, 3, 3, 1, 1) + area(both, 3, 3, 1, 1) + home + work,
          &TOV2Check::badAreaSizes, {21}, true},
+        {"enclosing block ends inside an area record", area(31, 3, 3, 1, 1) + area(both, 3, 3, 1, 1) + home + work,
+         &TOV2Check::badAreaSizes, {21, 0}, true},
         {"wrong length field", area(both, 3, 3, 1, 1) + home + simpleWithLength(25, 3, 3, "Work"),
          &TOV2Check::badLengths, {second}, true},
         {"type-100 record", area(both + 6, 3, 3, 1, 1) + home + QByteArray("\x64zzzzz") + work,
