@@ -29,7 +29,8 @@ std::vector<TPlace> places(const std::vector<TIndexPoint>& points) {
 // split at medians into blocks of at most 20, and indexed; and the indexed file's size against the
 // plain one's.
 void BM_IndexRecordsRead(benchmark::State& state) {
-    const QString file = QStringLiteral(PINMARQ_CORPUS_DIR "/") + QLatin1StringView(corpusFiles[state.range(0)]);
+    const QString file =
+        QStringLiteral(PINMARQ_CORPUS_DIR "/") + QLatin1StringView(corpusFiles[state.range(0)]);
     if (!QFileInfo::exists(file)) {
         state.SkipWithError("no corpus");
         return;

@@ -31,7 +31,8 @@ std::vector<Line> lines(const TOV2Check& c) {
         {"pois", "POI records", c.pois, false},
         {"areas", "area records", c.areas, false},
         {"outside", "POIs outside an area that encloses them (a device may never show them)", c.outside},
-        {"badAreaSizes", "area records whose size disagrees with the bytes they cover or reaches past the file",
+        {"badAreaSizes",
+         "area records whose size disagrees with the bytes they cover or reaches past the file",
          c.badAreaSizes},
         {"badLengths", "records whose length field disagrees with their bytes", c.badLengths},
         {"cutShort", "records cut short by the end of the file", c.cutShort},
@@ -56,7 +57,8 @@ QByteArray plainReport(const TOV2Check& c) {
     if (!c.Indexed() && c.pois.count > 0)
         out += "not indexed: a device reads every record at every screen update "
                "(not wrong, only slow; pinmarq-cli convert --index writes an index)\n";
-    out += c.Wrong() ? "result: a device may misread this file or not show some POIs\n" : "result: no faults\n";
+    out +=
+        c.Wrong() ? "result: a device may misread this file or not show some POIs\n" : "result: no faults\n";
     return out;
 }
 
@@ -66,13 +68,15 @@ QByteArray jsonReport(const QString& file, const TOV2Check& c) {
         QByteArray offsets;
         for (const qint64 offset : l.found.offsets)
             offsets += (offsets.isEmpty() ? "" : ",") + QByteArray::number(offset);
-        out += ",\"" + QByteArray(l.key) + "\":{\"count\":" + QByteArray::number(l.found.count) + ",\"offsets\":[" +
-               offsets + "]}";
+        out += ",\"" + QByteArray(l.key) + "\":{\"count\":" + QByteArray::number(l.found.count) +
+               ",\"offsets\":[" + offsets + "]}";
     }
-    out += ",\"depth\":" + QByteArray::number(c.depth) + ",\"largestBlock\":" + QByteArray::number(c.largestBlock) +
-           ",\"recordsRead\":" + figure(c.recordsRead) + ",\"indexedRecordsRead\":" + figure(c.indexedRecordsRead) +
-           ",\"indexed\":" + (c.Indexed() ? "true" : "false") + ",\"wrong\":" + (c.Wrong() ? "true" : "false") +
-           "}\n";
+    out += ",\"depth\":" + QByteArray::number(c.depth) +
+           ",\"largestBlock\":" + QByteArray::number(c.largestBlock) +
+           ",\"recordsRead\":" + figure(c.recordsRead) +
+           ",\"indexedRecordsRead\":" + figure(c.indexedRecordsRead) +
+           ",\"indexed\":" + (c.Indexed() ? "true" : "false") +
+           ",\"wrong\":" + (c.Wrong() ? "true" : "false") + "}\n";
     return out;
 }
 

@@ -87,15 +87,18 @@ int sendCommand(const QStringList& arguments) {
     try {
         const auto device = DeviceAt(root);
         if (!device)
-            throw PinmarqError(QStringLiteral("\"%1\" is not a device: there is no ttgo.bif at its root.").arg(root));
+            throw PinmarqError(
+                QStringLiteral("\"%1\" is not a device: there is no ttgo.bif at its root.").arg(root));
         if (device->mapFolder.isEmpty())
-            throw PinmarqError(QStringLiteral("No active map folder was found on the device at \"%1\".").arg(root));
+            throw PinmarqError(
+                QStringLiteral("No active map folder was found on the device at \"%1\".").arg(root));
         QImage icon;
         if (!iconFile.isEmpty()) {
             QImageReader reader(iconFile);
             icon = reader.read();
             if (icon.isNull())
-                throw PinmarqError(QStringLiteral("Cannot read the picture \"%1\": %2").arg(iconFile, reader.errorString()));
+                throw PinmarqError(
+                    QStringLiteral("Cannot read the picture \"%1\": %2").arg(iconFile, reader.errorString()));
         }
         TByteSink sink;
         const TConvertResult read = ConvertPOIFileToOV2(in, sink);

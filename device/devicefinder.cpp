@@ -60,8 +60,8 @@ QString folderWithPna(const QString& root) {
 } // namespace
 
 QString EntryIgnoringCase(const QString& folder, const QString& name) {
-    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                       QDir::NoDotAndDotDot))
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     return {};

@@ -7,24 +7,42 @@ constexpr int maxLength = 40;
 // Letters without a decomposition that still have a plain spelling.
 QString spelledOut(QChar c) {
     switch (c.unicode()) {
-    case u'ä': return QStringLiteral("ae");
-    case u'ö': return QStringLiteral("oe");
-    case u'ü': return QStringLiteral("ue");
-    case u'Ä': return QStringLiteral("Ae");
-    case u'Ö': return QStringLiteral("Oe");
-    case u'Ü': return QStringLiteral("Ue");
-    case u'ß': return QStringLiteral("ss");
-    case u'æ': return QStringLiteral("ae");
-    case u'Æ': return QStringLiteral("AE");
-    case u'œ': return QStringLiteral("oe");
-    case u'Œ': return QStringLiteral("OE");
-    case u'ø': return QStringLiteral("o");
-    case u'Ø': return QStringLiteral("O");
-    case u'ł': return QStringLiteral("l");
-    case u'Ł': return QStringLiteral("L");
-    case u'đ': return QStringLiteral("d");
-    case u'Đ': return QStringLiteral("D");
-    default: return {};
+    case u'ä':
+        return QStringLiteral("ae");
+    case u'ö':
+        return QStringLiteral("oe");
+    case u'ü':
+        return QStringLiteral("ue");
+    case u'Ä':
+        return QStringLiteral("Ae");
+    case u'Ö':
+        return QStringLiteral("Oe");
+    case u'Ü':
+        return QStringLiteral("Ue");
+    case u'ß':
+        return QStringLiteral("ss");
+    case u'æ':
+        return QStringLiteral("ae");
+    case u'Æ':
+        return QStringLiteral("AE");
+    case u'œ':
+        return QStringLiteral("oe");
+    case u'Œ':
+        return QStringLiteral("OE");
+    case u'ø':
+        return QStringLiteral("o");
+    case u'Ø':
+        return QStringLiteral("O");
+    case u'ł':
+        return QStringLiteral("l");
+    case u'Ł':
+        return QStringLiteral("L");
+    case u'đ':
+        return QStringLiteral("d");
+    case u'Đ':
+        return QStringLiteral("D");
+    default:
+        return {};
     }
 }
 

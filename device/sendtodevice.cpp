@@ -1,8 +1,8 @@
 #include "sendtodevice.h"
 
 #include "devicefinder.h"
-#include "devicename.h"
 #include "deviceicon.h"
+#include "devicename.h"
 #include "error.h"
 #include "ov2index.h"
 #include "ov2writer.h"
@@ -38,7 +38,8 @@ void keepBackup(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile())
         return;
-    ReplaceFile(pathIgnoringCase(info.absolutePath(), info.fileName() + QStringLiteral(".bak")), readAll(path));
+    ReplaceFile(pathIgnoringCase(info.absolutePath(), info.fileName() + QStringLiteral(".bak")),
+                readAll(path));
 }
 
 } // namespace
@@ -57,20 +58,27 @@ qint64 TSendPlan::NeededBytes() const {
 
 TSendPlan PlanSend(const QString& mapFolder, const QString& category, QByteArray ov2, const QImage& icon) {
     if (mapFolder.isEmpty() || !QFileInfo(mapFolder).isDir())
-        throw PinmarqError(QStringLiteral("There is no map folder \"%1\" to send the POIs to.").arg(mapFolder));
+        throw PinmarqError(
+            QStringLiteral("There is no map folder \"%1\" to send the POIs to.").arg(mapFolder));
     const QString name = DeviceFileName(category);
     if (name.isEmpty())
-        throw PinmarqError(QStringLiteral("The category name \"%1\" leaves no characters that a device shows.").arg(category));
+        throw PinmarqError(
+            QStringLiteral("The category name \"%1\" leaves no characters that a device shows.")
+                .arg(category));
     TSendPlan plan;
     plan.ov2Path = pathIgnoringCase(mapFolder, name + QStringLiteral(".ov2"));
     plan.name = QFileInfo(plan.ov2Path).completeBaseName();
     const QString file = QFileInfo(plan.ov2Path).fileName();
     if (plan.name.startsWith(u"PA"))
-        throw PinmarqError(QStringLiteral("\"%1\" is a name the device keeps for its own POI files (PA*.ov2); "
-                                          "choose another category name.").arg(file));
+        throw PinmarqError(
+            QStringLiteral("\"%1\" is a name the device keeps for its own POI files (PA*.ov2); "
+                           "choose another category name.")
+                .arg(file));
     if (!EntryIgnoringCase(mapFolder, plan.name + QStringLiteral(".dct")).isEmpty())
-        throw PinmarqError(QStringLiteral("\"%1\" belongs to the device (a .dct file of the same name lies beside "
-                                          "it); choose another category name.").arg(file));
+        throw PinmarqError(
+            QStringLiteral("\"%1\" belongs to the device (a .dct file of the same name lies beside "
+                           "it); choose another category name.")
+                .arg(file));
     plan.ov2 = std::move(ov2);
     if (!icon.isNull()) {
         plan.bmpPath = pathIgnoringCase(mapFolder, plan.name + QStringLiteral(".bmp"));
@@ -83,16 +91,18 @@ TSendPlan PlanSend(const QString& mapFolder, const QString& category, const TPOI
                    const TOptions& options, const QImage& icon) {
     if (records.IsEmpty())
         throw PinmarqError(QStringLiteral("There are no POIs to send."));
-    QByteArray ov2 = index ? IndexedOV2Bytes(records, options) : OV2Bytes(records, POIBounds(records), options);
+    QByteArray ov2 =
+        index ? IndexedOV2Bytes(records, options) : OV2Bytes(records, POIBounds(records), options);
     return PlanSend(mapFolder, category, std::move(ov2), icon);
 }
 
 void Send(const TSendPlan& plan, qint64 freeBytes) {
     const qint64 needed = plan.NeededBytes();
     if (freeBytes >= 0 && needed > freeBytes)
-        throw PinmarqError(QStringLiteral("There is not enough room on the device for \"%1\": %2 bytes are needed, "
-                                          "%3 are free. Nothing was written.")
-                               .arg(plan.ov2Path, QString::number(needed), QString::number(freeBytes)));
+        throw PinmarqError(
+            QStringLiteral("There is not enough room on the device for \"%1\": %2 bytes are needed, "
+                           "%3 are free. Nothing was written.")
+                .arg(plan.ov2Path, QString::number(needed), QString::number(freeBytes)));
     keepBackup(plan.ov2Path);
     ReplaceFile(plan.ov2Path, plan.ov2);
     if (!plan.bmpPath.isEmpty()) {
@@ -108,9 +118,11 @@ void Send(const TSendPlan& plan) {
 QString SentMessage(const TSendPlan& plan, const QString& language) {
     const QString where = QDir::toNativeSeparators(plan.ov2Path);
     if (language == u"de")
-        return QStringLiteral("Die POIs wurden nach %1 geschrieben. Werfen Sie das Gerät aus, bevor Sie es abziehen.")
+        return QStringLiteral(
+                   "Die POIs wurden nach %1 geschrieben. Werfen Sie das Gerät aus, bevor Sie es abziehen.")
             .arg(where);
     if (language == u"fr")
-        return QStringLiteral("Les POI ont été écrits dans %1. Éjectez l'appareil avant de le débrancher.").arg(where);
+        return QStringLiteral("Les POI ont été écrits dans %1. Éjectez l'appareil avant de le débrancher.")
+            .arg(where);
     return QStringLiteral("The POIs went to %1. Eject the device before unplugging it.").arg(where);
 }

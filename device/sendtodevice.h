@@ -9,7 +9,7 @@
 // A POI file ready to go into a device's map folder as a category: the OV2 file and, with an icon,
 // the BMP of the same name. Everything is made before anything is written, so its size is known.
 struct TSendPlan {
-    QString name;    // the category's file name without extension (DeviceFileName, or how the folder spells it)
+    QString name; // the category's file name without extension (DeviceFileName, or how the folder spells it)
     QString ov2Path;
     QString bmpPath; // empty without an icon
     QByteArray ov2;

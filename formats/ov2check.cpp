@@ -31,7 +31,9 @@ bool validName(QByteArrayView name, int codePage) {
 
 class Checker {
 public:
-    Checker(QByteArrayView data, int codePage) : data_(data), codePage_(codePage) { check_.fileSize = data.size(); }
+    Checker(QByteArrayView data, int codePage) : data_(data), codePage_(codePage) {
+        check_.fileSize = data.size();
+    }
 
     TOV2Check run(bool model) {
         walk();
@@ -129,7 +131,8 @@ private:
         const qint64 limit = open_.empty() ? data_.size() : open_.back().end;
         // Within the enclosing block and the file, yet never before its own end; an enclosing block
         // that ends inside this record is flagged when it closes.
-        const qint64 end = std::max<qint64>(std::min<qint64>(start + size, limit), start + ov2::areaRecordSize);
+        const qint64 end =
+            std::max<qint64>(std::min<qint64>(start + size, limit), start + ov2::areaRecordSize);
         check_.areas.Add(start);
         tree_.areas.push_back({box, 0, 0});
         areaOffsets_.push_back(start);
@@ -161,7 +164,8 @@ private:
     void addModel() {
         check_.recordsRead = AverageRecordsRead(tree_, centres_);
         if (!points_.empty())
-            check_.indexedRecordsRead = AverageRecordsRead(PlanIndex(points_, plainSize_).AreaTree(), centres_);
+            check_.indexedRecordsRead =
+                AverageRecordsRead(PlanIndex(points_, plainSize_).AreaTree(), centres_);
     }
 
     QByteArrayView data_;
@@ -198,11 +202,19 @@ QString HiddenPOIsMessage(qint64 count, const QString& language) {
         return {};
     const QString n = QString::number(count);
     if (language == u"de")
-        return count == 1 ? QStringLiteral("1 POI liegt außerhalb seines Bereichs: ein Gerät zeigt ihn womöglich nicht an.")
-                          : QStringLiteral("%1 POIs liegen außerhalb ihres Bereichs: ein Gerät zeigt sie womöglich nicht an.").arg(n);
+        return count == 1
+                   ? QStringLiteral(
+                         "1 POI liegt außerhalb seines Bereichs: ein Gerät zeigt ihn womöglich nicht an.")
+                   : QStringLiteral(
+                         "%1 POIs liegen außerhalb ihres Bereichs: ein Gerät zeigt sie womöglich nicht an.")
+                         .arg(n);
     if (language == u"fr")
-        return count == 1 ? QStringLiteral("1 POI se trouve hors de sa zone : un appareil risque de ne pas l'afficher.")
-                          : QStringLiteral("%1 POI se trouvent hors de leur zone : un appareil risque de ne pas les afficher.").arg(n);
+        return count == 1
+                   ? QStringLiteral(
+                         "1 POI se trouve hors de sa zone : un appareil risque de ne pas l'afficher.")
+                   : QStringLiteral(
+                         "%1 POI se trouvent hors de leur zone : un appareil risque de ne pas les afficher.")
+                         .arg(n);
     return count == 1 ? QStringLiteral("1 POI lies outside its area: a device may not show it.")
                       : QStringLiteral("%1 POIs lie outside their area: a device may not show them.").arg(n);
 }

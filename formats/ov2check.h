@@ -20,15 +20,16 @@ struct TOV2Check {
     qint64 fileSize = 0;
     Found pois;
     Found areas;
-    int depth = 0;              // areas nested in one another at most
-    qint64 largestBlock = 0;    // POI records in one block, nested areas aside
-    Found outside;              // POIs outside an area that encloses them: a device may never show them
-    Found badAreaSizes;         // area records whose size ends inside a record, or past their enclosing area or the file
-    Found badLengths;           // POI records whose length field disagrees with their bytes
-    Found cutShort;             // a record the end of the file cuts short
-    Found deleted;              // deleted records (type 0), which a device steps over
-    Found unknownTypes;         // records of unknown types
-    Found badNames;             // names that are not text in the code page
+    int depth = 0;           // areas nested in one another at most
+    qint64 largestBlock = 0; // POI records in one block, nested areas aside
+    Found outside;           // POIs outside an area that encloses them: a device may never show them
+    Found badAreaSizes; // area records whose size ends inside a record, or past their enclosing area or the
+                        // file
+    Found badLengths;   // POI records whose length field disagrees with their bytes
+    Found cutShort;     // a record the end of the file cuts short
+    Found deleted;      // deleted records (type 0), which a device steps over
+    Found unknownTypes; // records of unknown types
+    Found badNames;     // names that are not text in the code page
     // The records a device reads per screen, on average over screens centred on every POI (see
     // RecordsRead), as the file stands and as `pinmarq-cli convert --index` would write it.
     double recordsRead = 0;
@@ -37,7 +38,9 @@ struct TOV2Check {
     // Whether the file has a tree of areas rather than one area over everything.
     bool Indexed() const { return areas.count > 1; }
     // Whether a device may misread the file or leave POIs out. An unindexed file is only slow.
-    bool Wrong() const { return outside || badAreaSizes || badLengths || cutShort || unknownTypes || badNames; }
+    bool Wrong() const {
+        return outside || badAreaSizes || badLengths || cutShort || unknownTypes || badNames;
+    }
 };
 
 // Checks OV2 content; names are judged in `codePage`. `model` adds the records read, which for the

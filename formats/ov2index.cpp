@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace {
@@ -23,8 +24,8 @@ quint32 uint32At(const char* p) {
     return qFromLittleEndian<quint32>(p);
 }
 
-// Large lists are judged on screens centred on every n-th POI, which keeps building as fast as
-// sorting while the leaves come out as for all screens.
+// Large lists are judged on screens centred on every n-th POI, so that following the screens down
+// the tree costs less than splitting the POIs.
 constexpr qsizetype maxScreens = 1 << 16;
 
 struct TBuildLimits {
@@ -32,7 +33,7 @@ struct TBuildLimits {
     // A set that no sampled screen reaches is split like a plain median index, down to this size.
     quint32 blindLeaf;
     quint32 minSplit; // smaller sets stay leaves, which bounds the number of area records
-    bool screens; // false: no screens at all, a plain median split into blocks of blindLeaf at most
+    bool screens;     // false: no screens at all, a plain median split into blocks of blindLeaf at most
 };
 
 class Builder {
@@ -87,8 +88,10 @@ private:
         const bool worthTrying = n >= limits_.minSplit && (entered > 0 ? n > 2 : n > limits_.blindLeaf);
         if (!onePlace && worthTrying) {
             const quint32 middle = begin + n / 2;
-            split(begin, middle, end, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat, box);
-            const double cost = 2 * (entered + limits_.areaCost) + build(begin, middle, ownBegin, hits_.size()) +
+            split(begin, middle, end, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat,
+                  box);
+            const double cost = 2 * (entered + limits_.areaCost) +
+                                build(begin, middle, ownBegin, hits_.size()) +
                                 build(middle, end, ownBegin, hits_.size());
             if (entered == 0 || cost < leafCost) {
                 blocks[at].leaf = false;
@@ -107,7 +110,8 @@ private:
     // the slices before and after it aside, and only that slice is sorted out.
     void split(quint32 begin, quint32 middle, quint32 end, bool byLong, const TAreaBox& box) {
         if (byLong)
-            select(begin, middle, end, box.minLong, box.maxLong, [](const TIndexPoint& p) { return p.long_; });
+            select(begin, middle, end, box.minLong, box.maxLong,
+                   [](const TIndexPoint& p) { return p.long_; });
         else
             select(begin, middle, end, box.minLat, box.maxLat, [](const TIndexPoint& p) { return p.lat; });
     }
@@ -132,7 +136,9 @@ private:
         int shift = 0;
         while ((range >> shift) >= used)
             ++shift;
-        const auto slice = [&](const TIndexPoint& p) { return quint32(quint64(qint64(coordinate(p)) - low) >> shift); };
+        const auto slice = [&](const TIndexPoint& p) {
+            return quint32(quint64(qint64(coordinate(p)) - low) >> shift);
+        };
         std::array<quint32, slices> count;
         std::fill_n(count.begin(), used, 0);
         for (auto p = first; p != last; ++p)
@@ -247,8 +253,11 @@ TAreaTree TIndexLayout::AreaTree() const {
 
 TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize) {
     const qint64 n = qint64(points.size());
-    const qint64 allowedAreas = std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
-    const auto fits = [&](const TIndexLayout& layout) { return qint64(layout.blocks.size()) <= allowedAreas; };
+    const qint64 allowedAreas =
+        std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
+    const auto fits = [&](const TIndexLayout& layout) {
+        return qint64(layout.blocks.size()) <= allowedAreas;
+    };
     if (n > maxScreens) {
         // A large list is built once. Sets under `bound` POIs stay leaves, so that every leaf holds
         // bound / 2 POIs or more and the area records, twice as many as the leaves at most, fit;
@@ -300,10 +309,16 @@ TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize) {
 }
 
 qint64 MedianSplitAreas(qint64 count, qint64 maxBlock) {
-    if (count <= maxBlock)
-        return 1;
-    // Both halves of an odd count differ by one, so at every depth there are two sizes at most.
-    return 1 + MedianSplitAreas(count / 2, maxBlock) + MedianSplitAreas(count - count / 2, maxBlock);
+    // The halves of a set differ by one POI at most, so each depth has two sizes at most.
+    std::map<qint64, qint64> areas;
+    const auto of = [&](const auto& self, qint64 n) -> qint64 {
+        if (n <= maxBlock)
+            return 1;
+        if (const auto known = areas.find(n); known != areas.end())
+            return known->second;
+        return areas[n] = 1 + self(self, n / 2) + self(self, n - n / 2);
+    };
+    return of(of, count);
 }
 
 TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock) {
@@ -312,13 +327,15 @@ TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock
 
 std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain) {
     if (plain.size() > qint64(std::numeric_limits<quint32>::max()))
-        throw PinmarqError(QStringLiteral("The POIs take more than 4 GB in OV2, which an index cannot address."));
+        throw PinmarqError(
+            QStringLiteral("The POIs take more than 4 GB in OV2, which an index cannot address."));
     auto bad = [] { return PinmarqError(QStringLiteral("The records to index are not a plain OV2 file.")); };
     if (plain.size() < areaRecordSize || plain[0] != 1)
         throw bad();
     std::vector<TIndexPoint> points;
     qsizetype records = 0;
-    for (qsizetype pos = areaRecordSize; plain.size() - pos >= 14; pos += qMax<qint64>(14, uint32At(plain.data() + pos + 1)))
+    for (qsizetype pos = areaRecordSize; plain.size() - pos >= 14;
+         pos += qMax<qint64>(14, uint32At(plain.data() + pos + 1)))
         ++records;
     points.reserve(size_t(records));
     qsizetype pos = areaRecordSize;
@@ -342,7 +359,8 @@ void WriteIndexedOV2(QByteArrayView plain, TByteSink& out) {
     const TIndexLayout layout = PlanIndex(points, plain.size());
     const std::vector<qint64> sizes = blockSizes(layout, points, plain);
     if (sizes[0] > qint64(std::numeric_limits<quint32>::max()))
-        throw PinmarqError(QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
+        throw PinmarqError(
+            QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
     for (size_t i = 0; i < layout.blocks.size(); ++i) {
         const TIndexLayout::Block& b = layout.blocks[i];
         Output area(out.Room(areaRecordSize));

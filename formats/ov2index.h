@@ -69,7 +69,8 @@ struct TIndexLayout {
 // over screens centred on the POIs themselves (a sample of them in a large list). Where the area
 // records would make the file larger than its plain form of `plainSize` bytes by more than a tenth
 // (or, for very short records, by more than the median split into blocks of 20 does), area
-// records are valued higher until they do not.
+// records are valued higher until they do not; a large list is built once, its sets under the
+// size that keeps to that left as leaves.
 TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize);
 // A plain median split into blocks of at most `maxBlock` POIs, to compare with.
 TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock);

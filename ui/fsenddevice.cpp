@@ -137,9 +137,11 @@ QString TSendDevice::text(const char* key) const {
 }
 
 void TSendDevice::addDevice(const TDevice& device) {
-    const QString where = device.mapFolder.isEmpty() ? device.root + u" (" + text("noMap") + u')' : device.mapFolder;
-    const QString free = device.freeBytes < 0 ? QString()
-                                              : u", " + text("free").arg(QString::number(device.freeBytes / 1000000));
+    const QString where =
+        device.mapFolder.isEmpty() ? device.root + u" (" + text("noMap") + u')' : device.mapFolder;
+    const QString free = device.freeBytes < 0
+                             ? QString()
+                             : u", " + text("free").arg(QString::number(device.freeBytes / 1000000));
     const int at = int(devices_.size());
     devices_.push_back(device);
     cbDevice_->insertItem(at, where + free);
@@ -168,7 +170,8 @@ void TSendDevice::deviceChosen(int index) {
 
 void TSendDevice::categoryChanged() {
     const QString name = DeviceFileName(eCategory_->text());
-    lFileName_->setText(name.isEmpty() ? text("noFileName") : text("fileName").arg(name + QStringLiteral(".ov2")));
+    lFileName_->setText(name.isEmpty() ? text("noFileName")
+                                       : text("fileName").arg(name + QStringLiteral(".ov2")));
     bOK_->setEnabled(!name.isEmpty());
 }
 

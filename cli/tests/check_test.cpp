@@ -85,6 +85,7 @@ TEST(CliCheck, ExitStatuses) {
         SCOPED_TRACE(c.what);
         const CliRun run = cli(QStringList{u"check"_s} + c.args);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_TRUE((c.status >= 2 ? run.err : run.out).contains(c.part)) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE((c.status >= 2 ? run.err : run.out).contains(c.part))
+            << run.out.toStdString() << run.err.toStdString();
     }
 }

@@ -31,7 +31,8 @@ TEST(CliDevices, ListsTheGivenFolders) {
     const QString root = QDir::cleanPath(device.path({}));
     const CliRun found = cli({u"devices"_s, device.path({}) + u'/', other.path({})});
     EXPECT_EQ(found.status, 0);
-    EXPECT_TRUE(found.out.startsWith((root + u'\t' + root + u"/Europe\t"_s).toUtf8())) << found.out.toStdString();
+    EXPECT_TRUE(found.out.startsWith((root + u'\t' + root + u"/Europe\t"_s).toUtf8()))
+        << found.out.toStdString();
     EXPECT_EQ(found.out.count('\n'), 1);
     EXPECT_TRUE(cli({u"devices"_s, u"--json"_s, root}).out.startsWith("{\"root\":\""));
     EXPECT_EQ(cli({u"devices"_s, other.path({})}).status, 1);

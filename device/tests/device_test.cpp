@@ -1,6 +1,6 @@
 #include "devicefinder.h"
-#include "devicename.h"
 #include "deviceicon.h"
+#include "devicename.h"
 #include "error.h"
 #include "sendtodevice.h"
 #include "temp_dir.h"
@@ -45,15 +45,28 @@ TEST(DeviceFinder, FindsTheMapFolderEachWay) {
         bool device;
         QString mapFolder; // relative to the root; empty: none found
     } cases[] = {
-        {"CurrentMap= in ttgo.bif", {{u"ttgo.bif"_s, "[TomTom]\r\nCurrentMap=Europe\r\n"}, {u"Europe/"_s, {}}}, true,
+        {"CurrentMap= in ttgo.bif",
+         {{u"ttgo.bif"_s, "[TomTom]\r\nCurrentMap=Europe\r\n"}, {u"Europe/"_s, {}}},
+         true,
          u"Europe"_s},
         {"upper-case TTGO.BIF, map named in another case",
-         {{u"TTGO.BIF"_s, "CurrentMap=europe\n"}, {u"Europe/"_s, {}}, {u"Other/x.pna"_s, {}}}, true, u"Europe"_s},
-        {"currentmap.dat", {{u"ttgo.bif"_s, "x=1\n"}, {u"CurrentMap.dat"_s, currentMapDat("/mnt/sdcard/Western_Europe/")},
-                            {u"Western_Europe/"_s, {}}}, true, u"Western_Europe"_s},
-        {"the one folder with a .pna file", {{u"ttgo.bif"_s, {}}, {u"Maps/"_s, {}}, {u"Benelux/map.PNA"_s, {}}}, true,
+         {{u"TTGO.BIF"_s, "CurrentMap=europe\n"}, {u"Europe/"_s, {}}, {u"Other/x.pna"_s, {}}},
+         true,
+         u"Europe"_s},
+        {"currentmap.dat",
+         {{u"ttgo.bif"_s, "x=1\n"},
+          {u"CurrentMap.dat"_s, currentMapDat("/mnt/sdcard/Western_Europe/")},
+          {u"Western_Europe/"_s, {}}},
+         true,
+         u"Western_Europe"_s},
+        {"the one folder with a .pna file",
+         {{u"ttgo.bif"_s, {}}, {u"Maps/"_s, {}}, {u"Benelux/map.PNA"_s, {}}},
+         true,
          u"Benelux"_s},
-        {"two folders with .pna files", {{u"ttgo.bif"_s, {}}, {u"A/a.pna"_s, {}}, {u"B/b.pna"_s, {}}}, true, {}},
+        {"two folders with .pna files",
+         {{u"ttgo.bif"_s, {}}, {u"A/a.pna"_s, {}}, {u"B/b.pna"_s, {}}},
+         true,
+         {}},
         {"named map folder missing", {{u"ttgo.bif"_s, "CurrentMap=Gone\n"}}, true, {}},
         {"no device", {{u"ttgo.txt"_s, {}}, {u"Europe/x.pna"_s, {}}}, false, {}},
     };
@@ -102,7 +115,9 @@ TEST(SendToDevice, RefusesFilesTheDeviceOwns) {
     const struct {
         QString category;
         const char* named;
-    } cases[] = {{u"PAspeed"_s, "\"PAspeed.ov2\""}, {u"PAnew"_s, "\"PAnew.ov2\""}, {u"speedcams"_s, "\"Speedcams.ov2\""}};
+    } cases[] = {{u"PAspeed"_s, "\"PAspeed.ov2\""},
+                 {u"PAnew"_s, "\"PAnew.ov2\""},
+                 {u"speedcams"_s, "\"Speedcams.ov2\""}};
     for (const auto& c : cases) {
         try {
             PlanSend(folder, c.category, twoPOIs(), true, TOptions{}, {});
@@ -118,7 +133,8 @@ TEST(SendToDevice, RefusesFilesTheDeviceOwns) {
 TEST(SendToDevice, FullVolumeWritesNothing) {
     TempDir dir;
     layOut(dir, {{u"Fuel.ov2"_s, "old"}});
-    const TSendPlan plan = PlanSend(dir.path({}), u"fuel"_s, twoPOIs(), false, TOptions{}, QImage(4, 4, QImage::Format_RGB32));
+    const TSendPlan plan =
+        PlanSend(dir.path({}), u"fuel"_s, twoPOIs(), false, TOptions{}, QImage(4, 4, QImage::Format_RGB32));
     EXPECT_EQ(plan.ov2Path, dir.path(u"Fuel.ov2"_s)) << "the file of that name in another case";
     EXPECT_EQ(plan.NeededBytes(), 3 * 32 * 1024) << "new OV2, its backup and the icon";
     try {
@@ -172,7 +188,9 @@ TEST(SendToDevice, IconPixels) {
     const QImage written = QImage::fromData(bmp, "BMP");
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 22; ++x) {
-            const QRgb expected = x < 3 && y < 3 ? qRgb(255, 0, 255) : x < 11 ? qRgb(255, 0, 0) : qRgb(0, 255, 0);
+            const QRgb expected = x < 3 && y < 3 ? qRgb(255, 0, 255)
+                                  : x < 11       ? qRgb(255, 0, 0)
+                                                 : qRgb(0, 255, 0);
             ASSERT_EQ(written.pixel(x, y), expected) << x << "," << y;
         }
 

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtEndian>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 
@@ -31,7 +31,8 @@ std::map<QByteArray, std::vector<int>> plainRecords(const QByteArray& plain) {
 // Walks an indexed file and checks every guarantee of the index against its plain form.
 class IndexChecker {
 public:
-    IndexChecker(const QByteArray& plain, const QByteArray& indexed) : indexed_(indexed), plain_(plainRecords(plain)) {}
+    IndexChecker(const QByteArray& plain, const QByteArray& indexed)
+        : indexed_(indexed), plain_(plainRecords(plain)) {}
 
     void check() {
         ASSERT_FALSE(indexed_.isEmpty());
@@ -120,7 +121,8 @@ TPOIList makeList(const ListCase& c) {
         if (c.emptyNames)
             list.Add({}, number, long_, lat);
         else
-            list.Add(QByteArray("POI " + number), i % 3 == 0 ? QByteArray("id" + number) : QByteArray(), long_, lat);
+            list.Add(QByteArray("POI " + number), i % 3 == 0 ? QByteArray("id" + number) : QByteArray(),
+                     long_, lat);
     }
     return list;
 }
@@ -172,7 +174,8 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         const QByteArray plain = OV2Bytes(list, POIBounds(list), TOptions{});
         const QByteArray indexed = IndexedOV2Bytes(list, TOptions{});
         IndexChecker(plain, indexed).check();
-        EXPECT_LE(indexed.size(), plain.size() + std::max<qsizetype>(plain.size() / 10, 21 * MedianSplitAreas(c.count, 20)));
+        EXPECT_LE(indexed.size(),
+                  plain.size() + std::max<qsizetype>(plain.size() / 10, 21 * MedianSplitAreas(c.count, 20)));
         const TOV2Check check = CheckOV2(indexed, 1252);
         EXPECT_FALSE(check.Wrong());
         EXPECT_EQ(check.pois.count, c.count);
@@ -181,7 +184,8 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         std::vector<TPlace> centres;
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
-        EXPECT_LE(check.recordsRead, AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres) + 1e-9);
+        EXPECT_LE(check.recordsRead,
+                  AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres) + 1e-9);
     }
 }
 
