@@ -46,6 +46,9 @@ private:
     struct Open {
         qint64 end;
         size_t area;
+        // The part of the box that every enclosing area shares; empty when min > max. It keeps the
+        // test of a POI against all its areas one comparison, however deep they nest.
+        TAreaBox shared;
     };
 
     void walk() {
@@ -139,7 +142,13 @@ private:
         flagged_.push_back(false);
         if (end != start + size)
             flagArea(tree_.areas.size() - 1);
-        open_.push_back({end, tree_.areas.size() - 1});
+        TAreaBox shared = box;
+        if (!open_.empty()) {
+            const TAreaBox& outer = open_.back().shared;
+            shared = {std::max(box.minLong, outer.minLong), std::max(box.minLat, outer.minLat),
+                      std::min(box.maxLong, outer.maxLong), std::min(box.maxLat, outer.maxLat)};
+        }
+        open_.push_back({end, tree_.areas.size() - 1, shared});
         check_.depth = std::max(check_.depth, int(open_.size()));
     }
 
@@ -149,8 +158,7 @@ private:
             check_.badLengths.Add(start);
         if (!validName(r.name, codePage_))
             check_.badNames.Add(start);
-        if (std::any_of(open_.begin(), open_.end(),
-                        [&](const Open& o) { return !inside(tree_.areas[o.area].box, r.long_, r.lat); }))
+        if (!open_.empty() && !inside(open_.back().shared, r.long_, r.lat))
             check_.outside.Add(start);
         if (open_.empty())
             ++tree_.topPOIs;
@@ -162,11 +170,25 @@ private:
     }
 
     void addModel() {
-        check_.recordsRead = AverageRecordsRead(tree_, centres_);
+        // A file can make every screen read millions of records: the screens are spread over the
+        // file and the average is taken over as many as fit into a bounded number of records read.
+        std::vector<TPlace> screens;
+        const size_t step = (centres_.size() + maxScreens - 1) / std::max<size_t>(maxScreens, 1);
+        for (size_t i = 0; i < centres_.size(); i += step)
+            screens.push_back(centres_[i]);
+        const auto average = [&](const TAreaTree& tree) {
+            double sum = 0;
+            size_t done = 0;
+            for (; done < screens.size() && sum < maxReads; ++done)
+                sum += double(RecordsRead(tree, screens[done].long_, screens[done].lat));
+            return done == 0 ? 0.0 : sum / double(done);
+        };
+        check_.recordsRead = average(tree_);
         if (!points_.empty())
-            check_.indexedRecordsRead =
-                AverageRecordsRead(PlanIndex(points_, plainSize_).AreaTree(), centres_);
+            check_.indexedRecordsRead = average(PlanIndex(points_, plainSize_).AreaTree());
     }
+    static constexpr size_t maxScreens = 1 << 16;
+    static constexpr double maxReads = 2e8;
 
     QByteArrayView data_;
     int codePage_;
