@@ -40,6 +40,8 @@ QString takeValue(QStringList& args, const QString& option, bool& missing) {
 int devicesCommand(const QStringList& arguments) {
     QStringList args = arguments;
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (!applyCodePageOption(args)) // accepted as by every command, though no name is read
+        return ExitUsage;
     for (const QString& a : args)
         if (a.startsWith(u'-'))
             return usageError(QStringLiteral("unknown option \"%1\".").arg(a));
