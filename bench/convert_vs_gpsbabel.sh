@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `pinmarq-cli convert` against GPSBabel as whole processes, OV2 to GPX and back, on a
-# synthetic OV2 file: median wall time (hyperfine) and peak resident memory (/usr/bin/time).
+# synthetic OV2 file: median wall time (hyperfine) and peak resident memory (/usr/bin/time); and
+# `convert --index` of the GPX file paired with the plain convert.
 #
 #   bench/convert_vs_gpsbabel.sh [path/to/pinmarq-cli]
 #
@@ -64,4 +65,14 @@ awk -v f="$floor" -v t="$ours" 'BEGIN { printf "OV2 to GPX against copying and s
 # next; synced as well, both tools end with their file on disk.
 theirs=$(median_seconds "sh -c 'gpsbabel -i tomtom -f $work/pois.ov2 -o gpx -F $work/babel.gpx && sync $work/babel.gpx'")
 awk -v g="$theirs" -v t="$ours" 'BEGIN { printf "OV2 to GPX against GPSBabel with its output synced too: %.3f s vs %.3f s, %.1fx\n\n", t, g, g / t }'
+# The area index, paired with the plain convert of the same GPX file: one hyperfine run of both, and
+# peak memory against the plain convert's plus 16 bytes a POI.
+plain_cmd="$cli convert --codepage 1252 $work/pois.gpx $work/plain.ov2"
+index_cmd="$cli convert --index --codepage 1252 $work/pois.gpx $work/indexed.ov2"
+hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/pair.json" "$plain_cmd" "$index_cmd" >/dev/null 2>&1
+tp=$(jq '.results[0].median' "$work/pair.json"); ti=$(jq '.results[1].median' "$work/pair.json")
+mp=$(median_peak_mib $plain_cmd); mi=$(median_peak_mib $index_cmd)
+awk -v tp="$tp" -v ti="$ti" -v mp="$mp" -v mi="$mi" -v n="$pois" 'BEGIN {
+    printf "GPX to OV2 --index against plain: %.3f s vs %.3f s, %.2fx (goal < 1.5x)\n", ti, tp, ti / tp
+    printf "peak memory --index %.1f MiB, plain %.1f MiB, allowed %.1f MiB (plain + 16 bytes a POI)\n\n", mi, mp, mp + n * 16 / 1048576 }'
 echo "ratio: time is GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"

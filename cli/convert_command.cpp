@@ -4,6 +4,7 @@
 #include "fileformats.h"
 #include "gpxwriter.h"
 #include "nativepath.h"
+#include "indexedconvert.h"
 
 #include <new>
 
@@ -13,10 +14,11 @@ const char* const nothingToSave = "There are no POIs to save.";
 
 } // namespace
 
-// convert IN OUT: every entry of IN, in load order, written to OUT, as the window does when all of
-// them are copied into the POI list and saved.
+// convert [--index] IN OUT: every entry of IN, in load order, written to OUT, as the window does when
+// all of them are copied into the POI list and saved; with --index, as an indexed OV2 file.
 int convertCommand(const QStringList& arguments) {
     QStringList args = arguments;
+    const bool index = args.removeAll(QStringLiteral("--index")) > 0;
     if (!applyCodePageOption(args))
         return ExitUsage;
     for (const QString& a : args)
@@ -31,10 +33,12 @@ int convertCommand(const QStringList& arguments) {
     const TFileFormat* outFormat = FormatForFile(out);
     if (!outFormat || !outFormat->CanWrite())
         return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(DisplayPath(out)));
+    if (index && outFormat->id != TFormatId::OV2)
+        return usageError(QStringLiteral("--index needs an OV2 file to write, not \"%1\".").arg(DisplayPath(out)));
 
     TConvertResult result;
     try {
-        result = ConvertPOIFile(in, out, SaveGPXTime());
+        result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime());
     } catch (const PinmarqError& e) {
         writeErr(e.text());
         return ExitFailure;

@@ -12,6 +12,9 @@
 
 int listCommand(const QStringList& args);
 int convertCommand(const QStringList& args);
+int checkCommand(const QStringList& args);
+int devicesCommand(const QStringList& args);
+int sendCommand(const QStringList& args);
 
 namespace {
 
@@ -27,6 +30,28 @@ Commands:
   convert IN OUT     Write every POI of IN (.ov2, .gpx, .txt, .gz), in load
                      order, to OUT (.ov2, .gpx). An existing OUT is replaced
                      only once the new one is written completely.
+      --index        Write OUT (.ov2 only) with an area index, a tree of area
+                     records that lets a device skip the POIs off its screen;
+                     the POIs are reordered.
+  check FILE.ov2     Report what is wrong with an OV2 file: POIs outside their
+                     areas, wrong area sizes and length fields, deleted and
+                     unknown records, names not valid in the code page, and
+                     the records a device reads per screen, as it stands and
+                     with --index. Exit status 0 when nothing is wrong, 1 when
+                     something is.
+      --json         Print one JSON object instead.
+  devices [FOLDER...]
+                     List the TomTom devices among the mounted volumes (or
+                     among the FOLDERs): root, active map folder and free
+                     bytes, separated by tabs. Exit status 1 when none is found.
+      --json         Print JSON Lines instead: "root", "mapFolder", "freeBytes".
+  send IN ROOT       Put every POI of IN into the active map folder of the
+                     device at ROOT, as a category: an OV2 file with an area
+                     index, named after IN. An existing file of that name is
+                     kept as NAME.ov2.bak; files the device owns are refused.
+      --category NAME  The category's name (made a name the device shows).
+      --icon IMAGE   Also write the category's icon, NAME.bmp (22 x 22).
+      --no-index     Keep the POIs in list order, without an index.
 
 Options of every command:
   --codepage N       Code page of the POI names (874, 932, 936, 949, 950,
@@ -47,6 +72,9 @@ struct Command {
 const Command commands[] = {
     {"list", &listCommand},
     {"convert", &convertCommand},
+    {"check", &checkCommand},
+    {"devices", &devicesCommand},
+    {"send", &sendCommand},
 };
 
 int run(int argc, char** argv) {

@@ -98,6 +98,28 @@ bool writesGPX(const TFileFormat& f) {
     return f.id == TFormatId::GPX;
 }
 
+// OV2 keeps the bounding box and size in its first record, which is written last. False when there
+// was nothing to write.
+bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result) {
+    std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
+    TPOIBoundsBuilder b;
+    source.read(
+        [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+            ov2->Add(name, id, long_, lat);
+            b.Add(long_, lat);
+        },
+        [&] {
+            sink.Rewind();
+            ov2.emplace(sink, TOptions{});
+            b = {};
+        });
+    result.count = b.Count();
+    if (b.Count() == 0)
+        return false;
+    ov2->Finish(b.Bounds());
+    return true;
+}
+
 TConvertResult convertRecords(Source& source, const TFileFormat& to, const QString& out,
                               const QDateTime& time) {
     TConvertResult result;
@@ -128,26 +150,8 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         result.count = first.Count();
         return result;
     }
-    // OV2 keeps the bounding box and size in its first record, which is written last.
-    const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
-        std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
-        TPOIBoundsBuilder b;
-        source.read(
-            [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
-                ov2->Add(name, id, long_, lat);
-                b.Add(long_, lat);
-            },
-            [&] {
-                sink.Rewind();
-                ov2.emplace(sink, TOptions{});
-                b = {};
-            });
-        result.count = b.Count();
-        if (b.Count() == 0)
-            return false;
-        ov2->Finish(b.Bounds());
-        return true;
-    });
+    const TReplaceResult written =
+        ReplaceFile(out, [&](TByteSink& sink) { return writeOV2(source, sink, result); });
     result.warning = written.warning;
     result.damaged = source.damaged();
     return result;
@@ -181,4 +185,25 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
         return convertList(*from, *to, in, out, time);
     Source source(in, gpx);
     return convertRecords(source, *to, out, time);
+}
+
+TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink) {
+    const TFileFormat* from = FormatForFile(in);
+    if (!from)
+        throw PinmarqError(QStringLiteral("Cannot read \"%1\": the extension is unknown.").arg(in));
+    TConvertResult result;
+    if (from->id == TFormatId::OV2 || from->id == TFormatId::GPX) {
+        Source source(in, from->id == TFormatId::GPX);
+        writeOV2(source, sink, result);
+        result.damaged = source.damaged();
+        return result;
+    }
+    const TReadResult loaded = from->reader(in);
+    const TPOIList& records = loaded.records;
+    result.damaged = loaded.damaged;
+    if (!loaded.loaded || records.IsEmpty())
+        return result;
+    WriteOV2(sink, records, POIBounds(records), TOptions{});
+    result.count = records.Count();
+    return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytesink.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -15,3 +17,6 @@ struct TConvertResult {
 // other input through its reader. `time` stamps GPX output. Raises a PinmarqError when an extension
 // has no reader or writer, or reading or writing fails; `out` is then left as it was.
 TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time);
+
+// What ConvertPOIFile writes to an .ov2 file, into `sink`; nothing when nothing was read.
+TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink);

@@ -116,6 +116,19 @@ check "GPX track of 256 MiB, no waypoints" "$(limitFor "$(stat -c %s "$work/trac
 check "GPX track of 256 MiB, early error" "$(limitFor "$(stat -c %s "$work/track-error.gpx")")" unlimited 3 \
   "Start-end tags mismatch at line 3" /dev/null convert "$work/track-error.gpx" "$work/out.ov2"
 rm -f "$work/doctype.gpx" "$work/track.gpx" "$work/track-error.gpx" "$work/out.ov2"
+# An OV2 file of 200,000 areas nested in one another over 200,000 POIs: check must neither test each
+# POI against every area nor walk every area for every screen.
+python3 - "$work/nested.ov2" <<'PY'
+import struct, sys
+n = 200000
+poi = b"\x02" + struct.pack("<Iii", 18, 5, 5) + b"Home\0"
+total = 21 * n + len(poi) * n
+with open(sys.argv[1], "wb") as f:
+    f.write(b"".join(b"\x01" + struct.pack("<Iiiii", total - 21 * i, 10, 10, 0, 0) for i in range(n)))
+    f.write(poi * n)
+PY
+check "OV2 of 200,000 nested areas, check" "$(limitFor "$(stat -c %s "$work/nested.ov2")")" unlimited 0 - \
+  /dev/null check "$work/nested.ov2"
 check "file-size limit" "$(limitFor 0)" 16 3 "File too large" /dev/null \
   convert "$work/valid.gpx" "$work/big.ov2"
 check "standard output on a full disk" "$(limitFor 0)" unlimited 3 "No space left on device" /dev/full \

@@ -96,6 +96,7 @@ TEST(CliConvert, ExitStatuses) {
         {"download as output", {good}, u"out.txt"_s, 2, "unknown extension", false},
         {"no output extension", {good}, u"out"_s, 2, "unknown extension", false},
         {"unknown option", {u"--fast"_s, good}, u"out.ov2"_s, 2, "unknown option", false},
+        {"index of a GPX file", {u"--index"_s, good}, u"out.gpx"_s, 2, "--index needs an OV2 file", false},
         {"one file only", {good}, {}, 2, "IN and OUT", false},
         {"missing input", {dir.path(u"missing.gpx"_s)}, u"out.ov2"_s, 3, "missing.gpx", false},
         {"malformed GPX",

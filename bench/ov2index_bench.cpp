@@ -1,0 +1,85 @@
+// The area index: records a device reads per screen on the corpus files, plain against indexed, and
+// the speed of writing the index for a million POIs.
+#include "convert.h"
+#include "ov2check.h"
+#include "ov2index.h"
+#include "poi_fixtures.h"
+
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const char* const corpusFiles[] = {"stations_all.ov2", "stations_DE.ov2", "stations_GR.ov2", "swiss.ov2"};
+
+QByteArray plainOV2(const QString& file) {
+    TByteSink sink;
+    ConvertPOIFileToOV2(file, sink);
+    return sink.Bytes();
+}
+
+std::vector<TPlace> places(const std::vector<TIndexPoint>& points) {
+    std::vector<TPlace> centres;
+    for (const TIndexPoint& p : points)
+        centres.push_back({p.long_, p.lat});
+    return centres;
+}
+
+// Counters: records read per screen centred on every POI, for the file as it stands, saved plain,
+// split at medians into blocks of at most 20, and indexed; and the indexed file's size against the
+// plain one's.
+void BM_IndexRecordsRead(benchmark::State& state) {
+    const QString file =
+        QStringLiteral(PINMARQ_CORPUS_DIR "/") + QLatin1StringView(corpusFiles[state.range(0)]);
+    if (!QFileInfo::exists(file)) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    state.SetLabel(corpusFiles[state.range(0)]);
+    const QByteArray plain = plainOV2(file);
+    std::vector<TIndexPoint> points = PlainOV2Points(plain);
+    const std::vector<TPlace> centres = places(points);
+    QByteArray indexed;
+    for (auto _ : state) {
+        indexed = IndexedOV2Bytes(plain);
+        benchmark::DoNotOptimize(indexed.data());
+    }
+    const int codePage = 1252;
+    state.counters["asFile"] = CheckOV2File(file, codePage, true).recordsRead;
+    state.counters["plain"] = CheckOV2(plain, codePage, true).recordsRead;
+    state.counters["median20"] = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres);
+    state.counters["indexed"] = CheckOV2(indexed, codePage, true).recordsRead;
+    state.counters["sizeRatio"] = double(indexed.size()) / double(plain.size());
+}
+BENCHMARK(BM_IndexRecordsRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Writing the index of a million POIs spread over the globe, from their plain file in memory.
+void BM_IndexWrite(benchmark::State& state) {
+    const QByteArray plain = SyntheticOV2(int(state.range(0)));
+    for (auto _ : state) {
+        TByteSink sink;
+        WriteIndexedOV2(plain, sink);
+        benchmark::DoNotOptimize(sink.Bytes().data());
+    }
+    state.SetBytesProcessed(state.iterations() * plain.size());
+}
+BENCHMARK(BM_IndexWrite)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The walk itself: every screen of stations_all over its index.
+void BM_RecordsReadModel(benchmark::State& state) {
+    const QString file = QStringLiteral(PINMARQ_CORPUS_DIR "/stations_all.ov2");
+    if (!QFileInfo::exists(file)) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    const QByteArray plain = plainOV2(file);
+    std::vector<TIndexPoint> points = PlainOV2Points(plain);
+    const std::vector<TPlace> centres = places(points);
+    const TAreaTree tree = PlanIndex(points, plain.size()).AreaTree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AverageRecordsRead(tree, centres));
+    state.SetItemsProcessed(state.iterations() * qint64(centres.size()));
+}
+BENCHMARK(BM_RecordsReadModel)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "cli_common.h"
+#include "convert.h"
+#include "devicefinder.h"
+#include "error.h"
+#include "fileformats.h"
+#include "ov2index.h"
+#include "sendtodevice.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <new>
+
+namespace {
+
+QByteArray deviceLine(const TDevice& d, bool json) {
+    if (json)
+        return "{\"root\":" + jsonString(d.root) + ",\"mapFolder\":" + jsonString(d.mapFolder) +
+               ",\"freeBytes\":" + QByteArray::number(d.freeBytes) + "}\n";
+    return d.root.toUtf8() + '\t' + d.mapFolder.toUtf8() + '\t' + QByteArray::number(d.freeBytes) + '\n';
+}
+
+// The value after `option` in `args`, both removed; nothing when the option is absent. Sets `missing`
+// when the option is the last argument.
+QString takeValue(QStringList& args, const QString& option, bool& missing) {
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return {};
+    if (at + 1 >= args.size()) {
+        missing = true;
+        return {};
+    }
+    const QString value = args[at + 1];
+    args.remove(at, 2);
+    return value;
+}
+
+} // namespace
+
+// devices [FOLDER...]: the devices among the mounted volumes, or among the given folders.
+int devicesCommand(const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (!applyCodePageOption(args)) // accepted as by every command, though no name is read
+        return ExitUsage;
+    for (const QString& a : args)
+        if (a.startsWith(u'-'))
+            return usageError(QStringLiteral("unknown option \"%1\".").arg(a));
+    const std::vector<TDevice> devices = FindDevices(args);
+    QByteArray out;
+    for (const TDevice& d : devices)
+        out += deviceLine(d, json);
+    try {
+        writeOut(out);
+        finishOut();
+    } catch (const PinmarqError& e) {
+        writeErr(e.text());
+        return ExitFailure;
+    }
+    if (devices.empty()) {
+        writeErr(QStringLiteral("No device found (a volume with ttgo.bif at its root)."));
+        return ExitNothingRead;
+    }
+    return ExitOk;
+}
+
+// send IN ROOT: every POI of IN into the active map folder of the device at ROOT.
+int sendCommand(const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool noIndex = args.removeAll(QStringLiteral("--no-index")) > 0;
+    bool missing = false;
+    QString category = takeValue(args, QStringLiteral("--category"), missing);
+    const QString iconFile = takeValue(args, QStringLiteral("--icon"), missing);
+    if (missing)
+        return usageError(QStringLiteral("--category and --icon need a value."));
+    if (!applyCodePageOption(args))
+        return ExitUsage;
+    for (const QString& a : args)
+        if (a.startsWith(u'-'))
+            return usageError(QStringLiteral("unknown option \"%1\".").arg(a));
+    if (args.size() != 2)
+        return usageError(QStringLiteral("send needs IN and ROOT."));
+    const QString& in = args[0];
+    const QString& root = args[1];
+    if (!FormatForFile(in))
+        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(in));
+    if (category.isNull())
+        category = QFileInfo(in).completeBaseName();
+
+    try {
+        const auto device = DeviceAt(root);
+        if (!device)
+            throw PinmarqError(
+                QStringLiteral("\"%1\" is not a device: there is no ttgo.bif at its root.").arg(root));
+        if (device->mapFolder.isEmpty())
+            throw PinmarqError(
+                QStringLiteral("No active map folder was found on the device at \"%1\".").arg(root));
+        QImage icon;
+        if (!iconFile.isEmpty()) {
+            QImageReader reader(iconFile);
+            icon = reader.read();
+            if (icon.isNull())
+                throw PinmarqError(
+                    QStringLiteral("Cannot read the picture \"%1\": %2").arg(iconFile, reader.errorString()));
+        }
+        TByteSink sink;
+        const TConvertResult read = ConvertPOIFileToOV2(in, sink);
+        if (read.damaged)
+            writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
+        if (read.count == 0) {
+            writeErr(QStringLiteral("There are no POIs to send."));
+            return ExitNothingRead;
+        }
+        QByteArray ov2 = noIndex ? sink.Bytes() : IndexedOV2Bytes(sink.Bytes());
+        const TSendPlan plan = PlanSend(device->mapFolder, category, std::move(ov2), icon);
+        writeOut("Category: " + plan.name.toUtf8() + '\n');
+        Send(plan);
+        writeOut(SentMessage(plan, QStringLiteral("en")).toUtf8() + '\n');
+        finishOut();
+    } catch (const PinmarqError& e) {
+        writeErr(e.text());
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        writeErr(QStringLiteral("Cannot send \"%1\": there is not enough memory.").arg(in));
+        return ExitFailure;
+    }
+    return ExitOk;
+}

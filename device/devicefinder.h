@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// A navigation device mounted as a drive: a volume with a ttgo.bif file at its root.
+struct TDevice {
+    QString root;      // without a trailing slash
+    QString mapFolder; // the active map's folder, where POI files go; empty when none was found
+    qint64 freeBytes = -1;
+};
+
+// The device whose root is `folder`, if it is one. File names are compared without regard to case,
+// as FAT does. The map folder is the one `CurrentMap=NAME` in ttgo.bif names; else the last
+// component of the path in currentmap.dat (a 4-byte little-endian length, then the path); else the
+// only folder at the root that holds a .pna file.
+std::optional<TDevice> DeviceAt(const QString& folder);
+
+// The devices among `folders`, in their order; the mounted volumes when `folders` is empty.
+std::vector<TDevice> FindDevices(const QStringList& folders = {});
+
+// The entry of `folder` named `name` without regard to case: its actual name, or an empty string.
+QString EntryIgnoringCase(const QString& folder, const QString& name);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "bytesink.h"
+#include "poidata.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <vector>
+
+// A box as an area record holds it, in 1e-5 degree, bounds inclusive.
+struct TAreaBox {
+    qint32 minLong = 0;
+    qint32 minLat = 0;
+    qint32 maxLong = 0;
+    qint32 maxLat = 0;
+};
+
+// The area records of an OV2 file as a device walks them, in file order.
+struct TAreaTree {
+    struct Area {
+        TAreaBox box;
+        qint64 pois = 0; // POI records in its own block, not in nested areas
+        qint32 next = 0; // the index of the first area after its block
+    };
+    std::vector<Area> areas;
+    qint64 topPOIs = 0; // POI records outside every area
+};
+
+// How a device walks a file to show the POIs of its screen: every area record costs one record read;
+// when its box misses the screen the device jumps over its block, otherwise it enters it; every POI
+// record reached costs one more. The screen is 0.2 degree of longitude by 0.14 of latitude.
+constexpr qint64 kScreenHalfLong = 10000;
+constexpr qint64 kScreenHalfLat = 7000;
+qint64 RecordsRead(const TAreaTree& tree, qint64 long_, qint64 lat);
+
+struct TPlace {
+    qint32 long_;
+    qint32 lat;
+};
+// The records read per screen, on average over screens centred on each of `centres`.
+double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& centres);
+
+// A POI as the index builder sorts it: `key` says where its record is (its offset in a plain OV2
+// file), and orders the POIs of one block as the list ordered them.
+struct TIndexPoint {
+    qint32 long_;
+    qint32 lat;
+    quint32 key;
+};
+
+// The blocks of an area index, in file order: the index's `points` in [begin, end) lie in a block,
+// which is a leaf holding POI records when `leaf`, otherwise holds the blocks up to `next`.
+struct TIndexLayout {
+    struct Block {
+        TAreaBox box;
+        quint32 begin = 0;
+        quint32 end = 0;
+        qint32 next = 0;
+        bool leaf = false;
+    };
+    std::vector<Block> blocks;
+
+    TAreaTree AreaTree() const;
+};
+
+// Plans the index over `points`, which it reorders: each set of POIs is split at its median POI
+// along the longer side of its box (by rank, so that equal places cost no more than others), and a
+// set becomes a leaf where splitting it on would not lower the records read, under the walk above,
+// over screens centred on the POIs themselves (a sample of them in a large list). Where the area
+// records would make the file larger than its plain form of `plainSize` bytes by more than a tenth
+// (or, for very short records, by more than the median split into blocks of 20 does), area
+// records are valued higher until they do not; a large list is built once, its sets under the
+// size that keeps to that left as leaves.
+TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize);
+// A plain median split into blocks of at most `maxBlock` POIs, to compare with.
+TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock);
+// The area records of that split for `count` POIs at different places.
+qint64 MedianSplitAreas(qint64 count, qint64 maxBlock);
+
+// Writes the records of `plain`, an OV2 file as WriteOV2 writes it (one area record over records
+// with right lengths), as a tree of area records: every area record's size is exactly its block's
+// bytes, its box the tight box of the POIs in it, and the POI records are the same bytes in another
+// order, each block keeping their order. The file grows by 21 bytes an area record (see PlanIndex
+// for how many). `plain` must hold at least one POI record.
+void WriteIndexedOV2(QByteArrayView plain, TByteSink& out);
+QByteArray IndexedOV2Bytes(QByteArrayView plain);
+// The same for a record list, as SaveOV2 would write it with `options`.
+QByteArray IndexedOV2Bytes(const TPOIList& records, const TOptions& options);
+
+// The places of the POI records of `plain` (as WriteIndexedOV2 takes it) with their offsets.
+std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain);

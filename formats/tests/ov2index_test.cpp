@@ -1,0 +1,247 @@
+#include "convert.h"
+#include "ov2_fixtures.h"
+#include "ov2check.h"
+#include "ov2index.h"
+#include "ov2writer.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <map>
+
+namespace {
+
+quint32 at32(const QByteArray& b, qsizetype pos) {
+    return qFromLittleEndian<quint32>(b.constData() + pos);
+}
+
+// The POI records of a plain file, each with its places in the list (more than one for a record
+// that occurs more than once).
+std::map<QByteArray, std::vector<int>> plainRecords(const QByteArray& plain) {
+    std::map<QByteArray, std::vector<int>> records;
+    int index = 0;
+    for (qsizetype pos = 21; pos < plain.size(); pos += at32(plain, pos + 1))
+        records[plain.mid(pos, at32(plain, pos + 1))].push_back(index++);
+    return records;
+}
+
+// Walks an indexed file and checks every guarantee of the index against its plain form.
+class IndexChecker {
+public:
+    IndexChecker(const QByteArray& plain, const QByteArray& indexed)
+        : indexed_(indexed), plain_(plainRecords(plain)) {}
+
+    void check() {
+        ASSERT_FALSE(indexed_.isEmpty());
+        ASSERT_EQ(indexed_[0], 1) << "the file starts with its root area";
+        block(0, indexed_.size());
+        for (const auto& [record, places] : plain_)
+            EXPECT_EQ(seen_[record], places.size()) << "every POI record of the plain file, once";
+    }
+
+private:
+    struct Box {
+        qint32 minLong = std::numeric_limits<qint32>::max(), minLat = std::numeric_limits<qint32>::max();
+        qint32 maxLong = std::numeric_limits<qint32>::min(), maxLat = std::numeric_limits<qint32>::min();
+        void add(const Box& b) {
+            minLong = std::min(minLong, b.minLong);
+            minLat = std::min(minLat, b.minLat);
+            maxLong = std::max(maxLong, b.maxLong);
+            maxLat = std::max(maxLat, b.maxLat);
+        }
+    };
+
+    // The records in [pos, end), which must fill it exactly; returns the box of their POIs.
+    Box block(qsizetype pos, qsizetype end) {
+        Box box;
+        int last = -1;
+        bool pois = false, areas = false;
+        while (pos < end) {
+            const char type = indexed_[pos];
+            const qsizetype size = at32(indexed_, pos + 1);
+            if (size < 14 || (type == 1 && size < 21)) {
+                ADD_FAILURE() << "record at " << pos << " of size " << size;
+                return box;
+            }
+            EXPECT_LE(pos + size, end) << "record at " << pos << " reaches past its block";
+            if (type == 1) {
+                areas = true;
+                const Box inner = block(pos + 21, pos + size);
+                EXPECT_EQ(qint32(at32(indexed_, pos + 5)), inner.maxLong) << "tight box at " << pos;
+                EXPECT_EQ(qint32(at32(indexed_, pos + 9)), inner.maxLat);
+                EXPECT_EQ(qint32(at32(indexed_, pos + 13)), inner.minLong);
+                EXPECT_EQ(qint32(at32(indexed_, pos + 17)), inner.minLat);
+                box.add(inner);
+            } else {
+                pois = true;
+                EXPECT_TRUE(type == 2 || type == 3) << "type " << int(type) << " at " << pos;
+                const QByteArray record = indexed_.mid(pos, size);
+                const auto found = plain_.find(record);
+                EXPECT_NE(found, plain_.end()) << "POI record at " << pos << " is not one of the plain file";
+                // A record that occurs more than once could be any of its places.
+                if (found != plain_.end() && found->second.size() == 1) {
+                    EXPECT_GT(found->second[0], last) << "list order within the block at " << pos;
+                    last = found->second[0];
+                }
+                ++seen_[record];
+                const qint32 long_ = qint32(at32(indexed_, pos + 5)), lat = qint32(at32(indexed_, pos + 9));
+                box.add({long_, lat, long_, lat});
+            }
+            pos += size;
+        }
+        EXPECT_EQ(pos, end) << "records end exactly at the block's end";
+        EXPECT_FALSE(pois && areas) << "a block holds POIs or areas, not both";
+        return box;
+    }
+
+    const QByteArray& indexed_;
+    std::map<QByteArray, std::vector<int>> plain_;
+    std::map<QByteArray, size_t> seen_;
+};
+
+struct ListCase {
+    const char* name;
+    int count;
+    std::function<void(int i, QRandomGenerator& random, qint64& long_, qint64& lat)> place;
+    bool emptyNames = false;
+};
+
+TPOIList makeList(const ListCase& c) {
+    QRandomGenerator random(21);
+    TPOIList list;
+    list.Reserve(c.count);
+    for (int i = 0; i < c.count; ++i) {
+        qint64 long_ = 0, lat = 0;
+        c.place(i, random, long_, lat);
+        // Unique records, so that each is found again in the indexed file; every third one extended.
+        const QByteArray number = QByteArray::number(i);
+        if (c.emptyNames)
+            list.Add({}, number, long_, lat);
+        else
+            list.Add(QByteArray("POI " + number), i % 3 == 0 ? QByteArray("id" + number) : QByteArray(),
+                     long_, lat);
+    }
+    return list;
+}
+
+} // namespace
+
+// Sizes exact, every POI in every enclosing box, boxes tight, the plain file's records in list
+// order within each block, at most a tenth larger, and no faults for the checker; over random and
+// degenerate lists.
+TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
+    const ListCase cases[] = {
+        {"random over Europe", 20000,
+         [](int, QRandomGenerator& r, qint64& x, qint64& y) {
+             x = r.bounded(-1000000, 3000000);
+             y = r.bounded(3500000, 7000000);
+         }},
+        {"clustered towns", 20000,
+         [](int i, QRandomGenerator& r, qint64& x, qint64& y) {
+             x = (i % 37) * 50000 + r.bounded(2000);
+             y = 4800000 + (i % 11) * 30000 + r.bounded(2000);
+         }},
+        {"one place", 100000, [](int, QRandomGenerator&, qint64& x, qint64& y) { x = 1234567, y = 4567890; }},
+        {"one longitude", 100000,
+         [](int, QRandomGenerator& r, qint64& x, qint64& y) {
+             x = -7398566;
+             y = r.bounded(-8000000, 8000000);
+         }},
+        {"both sides of 180 degrees", 5000,
+         [](int i, QRandomGenerator& r, qint64& x, qint64& y) {
+             x = i % 2 ? 17999000 + r.bounded(999) : -17999999 + r.bounded(999);
+             y = -1700000 + r.bounded(1000);
+         }},
+        {"a few places many times", 30000,
+         [](int i, QRandomGenerator&, qint64& x, qint64& y) {
+             x = (i % 3) * 10;
+             y = (i % 2) * 10;
+         }},
+        {"one POI", 1, [](int, QRandomGenerator&, qint64& x, qint64& y) { x = -1, y = -1; }},
+        {"empty names", 3000,
+         [](int, QRandomGenerator& r, qint64& x, qint64& y) {
+             x = r.bounded(0, 100000);
+             y = r.bounded(0, 100000);
+         },
+         true},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPOIList list = makeList(c);
+        const QByteArray plain = OV2Bytes(list, POIBounds(list), TOptions{});
+        const QByteArray indexed = IndexedOV2Bytes(list, TOptions{});
+        IndexChecker(plain, indexed).check();
+        EXPECT_LE(indexed.size(),
+                  plain.size() + std::max<qsizetype>(plain.size() / 10, 21 * MedianSplitAreas(c.count, 20)));
+        const TOV2Check check = CheckOV2(indexed, 1252);
+        EXPECT_FALSE(check.Wrong());
+        EXPECT_EQ(check.pois.count, c.count);
+        // Never more records read than the plain median split into blocks of 20.
+        std::vector<TIndexPoint> points = PlainOV2Points(plain);
+        std::vector<TPlace> centres;
+        for (const TIndexPoint& p : points)
+            centres.push_back({p.long_, p.lat});
+        EXPECT_LE(check.recordsRead,
+                  AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres) + 1e-9);
+    }
+}
+
+TEST(OV2Index, RootBoxSpansTheWholeWidthAcross180Degrees) {
+    TPOIList list;
+    list.Add("east", {}, 17999999, 0);
+    list.Add("west", {}, -17999999, 0);
+    const QByteArray indexed = IndexedOV2Bytes(list, TOptions{});
+    EXPECT_EQ(qint32(at32(indexed, 5)), 17999999);
+    EXPECT_EQ(qint32(at32(indexed, 13)), -17999999);
+}
+
+// A million POIs on one place: one block, in list order, as fast as any other list.
+TEST(OV2Index, OnePlaceAMillionTimes) {
+    TPOIList list;
+    list.Reserve(1000000);
+    for (int i = 0; i < 1000000; ++i)
+        list.Add("p", {}, 600000, 4500000);
+    const QByteArray plain = OV2Bytes(list, POIBounds(list), TOptions{});
+    const QByteArray indexed = IndexedOV2Bytes(list, TOptions{});
+    EXPECT_EQ(indexed, plain) << "one area over the records in list order";
+}
+
+// The walk of the model on a small file by hand: a screen away from the second block skips it.
+TEST(OV2Index, RecordsReadFollowsTheWalk) {
+    TAreaTree tree;
+    // root [0, 100000] with two leaves: [0, 10] holding 3 POIs and [100000, 100000] holding 2.
+    tree.areas = {{{0, 0, 100000, 10}, 0, 3}, {{0, 0, 10, 10}, 3, 2}, {{100000, 0, 100000, 10}, 2, 3}};
+    EXPECT_EQ(RecordsRead(tree, 0, 0), 1 + 1 + 3 + 1);
+    EXPECT_EQ(RecordsRead(tree, 100000 - 10000, 0), 1 + 1 + 1 + 2) << "bounds inclusive";
+    EXPECT_EQ(RecordsRead(tree, 50000, 0), 1 + 1 + 1);
+    EXPECT_EQ(RecordsRead(tree, 0, 7011), 1) << "the root missed: its block is skipped";
+    tree.topPOIs = 4;
+    EXPECT_EQ(RecordsRead(tree, 0, 7011), 5);
+}
+
+// The corpus: the goals on stations_all, and on every file no worse than a median split into 20s.
+TEST(OV2Index, CorpusFiles) {
+    if (!QFileInfo(QStringLiteral(PINMARQ_CORPUS_DIR)).isDir())
+        GTEST_SKIP() << "no corpus at " PINMARQ_CORPUS_DIR;
+    for (const char* name : {"stations_all.ov2", "stations_DE.ov2", "stations_GR.ov2", "swiss.ov2"}) {
+        SCOPED_TRACE(name);
+        TByteSink sink;
+        ConvertPOIFileToOV2(QStringLiteral(PINMARQ_CORPUS_DIR "/") + QLatin1StringView(name), sink);
+        const QByteArray plain = sink.Bytes();
+        const QByteArray indexed = IndexedOV2Bytes(plain);
+        IndexChecker(plain, indexed).check();
+        std::vector<TIndexPoint> points = PlainOV2Points(plain);
+        std::vector<TPlace> centres;
+        for (const TIndexPoint& p : points)
+            centres.push_back({p.long_, p.lat});
+        const double read = CheckOV2(indexed, 1252).recordsRead;
+        EXPECT_LE(read, AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres));
+        EXPECT_LE(indexed.size(), plain.size() + plain.size() / 10);
+        if (QByteArrayView(name) == "stations_all.ov2") {
+            EXPECT_LE(read, 55);
+        }
+    }
+}
