@@ -66,3 +66,11 @@ QString RedoText(const QString& step, const QString& language) {
 QString EditMenuTitle(const QString& language) {
     return pick({u"&Bearbeiten", u"&Edit", u"É&dition"}, language);
 }
+
+QString ViewMenuTitle(const QString& language) {
+    return pick({u"&Ansicht", u"&View", u"&Affichage"}, language);
+}
+
+QString ShowMapText(const QString& language) {
+    return pick({u"&Karte zeigen", u"Show &map", u"Afficher la &carte"}, language);
+}

@@ -14,3 +14,6 @@ QString UndoText(const QString& step, const QString& language);
 QString RedoText(const QString& step, const QString& language);
 // The Edit menu's title.
 QString EditMenuTitle(const QString& language);
+// The View menu's title and its entry for the map.
+QString ViewMenuTitle(const QString& language);
+QString ShowMapText(const QString& language);

@@ -6,6 +6,7 @@
 #include "gpxwriter.h"
 #include "listcommands.h"
 #include "listorder.h"
+#include "ov2check.h"
 #include "poicommands.h"
 #include "unsavedchanges.h"
 
@@ -127,6 +128,10 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
         side.list.Fill(side.records.get(), result.shown);
         if (result.damaged)
             messages_.Warning(QStringLiteral("rsDamaged"));
+        // An index that hides POIs from a device is told like damage: the list itself is complete.
+        if (format->id == TFormatId::OV2)
+            if (const QString hidden = HiddenPOIsWarning(fileName, Language); !hidden.isEmpty())
+                messages_.WarningText(hidden);
         return result.loaded;
     } catch (const std::exception& e) {
         // The open ends as a failed load with an empty list, so the window never shows controls or
@@ -311,8 +316,19 @@ TEditChoice TMainState::EditChoice() const {
 }
 
 void TMainState::EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog) {
-    const int row = POI.list.FirstChecked();
-    if (row < 0 || !POI.records)
+    EditPOIAt(POI.list.FirstChecked(), dialog);
+}
+
+void TMainState::DeletePOIAt(int row) {
+    if (!POI.records || row < 0 || row >= POI.list.Count())
+        return;
+    if (!messages_.Confirm(QStringLiteral("rsDeletePOIs")))
+        return;
+    History.push(new TDeleteStep(*this, POI.list.TagAt(row)));
+}
+
+void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog) {
+    if (row < 0 || row >= POI.list.Count() || !POI.records)
         return;
     const int tag = POI.list.TagAt(row);
     TPOIFields fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));

@@ -103,6 +103,10 @@ public:
     // Edits the first checked POI: `dialog` gets its fields and returns true when they were
     // confirmed; then the record takes them and the list is sorted again.
     void EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog);
+    // The same for the POI at `row`, checked or not (a row's own menu).
+    void EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog);
+    // Deletes the POI at `row` alone, after the usual question.
+    void DeletePOIAt(int row);
     // Renames the checked POIs by the pattern and sorts the list again.
     void ChangeNames(const QString& pattern);
 

@@ -155,7 +155,13 @@ void TDeleteStep::redo() {
     }
     if (!counted_) {
         counted_ = true;
-        remove_ = CheckedRecords(poi.list, *poi.records);
+        if (only_ >= 0) {
+            poi.records->At(only_); // range check
+            remove_.assign(size_t(poi.records->Count()), false);
+            remove_[size_t(only_)] = true;
+        } else {
+            remove_ = CheckedRecords(poi.list, *poi.records);
+        }
         const int n = int(std::count(remove_.begin(), remove_.end(), true));
         setCount(n);
         if (n == 0) {

@@ -75,11 +75,14 @@ private:
 class TDeleteStep : public TPOIStep {
 public:
     explicit TDeleteStep(TMainState& state) : TPOIStep(state, TStepKind::Delete) {}
+    // Removes the POI of record `tag` alone, checked or not.
+    TDeleteStep(TMainState& state, int tag) : TPOIStep(state, TStepKind::Delete), only_(tag) {}
     void redo() override;
     void undo() override;
 
 private:
     bool counted_ = false;
+    int only_ = -1;
     std::vector<bool> remove_; // by record index
     std::optional<TPOIList::Taken> records_;
     std::optional<TCheckList::TakenRows> rows_;

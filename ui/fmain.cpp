@@ -1,6 +1,8 @@
 #include "fmain.h"
 
 #include "historytexts.h"
+#include "mapdock.h"
+#include "mapview.h"
 #include "nativepath.h"
 #include "poicommands.h"
 #include "reportederrors.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <span>
 
@@ -156,6 +159,7 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     state_ = std::make_unique<TMainState>(*messages_, files ? *files : *ownFiles_);
     buildControls();
     buildMenu();
+    buildMap();
     connectHandlers();
     createKeyboardShortcuts();
     setMinimumSize(minimumWidth, minimumHeight);
@@ -364,6 +368,33 @@ void TMain::showHistory() {
     setWindowModified(state_->POIChanged());
 }
 
+// The map in a dock beside the lists, shown from the View menu (F9); shown at first where the screen
+// has room for it, then as the user left it.
+void TMain::buildMap() {
+    mapDock_ = new TMapDock(*state_, lvJson_, lvPOI_, this);
+    addDockWidget(Qt::RightDockWidgetArea, mapDock_);
+    mView_ = Named(menuBar()->insertMenu(mAbout_->menuAction(), new QMenu(this))->menu(), "mView");
+    mView_->menuAction()->setObjectName(QStringLiteral("mViewAction"));
+    ExcludeFromTranslation(mView_->menuAction());
+    QAction* show = mapDock_->toggleViewAction();
+    show->setObjectName(QStringLiteral("aShowMap"));
+    show->setShortcut(QKeySequence(Qt::Key_F9));
+    ExcludeFromTranslation(show);
+    mView_->addAction(show);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool room = screen && screen->availableGeometry().width() >= 1100;
+    QSettings settings(QStringLiteral("pinmarq"), QStringLiteral("pinmarq"));
+    mapDock_->setVisible(settings.value(QStringLiteral("map/shown"), room).toBool());
+    connect(show, &QAction::toggled, this, [](bool shown) {
+        QSettings(QStringLiteral("pinmarq"), QStringLiteral("pinmarq")).setValue(QStringLiteral("map/shown"), shown);
+    });
+    for (TPOIListView* list : {lvJson_, lvPOI_}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& position) { showRowMenu(list, position); });
+    }
+}
+
 void TMain::connectHandlers() {
     const std::pair<const char*, void (TMainState::*)()> handlers[] = {
         {"bOpen", &TMainState::bOpenClick},
@@ -513,6 +544,14 @@ void TMain::ShowState() {
     for (size_t i = 0; i < toggles_.size(); ++i)
         toggles_[i]->setChecked(pressed[i]);
     showHistory();
+    // A newly opened list shows all its POIs on the map.
+    const int generations[2] = {s.Dump.generation, s.POI.generation};
+    for (int i = 0; i < 2; ++i) {
+        if (generations[i] != shownGenerations_[i]) {
+            shownGenerations_[i] = generations[i];
+            mapDock_->Map()->fitAll();
+        }
+    }
 }
 
 void TMain::FormCreate(const std::optional<QString>& language, const QString& version) {
@@ -537,6 +576,9 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     for (auto* pane : {pDump_, pPOI_})
         pane->relayout(); // translated texts may need wider buttons
     updateListKeys(); // the translated buttons' mnemonics
+    mapDock_->setLanguage(MyLang.Language());
+    mView_->setTitle(ViewMenuTitle(MyLang.Language()));
+    mapDock_->toggleViewAction()->setText(ShowMapText(MyLang.Language()));
     showHistory();
     if (!EditPOI)
         EditPOI = new TEditPOI(MyLang, this);

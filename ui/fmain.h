@@ -5,6 +5,8 @@
 #include "mainstate.h"
 
 #include <QMainWindow>
+#include <QUrl>
+#include <functional>
 #include <array>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@ struct TPaneDesign;
 class TEditPOI;
 class TPOIListView;
 class TShellWindows;
+class TMapDock;
 
 // The main window: the input list on the left, the POI list on the right, each with its open
 // button, sort toggles, count and command buttons; the menu with info, help and the version check.
@@ -68,6 +71,13 @@ public:
     // Opens a file on the POI side as the open button does, without the file dialog.
     void OpenPOIFile(const QString& fileName);
 
+    // A row's own menu (right click or the menu key) for `row` of the input or the POI list; nullptr
+    // for a row that is not there.
+    QMenu* RowMenu(bool poiSide, int row);
+    // Opens a web address in the system's browser; tests put their own in its place.
+    static std::function<bool(const QUrl&)> OpenUrl;
+    TMapDock* MapDock() const { return mapDock_; }
+
     // The window's own widgets, by the control they are.
     QWidget* Control(TControl control) const { return controls_[size_t(control)]; }
 
@@ -86,6 +96,8 @@ private:
     void buildActions(QMenu* edit);
     void updateListKeys();
     void showHistory();
+    void buildMap();
+    void showRowMenu(TPOIListView* list, const QPoint& position);
     void run(void (TMainState::*command)());
     void run(const std::function<void()>& command);
     bool dropFile(QObject* pane, QEvent* event);
@@ -105,6 +117,9 @@ private:
     std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName
     std::array<QAction*, 7> actions_{};        // by TAction
     QMenu* mEdit_ = nullptr;
+    QMenu* mView_ = nullptr;
+    TMapDock* mapDock_ = nullptr;
+    int shownGenerations_[2] = {0, 0}; // of both sides, when the map last showed all of their POIs
     QMenu* mAbout_ = nullptr;
     TShellWindows* shell_ = nullptr;
     bool placed_ = false;

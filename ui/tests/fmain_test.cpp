@@ -6,6 +6,8 @@
 #include "fmain.h"
 #include "actions.h"
 #include "langtemplate.h"
+#include "mapdock.h"
+#include "mapview.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
 
@@ -16,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QApplication>
+#include <QClipboard>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -557,9 +561,64 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
     }
 }
 
+// A row's own menu: the web map's address, the coordinates on the clipboard, and deleting that row
+// alone (undoable); a point clicked on the map makes its row current.
+TEST(MapAndRowMenu, RowMenuAndMapClicks) {
+    POIWindow w({{"P", "a", 1340495, 5252001}, {"Q", "b", -15792750, 2130000}});
+    QUrl opened;
+    const auto opener = TMain::OpenUrl;
+    TMain::OpenUrl = [&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    QMenu* menu = w.main.RowMenu(true, 0);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("aOpenWebMap")->trigger();
+    EXPECT_EQ(opened.toString(), "https://www.openstreetmap.org/?mlat=52.52001&mlon=13.40495#map=17/52.52001/13.40495");
+    menu->findChild<QAction*>("aCopyCoordinates")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "52.52001, 13.40495");
+    menu->findChild<QAction*>("aDeleteRow")->trigger();
+    EXPECT_EQ(w.messages.take(), QStringList{"confirm rsDeletePOIs"});
+    EXPECT_EQ(w.texts(), "Q|b");
+    w.main.State().History.undo();
+    EXPECT_EQ(w.texts(), "P|a Q|b");
+    delete menu;
+    TMain::OpenUrl = opener;
+    EXPECT_EQ(w.main.RowMenu(false, 0), nullptr); // no input list
+
+    auto* map = w.main.findChild<QWidget*>("mapView");
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->accessibleName().isEmpty());
+    emit w.main.MapDock()->Map()->pointActivated(1, 1);
+    EXPECT_EQ(w.control<QAbstractItemView>("lvPOI")->currentIndex().row(), 1);
+}
+
+// Hiding the map leaves the rest of the window as it is: the panes and their minimum sizes.
+TEST(MapAndRowMenu, AHiddenMapChangesNothingElse) {
+    Window w;
+    auto* show = w.main.findChild<QAction*>("aShowMap");
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->shortcut(), QKeySequence(Qt::Key_F9));
+    show->setChecked(false);
+    QApplication::processEvents();
+    const QSize minimum = w.main.minimumSize();
+    const QSize paneMinimum = w.control("pPOI")->minimumSizeHint();
+    w.main.resize(700, 500);
+    QApplication::processEvents();
+    const QList<int> sizes = w.control<QSplitter>("Splitter1")->sizes();
+    show->setChecked(true);
+    show->setChecked(false);
+    QApplication::processEvents();
+    EXPECT_EQ(w.main.minimumSize(), minimum);
+    EXPECT_EQ(w.control("pPOI")->minimumSizeHint(), paneMinimum);
+    EXPECT_EQ(w.control<QSplitter>("Splitter1")->sizes(), sizes);
+    EXPECT_FALSE(w.main.findChild<QWidget*>("mapView")->isVisible());
+}
+
 int main(int argc, char** argv) {
     // Before QApplication, so that test discovery works without a display too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true); // settings of the tests stay apart from the user's
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

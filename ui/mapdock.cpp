@@ -1,0 +1,68 @@
+#include "mapdock.h"
+
+#include "mainstate.h"
+#include "mapview.h"
+#include "maptexts.h"
+#include "widgetnames.h"
+
+#include <QAbstractItemView>
+
+namespace {
+
+MapPointSource pointsOf(const TSide& side) {
+    MapPointSource s;
+    const TCheckList* list = &side.list;
+    s.count = [list] { return list->Records() ? list->Count() : 0; };
+    s.position = [list](int row) {
+        const TPOIData r = (*list->Records())[list->TagAt(row)];
+        return MapCoordinate{r.long_, r.lat};
+    };
+    s.checked = [list](int row) { return list->CheckedAt(row); };
+    s.name = [list](int row) { return list->TextAt(row); };
+    s.id = [list](int row) { return list->DetailAt(row); };
+    return s;
+}
+
+} // namespace
+
+TMapDock::TMapDock(TMainState& state, QAbstractItemView* inputList, QAbstractItemView* poiList, QWidget* parent)
+    : QDockWidget(parent) {
+    Named(this, "dMap");
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    map_ = Named(new MapView(this), "mapView");
+    setWidget(map_);
+    map_->setLayer(MapView::InputSide, pointsOf(state.Dump));
+    map_->setLayer(MapView::PoiSide, pointsOf(state.POI));
+    follow(MapView::InputSide, inputList);
+    follow(MapView::PoiSide, poiList);
+    connect(map_, &MapView::pointActivated, this, [inputList, poiList](int side, int row) {
+        QAbstractItemView* list = side == MapView::InputSide ? inputList : poiList;
+        const QModelIndex index = list->model()->index(row, 0);
+        list->setCurrentIndex(index);
+        list->scrollTo(index);
+    });
+}
+
+void TMapDock::setLanguage(const QString& language) {
+    map_->setLanguage(language);
+    setWindowTitle(mapTexts(language).accessibleName);
+}
+
+// A burst of signals costs one reading: the map reads the list again only when it next draws.
+void TMapDock::follow(int side, QAbstractItemView* list) {
+    QAbstractItemModel* model = list->model();
+    const auto all = [this, side] { map_->updatePoints(side); };
+    connect(model, &QAbstractItemModel::modelReset, this, all);
+    connect(model, &QAbstractItemModel::rowsInserted, this, all);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, all);
+    connect(model, &QAbstractItemModel::layoutChanged, this, all);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this, side](const QModelIndex& from, const QModelIndex& to) {
+                if (from.row() == to.row())
+                    map_->updatePoint(side, from.row());
+                else
+                    map_->updatePoints(side);
+            });
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, side](const QModelIndex& current) { map_->setCurrent(side, current.isValid() ? current.row() : -1); });
+}
