@@ -1,0 +1,37 @@
+#include "ascwriter.h"
+
+#include "degreestext.h"
+#include "replacefile.h"
+
+void WriteASC(TByteSink& out, const TPOIList& records) {
+    for (const TPOIData r : records) {
+        char* p = out.Room(2 * MaxFixedDegreesSize + 2 * r.name.size() + 8);
+        p = WriteFixedDegrees(p, r.long_);
+        *p++ = ',';
+        p = WriteFixedDegrees(p, r.lat);
+        *p++ = ',';
+        *p++ = '"';
+        for (const char c : r.name) {
+            if (c == '"')
+                *p++ = '"';
+            *p++ = c == '\r' || c == '\n' ? ' ' : c;
+        }
+        *p++ = '"';
+        *p++ = '\r';
+        *p++ = '\n';
+        out.Commit(p);
+    }
+}
+
+QByteArray ASCBytes(const TPOIList& records) {
+    TByteSink sink;
+    WriteASC(sink, records);
+    return sink.Bytes();
+}
+
+void SaveASC(const TPOIList& records, const QString& fileName) {
+    ReplaceFile(fileName, [&](TByteSink& sink) {
+        WriteASC(sink, records);
+        return true;
+    });
+}
