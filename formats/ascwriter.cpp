@@ -3,7 +3,14 @@
 #include "degreestext.h"
 #include "replacefile.h"
 
+// Four comment lines first: GPSBabel skips the first four lines of every ASC file, its own header.
+const char* const ascHeader = "; TomTom POI file\r\n"
+                              "; written by Pinmarq\r\n"
+                              "; longitude, latitude, \"name\"\r\n"
+                              ";\r\n";
+
 void WriteASC(TByteSink& out, const TPOIList& records) {
+    out.Bytes() += ascHeader;
     for (const TPOIData r : records) {
         char* p = out.Room(2 * MaxFixedDegreesSize + 2 * r.name.size() + 8);
         p = WriteFixedDegrees(p, r.long_);

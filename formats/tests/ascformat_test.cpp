@@ -66,7 +66,8 @@ TEST_F(ASC, WrittenFilesReadBack) {
         .add(u"Bar \"Joe\"\r\nline two"_s, {}, -18000000, -9000000)
         .add(u"Caf\u00E9"_s, {}, 1, -1);
     const QByteArray bytes = ASCBytes(side.records);
-    EXPECT_EQ(bytes, "4.89707,52.37803,\"Amsterdam Centraal\"\r\n"
+    EXPECT_EQ(bytes, "; TomTom POI file\r\n; written by Pinmarq\r\n; longitude, latitude, \"name\"\r\n;\r\n"
+                     "4.89707,52.37803,\"Amsterdam Centraal\"\r\n"
                      "-180.00000,-90.00000,\"Bar \"\"Joe\"\"  line two\"\r\n"
                      "0.00001,-0.00001,\"Caf\xE9\"\r\n");
     const std::vector<PoiRow> back = Rows(ReadASC(bytes, u"t.asc"_s));
