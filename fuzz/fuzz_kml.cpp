@@ -1,0 +1,24 @@
+// The KML reader: any input gives entries or a PinmarqError; what it read, written and read again,
+// gives the same entries. The first byte says whether the rest is read as KML or as a KMZ archive.
+#include "error.h"
+#include "fuzz_common.h"
+#include "kmlreader.h"
+#include "kmlwriter.h"
+#include "kmz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const bool zipped = data[0] & 1;
+    const QByteArray input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    TPOIList records;
+    try {
+        records = zipped ? ReadKMZ(input, QStringLiteral("fuzz.kmz")).records
+                         : ReadKML(input, QStringLiteral("fuzz.kml")).records;
+    } catch (const PinmarqError&) {
+        return 0;
+    }
+    const TPOIList back = ReadKML(KMLBytes(records, QStringLiteral("back.kml")), QStringLiteral("back.kml")).records;
+    fuzzCheck(fuzzRecords(back) == fuzzRecords(records), "written and read again differs");
+    return 0;
+}
