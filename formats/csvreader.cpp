@@ -143,7 +143,7 @@ struct Columns {
     int name = -1, lat = -1, lon = -1, id = -1, description = -1;
     bool found() const { return name >= 0 && lat >= 0 && lon >= 0; }
     int detail() const { return id >= 0 ? id : description; }
-    size_t needed() const { return size_t(std::max({name, lat, lon, id, description})) + 1; }
+    size_t needed() const { return size_t(std::max({name, lat, lon, detail()})) + 1; }
 };
 
 Columns columnsOf(const std::vector<std::string_view>& header) {

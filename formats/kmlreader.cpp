@@ -1,6 +1,7 @@
 #include "kmlreader.h"
 
-#include "degreestext.h"
+#include "kmlplain.h"
+#include "kmlpoint.h"
 #include "error.h"
 #include "poiappender.h"
 #include "readfile.h"
@@ -45,18 +46,6 @@ QByteArrayView textOf(pugi::xml_node element, QByteArray& joined) {
     return pieces == 1 ? QByteArrayView(only.value()) : QByteArrayView(joined);
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimmedSpace(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 class KmlReader {
 public:
     KmlReader(QByteArrayView text, const QString& source, TReadResult& result)
@@ -87,35 +76,14 @@ private:
         if (!coordinates)
             fail(point, QStringLiteral("a Point has no coordinates."));
         const QByteArrayView text = textOf(coordinates, coordinates_);
-        // One tuple "longitude,latitude[,altitude]"; blanks around the commas are let through.
-        std::string_view rest = trimmedSpace(std::string_view(text.data(), size_t(text.size())));
-        std::string_view parts[3];
-        int count = 0;
-        for (;;) {
-            const size_t comma = rest.find(',');
-            if (count < 3)
-                parts[count] = trimmedSpace(rest.substr(0, comma));
-            ++count;
-            if (comma == std::string_view::npos)
-                break;
-            rest.remove_prefix(comma + 1);
-        }
-        // A blank inside a part separates tuples.
-        bool oneTuple = count == 2 || count == 3;
-        for (int i = 0; oneTuple && i < count; ++i)
-            oneTuple = std::find_if(parts[i].begin(), parts[i].end(), isSpace) == parts[i].end();
-        if (!oneTuple)
-            fail(coordinates, QStringLiteral("the coordinates of a Point are not one longitude,latitude[,altitude]."));
         QString cause;
-        const qint64 long_ = ReadCoordinate(parts[0], TAxis::Longitude, false, cause);
-        const qint64 lat = cause.isEmpty() ? ReadCoordinate(parts[1], TAxis::Latitude, false, cause) : 0;
-        if (!cause.isEmpty())
+        const std::optional<KmlPoint> p = ReadKmlPoint(std::string_view(text.data(), size_t(text.size())), cause);
+        if (!p)
             fail(coordinates, cause);
-        appender_.AddUtf8(name, id, long_, lat);
+        appender_.AddUtf8(name, id, p->long_, p->lat);
     }
     [[noreturn]] void fail(pugi::xml_node at, const QString& cause) const {
-        throw PinmarqError(QStringLiteral("The file \"%1\" is not valid KML at %2: %3")
-                               .arg(source_, XmlPosition(text_, qsizetype(at.offset_debug())), cause));
+        throw PinmarqError(KmlError(source_, text_, qsizetype(at.offset_debug()), cause));
     }
 
     QByteArrayView text_;
@@ -126,8 +94,13 @@ private:
 
 } // namespace
 
-TReadResult ReadKML(const QByteArray& content, const QString& source) {
+TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsing parsing) {
     const QByteArray text = XmlAsUtf8(content);
+    if (parsing == TKMLParsing::PlainFirst && !text.startsWith("\xEF\xBB\xBF")) {
+        TReadResult plain;
+        if (ReadPlainKML(text, source, plain))
+            return plain;
+    }
     pugi::xml_document doc;
     // The parser works on a copy of its own, so that the offsets of errors point into `text`.
     const pugi::xml_parse_result parsed =

@@ -13,5 +13,10 @@
 // latitude.
 TReadResult LoadKML(const QString& fileName);
 
+// Documents of plain markup are read in one pass without a document tree (see ReadPlainKML), unless
+// `parsing` says otherwise, which is there to compare the ways.
+enum class TKMLParsing { PlainFirst, ParserOnly };
+
 // The same for content already in memory; `source` names it in error texts.
-TReadResult ReadKML(const QByteArray& content, const QString& source);
+TReadResult ReadKML(const QByteArray& content, const QString& source,
+                    TKMLParsing parsing = TKMLParsing::PlainFirst);

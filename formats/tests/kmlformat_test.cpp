@@ -1,4 +1,5 @@
 #include "codepage.h"
+#include "kmlplain.h"
 #include "kmlreader.h"
 #include "kmlwriter.h"
 #include "kmz.h"
@@ -63,7 +64,25 @@ TEST_F(KML, ReadsPointsOfPlacemarks) {
             {"malformed XML", kml("<Placemark><name>a</Placemark>"), {},
              u"The file \"t.kml\" is not valid XML: Start-end tags mismatch at line 3, column 21."_s},
         },
-        [](const QByteArray& content) { return ReadKML(content, u"t.kml"_s); });
+        [](const QByteArray& content) {
+            // Both ways give the same, the way without a document tree where it takes the text.
+            QString plainError;
+            std::vector<PoiRow> plain;
+            try {
+                plain = Rows(ReadKML(content, u"t.kml"_s));
+            } catch (const PinmarqError& e) {
+                plainError = e.text();
+            }
+            try {
+                TReadResult parsed = ReadKML(content, u"t.kml"_s, TKMLParsing::ParserOnly);
+                EXPECT_TRUE(plainError.isEmpty()) << plainError.toStdString();
+                EXPECT_EQ(plain, Rows(parsed));
+                return parsed;
+            } catch (const PinmarqError& e) {
+                EXPECT_EQ(plainError, e.text());
+                throw;
+            }
+        });
 }
 
 TEST_F(KML, WrittenFilesReadBackAlsoZipped) {
@@ -77,6 +96,9 @@ TEST_F(KML, WrittenFilesReadBackAlsoZipped) {
                                "    <Point><coordinates>13.40495,52.52001</coordinates></Point>\n  </Placemark>\n"))
         << bytes.toStdString();
     EXPECT_EQ(Rows(ReadKML(bytes, u"t.kml"_s)), Rows(side.read));
+    TReadResult plain; // our files never need the parser
+    EXPECT_TRUE(ReadPlainKML(bytes, u"t.kml"_s, plain));
+    EXPECT_EQ(Rows(plain), Rows(side.read));
 
     TempDir dir;
     const QString kmz = dir.path(u"POIs.kmz"_s);
