@@ -53,6 +53,14 @@ TEST_F(KML, ReadsPointsOfPlacemarks) {
             {"names beyond the code page", kml("<Placemark><name> \xE2\x82\xAC \xE4\xB8\xAD </name><Point><coordinates>0,0</coordinates></Point></Placemark>"),
              {{u"\u20AC \u4E2D"_s, {}, 0, 0}}, {}},
             {"no placemarks", kml("<Document/>"), {}, {}},
+            {"line ends as the parser gives them, references, text split by a comment",
+             kml("<Placemark><name>a\r\nb\rc&#13;&#x20AC;&lt;<!-- x --> d</name><ExtendedData><Data name='&#105;d'>"
+                 "<value><![CDATA[i\r\n]]>&amp;</value></Data></ExtendedData><Point><coordinates>0,0</coordinates></Point></Placemark>"),
+             {{u"a\nb\nc\r\u20AC< d"_s, u"i\n&"_s, 0, 0}}, {}},
+            {"a document type, left to the parser",
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE kml>\n<kml><Placemark><name>A</name><Point><coordinates>1,2</coordinates>"
+             "</Point></Placemark></kml>",
+             {{u"A"_s, {}, 100000, 200000}}, {}},
             // Errors: the position of the element at fault.
             {"two tuples in a Point",
              kml("<Placemark><Point>\n  <coordinates>1,2 3,4</coordinates></Point></Placemark>"), {},
