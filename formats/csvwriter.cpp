@@ -4,20 +4,52 @@
 #include "degreestext.h"
 #include "replacefile.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-// The record string in UTF-8; ASCII is the same in every single-byte page, so it needs no turning.
-QByteArrayView utf8Of(QByteArrayView record, bool asciiKept, QByteArray& converted) {
-    if (asciiKept) {
-        bool ascii = true;
-        for (const char c : record)
-            ascii = ascii && !(c & 0x80);
-        if (ascii)
-            return record;
+// The UTF-8 of each byte of a single-byte page, which turns every byte on its own.
+struct Utf8Table {
+    struct Entry {
+        char bytes[4];
+        int length;
+    };
+    std::array<Entry, 256> entries{};
+    bool byTable = false;
+
+    Utf8Table() {
+        if (!SingleByteEncoding(SystemCodePage()))
+            return;
+        byTable = true;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray utf8 = From8Bit(QByteArrayView(&byte, 1)).toUtf8();
+            if (utf8.size() > 4) {
+                byTable = false;
+                return;
+            }
+            std::copy(utf8.begin(), utf8.end(), entries[size_t(b)].bytes);
+            entries[size_t(b)].length = int(utf8.size());
+        }
     }
-    converted = From8Bit(record).toUtf8();
-    return converted;
-}
+    // The record string in UTF-8, at most four bytes a byte, in `buffer`.
+    QByteArrayView convert(QByteArrayView record, QByteArray& buffer) const {
+        if (!byTable) {
+            buffer = From8Bit(record).toUtf8();
+            return buffer;
+        }
+        if (buffer.size() < 4 * record.size() + 4)
+            buffer.resize(4 * record.size() + 4);
+        char* p = buffer.data();
+        for (const char c : record) {
+            const Entry& e = entries[static_cast<unsigned char>(c)];
+            std::memcpy(p, e.bytes, 4);
+            p += e.length;
+        }
+        return QByteArrayView(buffer.constData(), p - buffer.constData());
+    }
+};
 
 char* writeField(char* p, QByteArrayView text) {
     bool quote = false;
@@ -39,11 +71,11 @@ char* writeField(char* p, QByteArrayView text) {
 
 void WriteCSV(TByteSink& out, const TPOIList& records) {
     out.Bytes() += "name,id,latitude,longitude\r\n";
-    const bool asciiKept = SingleByteEncoding(SystemCodePage()) != nullptr;
-    QByteArray name8, id8;
+    const Utf8Table utf8;
+    QByteArray nameBuffer, idBuffer;
     for (const TPOIData r : records) {
-        const QByteArrayView name = utf8Of(r.name, asciiKept, name8);
-        const QByteArrayView id = utf8Of(r.id, asciiKept, id8);
+        const QByteArrayView name = utf8.convert(r.name, nameBuffer);
+        const QByteArrayView id = utf8.convert(r.id, idBuffer);
         char* p = out.Room(2 * (name.size() + id.size()) + 2 * MaxFixedDegreesSize + 16);
         p = writeField(p, name);
         *p++ = ',';

@@ -4,7 +4,7 @@
 #include "readfile.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <algorithm>
 
 char* WriteFixedDegrees(char* out, qint64 value) {
     const quint64 m = value < 0 ? 0 - quint64(value) : quint64(value);
@@ -45,22 +45,25 @@ bool isNumber(std::string_view t, bool decimalComma) {
 
 qint64 ReadCoordinate(std::string_view text, TAxis axis, bool decimalComma, QString& cause) {
     const bool longitude = axis == TAxis::Longitude;
-    const QString what = longitude ? QStringLiteral("longitude") : QStringLiteral("latitude");
+    // The texts of the causes are made only when there is one, since this runs twice per POI.
+    const auto what = [&] { return longitude ? QStringLiteral("longitude") : QStringLiteral("latitude"); };
+    // Long enough to show, short enough for a message.
+    const auto shown = [&] {
+        return QString::fromUtf8(text.data(), qsizetype(std::min<size_t>(text.size(), 40)));
+    };
     if (text.empty()) {
-        cause = QStringLiteral("the %1 is missing.").arg(what);
+        cause = QStringLiteral("the %1 is missing.").arg(what());
         return 0;
     }
-    // Long enough to show, short enough for a message.
-    const QString shown = QString::fromUtf8(text.data(), qsizetype(std::min<size_t>(text.size(), 40)));
     if (!isNumber(text, decimalComma)) {
-        cause = QStringLiteral("the %1 \"%2\" is not a number.").arg(what, shown);
+        cause = QStringLiteral("the %1 \"%2\" is not a number.").arg(what(), shown());
         return 0;
     }
     // The same value as a GPX attribute gives, which takes "," as the point too.
     const qint64 value = GPXCoordinateValue(text);
     const qint64 limit = longitude ? 18000000 : 9000000;
     if (value < -limit || value > limit) {
-        cause = QStringLiteral("the %1 %2 lies outside -%3 to %3 degrees.").arg(what, shown).arg(limit / 100000);
+        cause = QStringLiteral("the %1 %2 lies outside -%3 to %3 degrees.").arg(what(), shown()).arg(limit / 100000);
         return 0;
     }
     return value;
