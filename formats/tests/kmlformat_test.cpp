@@ -7,6 +7,7 @@
 #include "text_cases.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,7 +27,42 @@ QString kmlError(int line, int column, const QString& cause) {
     return u"The file \"t.kml\" is not valid KML at line %1, column %2: %3"_s.arg(line).arg(column).arg(cause);
 }
 
+// A zip archive of the entries, each stored as it is given.
+QByteArray zipOf(const std::vector<std::pair<const char*, QByteArray>>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(out);
+    zip_t* archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+    for (const auto& [name, bytes] : entries)
+        zip_file_add(archive, name, zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0), 0);
+    EXPECT_EQ(zip_close(archive), 0);
+    zip_stat_t stat;
+    zip_source_stat(out, &stat);
+    QByteArray zip(qsizetype(stat.size), Qt::Uninitialized);
+    zip_source_open(out);
+    EXPECT_EQ(zip_source_read(out, zip.data(), stat.size), zip_int64_t(stat.size));
+    zip_source_close(out);
+    zip_source_free(out);
+    return zip;
+}
+
 } // namespace
+
+TEST_F(KML, KmzReadsItsFirstKmlEntryAndNamesItInErrors) {
+    const QByteArray point = kml("<Placemark><name>A</name><Point><coordinates>1,2</coordinates></Point></Placemark>");
+    const QByteArray other = kml("<Placemark><name>B</name><Point><coordinates>3,4</coordinates></Point></Placemark>");
+    EXPECT_EQ(Rows(ReadKMZ(zipOf({{"images/a.png", "x"}, {"files/Doc.KML", point}, {"b.kml", other}}), u"t.kmz"_s)),
+              (std::vector<PoiRow>{{u"A"_s, {}, 100000, 200000}}));
+    try {
+        ReadKMZ(zipOf({{"doc.kml", kml("<Placemark><Point><coordinates>1</coordinates></Point></Placemark>")}}),
+                u"t.kmz"_s);
+        ADD_FAILURE() << "no error";
+    } catch (const PinmarqError& e) {
+        EXPECT_EQ(e.text(), u"The file \"t.kmz (doc.kml)\" is not valid KML at line 3, column 20: the coordinates of "
+                            "a Point are not one longitude,latitude[,altitude]."_s);
+    }
+}
 
 TEST_F(KML, ReadsPointsOfPlacemarks) {
     ExpectReaderCases(
@@ -117,17 +153,13 @@ TEST_F(KML, WrittenFilesReadBackAlsoZipped) {
 
 TEST_F(KML, ZipErrorsNameTheFile) {
     TempDir dir;
-    const QString notZip = dir.write(u"a.kmz"_s, "<kml/>");
-    const QString ours = dir.path(u"b.kmz"_s);
-    PoiSide side;
-    side.add(u"A"_s, {}, 1, 2);
-    SaveKMZ(side.records, ours);
     const struct {
         QString file;
         QString start; // of the error text
     } cases[] = {
-        {notZip, u"Cannot read the file \"%1\": it is not a KMZ (zip) archive: "_s.arg(notZip)},
-        {dir.write(u"empty.kmz"_s, {}), u"Cannot read the file \"%1\": it holds no .kml file."_s.arg(dir.path(u"empty.kmz"_s))},
+        {dir.write(u"a.kmz"_s, "<kml/>"), u"it is not a KMZ (zip) archive: "_s},
+        {dir.write(u"b.kmz"_s, {}), u"it holds no .kml file."_s},
+        {dir.write(u"c.kmz"_s, zipOf({{"doc.txt", "x"}, {"kml", "y"}})), u"it holds no .kml file."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -135,17 +167,8 @@ TEST_F(KML, ZipErrorsNameTheFile) {
             LoadKMZ(c.file);
             ADD_FAILURE() << "no error";
         } catch (const PinmarqError& e) {
-            EXPECT_TRUE(e.text().startsWith(c.start)) << e.text().toStdString();
+            EXPECT_TRUE(e.text().startsWith(u"Cannot read the file \"%1\": %2"_s.arg(c.file, c.start)))
+                << e.text().toStdString();
         }
-    }
-    // An archive without a .kml entry: our own with the entry renamed.
-    QByteArray renamed = TempDir::read(ours);
-    renamed.replace("doc.kml", "doc.txt");
-    const QString noKml = dir.write(u"c.kmz"_s, renamed);
-    try {
-        LoadKMZ(noKml);
-        ADD_FAILURE() << "no error";
-    } catch (const PinmarqError& e) {
-        EXPECT_EQ(e.text(), u"Cannot read the file \"%1\": it holds no .kml file."_s.arg(noKml));
     }
 }
