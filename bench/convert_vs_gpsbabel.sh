@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times `pinmarq-cli convert` against GPSBabel as whole processes, OV2 to GPX and back, on a
-# synthetic OV2 file: median wall time (hyperfine) and peak resident memory (/usr/bin/time); and
-# `convert --index` of the GPX file paired with the plain convert.
+# Times `pinmarq-cli convert` against GPSBabel as whole processes, OV2 to GPX and back, and OV2 to
+# each text format GPSBabel shares with us (TomTom ASC, CSV, KML) and back, on a synthetic OV2 file:
+# median wall time (hyperfine) and peak resident memory (/usr/bin/time); and `convert --index` of
+# the GPX file paired with the plain convert.
 #
 #   bench/convert_vs_gpsbabel.sh [path/to/pinmarq-cli]
 #
@@ -56,6 +57,15 @@ compare "OV2 to GPX" "$cli convert --codepage 1252 $work/pois.ov2 $work/out.gpx"
     "gpsbabel -i tomtom -f $work/pois.ov2 -o gpx -F $work/babel.gpx"
 compare "GPX to OV2" "$cli convert --codepage 1252 $work/pois.gpx $work/out.ov2" \
     "gpsbabel -i gpx -f $work/pois.gpx -o tomtom -F $work/babel.ov2"
+# The text formats: writing each from the OV2 file, and reading the file pinmarq-cli wrote back to OV2.
+for pair in asc:tomtom_asc csv:unicsv kml:kml; do
+    ext=${pair%%:*} babel=${pair#*:}
+    "$cli" convert --codepage 1252 "$work/pois.ov2" "$work/pois.$ext"
+    compare "OV2 to ${ext^^}" "$cli convert --codepage 1252 $work/pois.ov2 $work/out.$ext" \
+        "gpsbabel -i tomtom -f $work/pois.ov2 -o $babel -F $work/babel.$ext"
+    compare "${ext^^} to OV2" "$cli convert --codepage 1252 $work/pois.$ext $work/out.ov2" \
+        "gpsbabel -i $babel -f $work/pois.$ext -o tomtom -F $work/babel.ov2"
+done
 # The floor of OV2 to GPX: copying the same output and syncing it to disk, as the converter does.
 "$cli" convert --codepage 1252 "$work/pois.ov2" "$work/out.gpx"
 floor=$(median_seconds "sh -c 'cp $work/out.gpx $work/copy.gpx && sync $work/copy.gpx'")

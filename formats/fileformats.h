@@ -20,13 +20,13 @@ struct TWriteSettings {
 using TWriter = QString (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                          const TWriteSettings& settings);
 
-enum class TFormatId { OV2, Dump, GPX };
+enum class TFormatId { OV2, Dump, GPX, ASC, CSV, KML, KMZ };
 
 // A row of the format table. Callers ask it what it can do; they never compare its functions.
 struct TFileFormat {
     TFormatId id;
     const char* extension; // lower case, dot included
-    const char* description;
+    const char* description; // the file dialogs' name of the kind; rows of one kind share it
     TReader reader;     // every format is readable on the input side
     bool poiSideReader; // also readable into the POI list
     TWriter writer;     // nullptr when the format cannot be written
@@ -44,3 +44,8 @@ bool HasExtension(const QString& fileName, const char* extension);
 // The format for a file name's extension, ASCII letters compared without regard to case; nullptr
 // when no format has that extension.
 const TFileFormat* FormatForFile(const QString& fileName);
+
+// The stored filter of a file dialog, built from the table: for each description in table order
+// "Description (.ext1, .ext2)|*.ext1;*.ext2", joined by "|". For saving every writable format; for
+// opening every format readable on that side.
+QString DialogFilter(bool poiSide, bool forSaving);

@@ -12,93 +12,6 @@
 
 namespace {
 
-// x (positive) scaled to six integer digits, p counting where the decimal point goes. Scaling down
-// multiplies by an extended-precision 0.1 and rounds the product to double; that decides the last
-// digit of values such as 1234567.5 and must stay as it is.
-double toSixIntegerDigits(double x, int& p) {
-    p = 6;
-    while (x < 100000) {
-        x = x * 10;
-        --p;
-    }
-    while (x >= 1000000) {
-        x = TimesExtendedTenth(x);
-        ++p;
-    }
-    return x;
-}
-
-} // namespace
-
-char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value) {
-    double x = ToDegrees(value);
-    if (x == 0) {
-        *out++ = '0';
-        return out;
-    }
-    if (x < 0) {
-        *out++ = '-';
-        x = -x;
-    }
-    int p;
-    x = toSixIntegerDigits(x, p);
-    auto n = static_cast<qint64>(std::nearbyint(x)); // ties to even in the default rounding mode
-    if (n == 1000000) {
-        n = 100000;
-        ++p;
-    }
-    int s = 6;
-    while (n % 10 == 0 && p < s) {
-        n /= 10;
-        --s;
-    }
-    // The s digits of n, with zeros after them up to the point or before them down from it.
-    char digits[8];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
-    Q_UNUSED(error);
-    const qsizetype count = end - digits;
-    if (p <= 0) {
-        *out++ = '.';
-        out = std::fill_n(out, -p, '0');
-        out = std::copy_n(digits, count, out);
-    } else if (p < s) {
-        out = std::copy_n(digits, p, out);
-        *out++ = '.';
-        out = std::copy_n(digits + p, count - p, out);
-    } else {
-        out = std::copy_n(digits, count, out);
-        out = std::fill_n(out, p - s, '0');
-    }
-    return out;
-}
-
-namespace {
-
-constexpr quint64 powersOfTen[] = {1,         10,         100,         1000,         10000,
-                                   100000,    1000000,    10000000,    100000000,    1000000000,
-                                   10000000000, 100000000000, 1000000000000};
-
-// Below 1e12 units a value has at most twelve digits, so at most six are rounded away, and the
-// dropped part lies at least 1e-6 of the last kept digit away from a half unless it is exactly one:
-// far beyond the few units in the last place of a double near 1e6 that the way through degrees
-// may be off. Only exact halves, which its double roundings decide, and larger values go that way.
-constexpr quint64 exactLimit = 1000000000000;
-
-int decimalDigits(quint64 m) { // m > 0
-    // 1233 / 4096 is just above log10(2), so t is the digit count or one less.
-    const int t = ((64 - std::countl_zero(m)) * 1233) >> 12;
-    return t + (m >= powersOfTen[t]);
-}
-
-// For a value exactly halfway between q and q + 1 in units of its sixth significant digit, whether
-// the way through degrees rounds it up (1) or down (0): the same double arithmetic, without the
-// text. -1, for the way through degrees to be taken, should its rounding give anything else.
-int halfRoundsUp(qint64 value, quint64 q) {
-    int point;
-    const double n = std::nearbyint(toSixIntegerDigits(std::fabs(ToDegrees(value)), point));
-    return n == double(q + 1) ? 1 : (n == double(q) ? 0 : -1);
-}
-
 // The eight decimal digits of q (below 1e8, leading zeros included) as byte values 0 to 9, the
 // first digit in the lowest byte: halves, then quarters, then eighths, divided in all lanes at once
 // by multiplying with reciprocals that are exact for the lane values. Built in a register, as
@@ -115,59 +28,13 @@ void storeWord(char* out, quint64 word) {
     qToUnaligned(qToLittleEndian(word), out);
 }
 
-} // namespace
+constexpr quint64 powersOfTen[] = {1,         10,         100,         1000,         10000,
+                                   100000,    1000000,    10000000,    100000000,    1000000000,
+                                   10000000000, 100000000000, 1000000000000};
 
-namespace {
-
-// q * 10^(dropped - 5) degrees as text, q of at most six digits.
-inline char* writeRounded(char* out, bool negative, quint64 q, int dropped) {
-    // The digits of q in the lowest `count` bytes; the bytes above are zero, and the trailing zero
-    // digits of q among them are dropped while they stand after the point.
-    const quint64 all = digitBytes(q);
-    const int leading = std::countr_zero(all) / 8;
-    const quint64 shifted = all >> (8 * leading);
-    int count = 8 - leading;
-    int e = dropped - 5;
-    if (e < 0) {
-        const int zeros = std::min(std::countl_zero(shifted) / 8 - leading, -e);
-        count -= zeros;
-        e += zeros;
-    }
-    // Written as whole words, since `out` has room to spare beyond the text; the bytes beyond the
-    // digits come out as '0' and lie past the end returned.
-    const quint64 text = shifted + 0x3030303030303030;
-    *out = '-'; // kept only for a negative value: the sign is a coin toss for a branch
-    out += negative;
-    if (e >= 0) {
-        storeWord(out, text);
-        out += count;
-        return std::fill_n(out, e, '0');
-    }
-    const int integerDigits = count + e; // before the point
-    if (integerDigits > 0) {
-        storeWord(out, text);
-        out[integerDigits] = '.';
-        storeWord(out + integerDigits + 1, text >> (8 * integerDigits));
-        return out + count + 1;
-    }
-    *out++ = '.';
-    out = std::fill_n(out, -integerDigits, '0');
-    storeWord(out, text);
-    return out + count;
-}
-
-// A value exactly halfway between q and q + 1, rounded as the way through degrees rounds it; apart,
-// as it is rare and needs the floating-point unit.
-Q_NEVER_INLINE char* writeHalf(char* out, qint64 value, quint64 q, int dropped) {
-    const int up = halfRoundsUp(value, q);
-    if (up < 0)
-        return WriteGPXCoordinateThroughDegrees(out, value);
-    if (up && ++q == 1000000) {
-        q = 100000;
-        ++dropped;
-    }
-    return writeRounded(out, value < 0, q, dropped);
-}
+constexpr quint64 unitsPerDegree = 100000;
+// Whole degrees below this have at most eight digits, which one digitBytes word holds.
+constexpr quint64 wordDegrees = 100000000;
 
 } // namespace
 
@@ -177,23 +44,28 @@ char* WriteGPXCoordinate(char* out, qint64 value) {
         *out++ = '0';
         return out;
     }
-    if (m >= exactLimit)
-        return WriteGPXCoordinateThroughDegrees(out, value);
-    // The value as q * 10^(dropped - 5) degrees, q of at most six digits. Without branches where the
-    // data decides at random (the number of digits, which way to round), as mispredictions cost
-    // more than the arithmetic.
-    int dropped = std::max(decimalDigits(m) - 6, 0);
-    const quint64 unit = powersOfTen[dropped];
-    quint64 q = m / unit;
-    const quint64 rest = m - q * unit;
-    if (2 * rest == unit) // an exact half; never for a unit of 1
-        return writeHalf(out, value, q, dropped);
-    q += 2 * rest > unit;
-    if (q == 1000000) { // carried into a new digit
-        q = 100000;
-        ++dropped;
+    // Without branches where the data decides at random (the number of digits, how many trailing
+    // zeros), as mispredictions cost more than the arithmetic. Words are written whole, since `out`
+    // has room to spare beyond the text; what lies past the end returned does not count.
+    *out = '-'; // kept only for a negative value
+    out += value < 0;
+    const quint64 degrees = m / unitsPerDegree;
+    const quint64 fraction = m - degrees * unitsPerDegree;
+    if (degrees < wordDegrees) {
+        // No digit at all for zero degrees: a magnitude below 1 starts at the point.
+        const quint64 all = digitBytes(degrees);
+        const int leading = std::countr_zero(all) / 8; // 8 for zero degrees, whose word is empty
+        storeWord(out, (all >> (8 * (leading & 7))) + 0x3030303030303030);
+        out += 8 - leading;
+    } else {
+        out = std::to_chars(out, out + 20, degrees).ptr;
     }
-    return writeRounded(out, value < 0, q, dropped);
+    // The five decimals in the lowest bytes; the zero bytes above them are the trailing zeros.
+    const quint64 decimals = digitBytes(fraction) >> 24;
+    const int count = 8 - std::countl_zero(decimals) / 8;
+    *out = '.';
+    storeWord(out + 1, decimals + 0x3030303030303030);
+    return out + (count + (count > 0));
 }
 
 void AppendGPXCoordinate(QByteArray& out, qint64 value) {

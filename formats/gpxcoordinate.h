@@ -4,17 +4,16 @@
 #include <QtGlobal>
 #include <string_view>
 
-// A coordinate in 1e-5 degree as GPX text: degrees with at most six significant digits, never an
-// exponent, no "0" before the point of a magnitude below 1, no point without fractional digits
-// (13.40495 degrees is "13.405", 0.005 is ".005", 180 is "180").
+// A coordinate in 1e-5 degree as GPX text: the exact value in degrees, at most five decimals with
+// trailing zeros dropped, never an exponent, no "0" before the point of a magnitude below 1, no
+// point without fractional digits (13.40495 degrees is "13.40495", 52.52 is "52.52", 0.005 is ".005",
+// 180 is "180"), so that reading it gives the value back.
 QByteArray GPXCoordinateText(qint64 value);
 void AppendGPXCoordinate(QByteArray& out, qint64 value);
 // The same written at `out`, which has room for MaxGPXCoordinateSize bytes; returns the end.
-constexpr qsizetype MaxGPXCoordinateSize = 24; // a 64-bit value needs "-" and 14 digits at most
+// A 64-bit value needs "-", 14 digits, the point and 5 decimals, written as a whole word of 8.
+constexpr qsizetype MaxGPXCoordinateSize = 24;
 char* WriteGPXCoordinate(char* out, qint64 value);
-// The same computed through ToDegrees and double arithmetic, whose roundings decide the exact
-// halves; WriteGPXCoordinate takes this way only for them and for magnitudes from 1e12 units on.
-char* WriteGPXCoordinateThroughDegrees(char* out, qint64 value);
 
 // A "lat" or "lon" attribute value in 1e-5 degree. "," counts as ".", then the whole value must be a
 // decimal number: leading blanks, an optional sign, digits with an optional point, an optional

@@ -8,6 +8,7 @@
 #include "trim.h"
 #include "xmlencoding.h"
 #include "xmlnames.h"
+#include "xmlposition.h"
 #include "xmlruns.h"
 
 #include <optional>
@@ -88,33 +89,10 @@ private:
     QByteArray name_, cmt_;
 };
 
-// The length in UTF-16 code units of UTF-8 text, as QString::fromUtf8 would make it, decoded a
-// piece at a time: the text before an error may be most of a large file. Pieces end before a byte
-// that starts a sequence, where decoding starts afresh in any case.
-qsizetype utf16Length(QByteArrayView utf8) {
-    constexpr qsizetype piece = 1 << 20;
-    qsizetype length = 0;
-    for (qsizetype at = 0; at < utf8.size();) {
-        qsizetype end = qMin(at + piece, utf8.size());
-        while (end < utf8.size() && end > at + 1 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            --end;
-        length += QString::fromUtf8(utf8.sliced(at, end - at)).size();
-        at = end;
-    }
-    return length;
-}
-
 [[noreturn]] void failParse(QByteArrayView text, qsizetype offset, const char* description,
                             const QString& source) {
-    offset = qBound<qsizetype>(0, offset, text.size());
-    const QByteArrayView before = text.first(offset);
-    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-    const qsizetype line = before.count('\n') + 1;
-    const qsizetype column = utf16Length(before.sliced(lineStart)) + 1;
-    throw PinmarqError(QStringLiteral("The file \"%1\" is not valid XML: %2 at line %3, column %4.")
-                           .arg(source, QString::fromUtf8(description))
-                           .arg(line)
-                           .arg(column));
+    throw PinmarqError(QStringLiteral("The file \"%1\" is not valid XML: %2 at %3.")
+                           .arg(source, QString::fromUtf8(description), XmlPosition(text, offset)));
 }
 
 // A part of the root's content parsed as the document it would be alone: the root's start tag, the

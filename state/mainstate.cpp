@@ -99,20 +99,19 @@ void TMainState::showPOIList() {
     EnableButtons();
 }
 
+// The filters come from the format table, so a new format is offered wherever it can be used.
 TFileDialogSpec TMainState::DumpOpenDialog() {
-    return {QStringLiteral("Please select your mydrive backup file"),
-            QStringLiteral("TomTom Dump (.txt, .gz)|*.txt;*.gz|TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx"),
+    return {QStringLiteral("Please select your mydrive backup file"), DialogFilter(false, false),
             QStringLiteral(".txt")};
 }
 
 TFileDialogSpec TMainState::POIOpenDialog() {
-    return {QStringLiteral("Please select your poi file"),
-            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)| *.gpx"), QStringLiteral(".ov2")};
+    return {QStringLiteral("Please select your poi file"), DialogFilter(true, false), QStringLiteral(".ov2")};
 }
 
 TFileDialogSpec TMainState::POISaveDialog() {
-    return {QStringLiteral("Please select a filename to save the POIs"),
-            QStringLiteral("TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx"), QStringLiteral("*.ov2")};
+    return {QStringLiteral("Please select a filename to save the POIs"), DialogFilter(true, true),
+            QStringLiteral("*.ov2")};
 }
 
 bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   xvfb xauth imagemagick dbus at-spi2-core python3-pyatspi
-  zlib1g-dev libpcre2-dev libpugixml-dev rapidjson-dev
+  zlib1g-dev libzip-dev libpcre2-dev libpugixml-dev rapidjson-dev
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3 openssl
   clang-14 libclang-rt-14-dev

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=fuzz/corpus
 rm -rf "$out"
-mkdir -p "$out"/{ov2,gpx,dump,roundtrip}
+mkdir -p "$out"/{ov2,gpx,dump,roundtrip,asc,csv,kml}
 cp examples/favourites.ov2 "$out/ov2/favourites"
 cp examples/favourites.gpx "$out/gpx/favourites"
 zcat examples/mydrive-account.gz > "$out/dump/mydrive-account"
@@ -12,3 +12,18 @@ zcat tests/data/small-download.gz > "$out/dump/small-download"
 # The round trip's first byte picks the code page: 1252, then 932.
 { printf '\000'; cat examples/favourites.ov2; } > "$out/roundtrip/favourites-1252"
 { printf '\001'; cat examples/favourites.ov2; } > "$out/roundtrip/favourites-932"
+# The text formats as pinmarq-cli writes the example, and the quirks of other programs' files.
+cli=${PINMARQ_CLI:-build/cli/pinmarq-cli}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+for ext in asc csv kml kmz; do
+  "$cli" convert --codepage 1252 examples/favourites.ov2 "$tmp/favourites.$ext"
+done
+cp "$tmp/favourites.asc" "$out/asc/favourites"
+printf 'TomTom Navigator Places of Interest\r\nCreated at: today\r\n; comment\r\n\r\n4.89707, 52.37803, "Bar ""Joe"" >+31 20 1234567\r\n-180,90,"x"' > "$out/asc/quirks"
+cp "$tmp/favourites.csv" "$out/csv/favourites"
+printf '\xEF\xBB\xBFTitle;Y;X;Code;Comment\r\n"a;""b""\r\nc";52,5;13,4;id;\r\n\r\nd;-1;-2;;e\r\n' > "$out/csv/quirks"
+# The KML target's first byte: 0 reads the rest as KML, 1 as a KMZ archive.
+{ printf '\000'; cat "$tmp/favourites.kml"; } > "$out/kml/favourites"
+{ printf '\001'; cat "$tmp/favourites.kmz"; } > "$out/kml/favourites-kmz"
+{ printf '\000'; printf '<kml><Document><Folder><Placemark><name>M</name><MultiGeometry><Point><coordinates>1,2,0</coordinates></Point><LineString><coordinates>1,2 3,4</coordinates></LineString></MultiGeometry><ExtendedData><Data name="id"><value>i</value></Data></ExtendedData></Placemark></Folder></Document></kml>'; } > "$out/kml/quirks"

@@ -44,16 +44,13 @@ TEST(CliConvert, OV2ToGPXAndBack) {
         text.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"));
     EXPECT_TRUE(text.contains("  <name>My POIs.gpx</name>\r\n  <author>Pinmarq</author>\r\n"
                               "  <time>2024-05-06T12:53:20.000Z</time>\r\n"));
-    EXPECT_TRUE(text.contains("  <wpt lat=\"40.7484\" lon=\"-73.9857\">\r\n    <name>Work</name>\r\n"
+    EXPECT_TRUE(text.contains("  <wpt lat=\"40.74844\" lon=\"-73.98566\">\r\n    <name>Work</name>\r\n"
                               "    <cmt>w1</cmt>\r\n  </wpt>\r\n</gpx>\r\n"));
 
-    // Back to OV2: the identifier returns from the comment, the coordinates as written in GPX.
+    // Back to OV2: the identifier returns from the comment, every coordinate as it was.
     const QString back = dir.path(u"back.ov2"_s);
     EXPECT_EQ(convert({gpx, back}).status, 0);
-    EXPECT_TRUE(BytesEqual(Hex("01 3D000000 54741400 A0235000 56 1B8FFF 582D3E00"
-                               "02 12000000 54741400 A0235000 486F6D6500"
-                               "03 16000000 561B8FFF 582D3E00 576F726B00 773100 00"),
-                           TempDir::read(back)));
+    EXPECT_TRUE(BytesEqual(homeAndWorkOV2, TempDir::read(back)));
 }
 
 TEST(CliConvert, ExitStatuses) {
@@ -88,7 +85,7 @@ TEST(CliConvert, ExitStatuses) {
          "There are no POIs to save.",
          false},
         {"unknown input extension",
-         {dir.write(u"in.csv"_s, "x")},
+         {dir.write(u"in.xls"_s, "x")},
          u"out.ov2"_s,
          2,
          "unknown extension",

@@ -35,3 +35,28 @@ TEST(FileFormats, ExtensionsMatchWithAsciiLettersFolded) {
         EXPECT_STREQ(f->extension, c.extension);
     }
 }
+
+TEST(FileFormats, DialogFiltersComeFromTheTable) {
+    const struct {
+        bool poiSide, forSaving;
+        const char* filter;
+    } cases[] = {
+        {false, false,
+         "TomTom Dump (.txt, .gz)|*.txt;*.gz|TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|"
+         "CSV (.csv)|*.csv|Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
+        {true, false,
+         "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|CSV (.csv)|*.csv|"
+         "Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
+        {true, true,
+         "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|CSV (.csv)|*.csv|"
+         "Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(DialogFilter(c.poiSide, c.forSaving), QString::fromLatin1(c.filter));
+    }
+    // Every writable format is offered for saving, and every row is readable on some side.
+    for (const TFileFormat& f : FileFormats())
+        EXPECT_EQ(DialogFilter(true, true).contains(QStringLiteral("*") + QLatin1StringView(f.extension)), f.CanWrite())
+            << f.extension;
+}

@@ -1,8 +1,14 @@
-// GPSBabel as an independent reader and writer of both formats. The tests skip when it is not
+// GPSBabel as an independent reader and writer of the formats it shares with us. The tests skip when it is not
 // installed.
+#include "ascreader.h"
+#include "ascwriter.h"
 #include "codepage.h"
+#include "csvreader.h"
+#include "csvwriter.h"
 #include "gpxreader.h"
 #include "gpxwriter.h"
+#include "kmlreader.h"
+#include "kmlwriter.h"
 #include "ov2reader.h"
 #include "ov2writer.h"
 #include "poi_rows.h"
@@ -157,4 +163,59 @@ TEST_F(GPSBabel, WeReadItsFiles) {
     EXPECT_GT(areaRecords(TempDir::read(babelOV2)), 1);
 
     expectSame(babelRead("gpx", babelGPX), Rows(LoadGPX(babelGPX)));
+}
+
+namespace {
+
+// The text formats GPSBabel shares with us: its name for each, our reader and writer.
+struct TextFormat {
+    const char* babel;
+    const char* extension;
+    TReadResult (*load)(const QString&);
+    QString (*save)(const TPOIList&, const QString&);
+};
+
+const TextFormat textFormats[] = {
+    {"tomtom_asc", ".asc", &LoadASC, &SaveASC},
+    {"unicsv", ".csv", &LoadCSV, &SaveCSV},
+    {"kml", ".kml", &LoadKML, &SaveKML},
+};
+
+// Names without double quotes or commas: GPSBabel drops quotes writing ASC, keeps "" as two reading
+// it, and splits its lines at every comma, quoted or not.
+void addTextSample(PoiSide& side) {
+    side.add(u"Caf\u00E9 \u20AC & <Bar> 'x'"_s, u"id-1"_s, 1340495, 5252001)
+        .add(u"New York"_s, {}, -7398566, 4074844)
+        .add(u"S\u00FCd"_s, u"x"_s, -12345, -3300000)
+        .add(u"Antimeridian"_s, {}, -18000000, -9000000)
+        .add(u"North east"_s, u"ne"_s, 17999999, 8999999)
+        .add(u"Far west"_s, {}, -15792750, 100001);
+}
+
+} // namespace
+
+TEST_F(GPSBabel, ReadsOurTextFormats) {
+    PoiSide side;
+    addTextSample(side);
+    for (const TextFormat& f : textFormats) {
+        SCOPED_TRACE(f.babel);
+        const QString file = dir.path(u"ours"_s + QLatin1StringView(f.extension));
+        f.save(side.records, file);
+        expectSame(babelRead(f.babel, file), Rows(side.read));
+    }
+}
+
+TEST_F(GPSBabel, WeReadItsTextFormatsAsItDoes) {
+    PoiSide side;
+    addTextSample(side);
+    const QString source = dir.path(u"source.gpx"_s);
+    SaveGPX(side.records, POIBounds(side.records), source, QDateTime::currentDateTimeUtc());
+    for (const TextFormat& f : textFormats) {
+        SCOPED_TRACE(f.babel);
+        const QString file = dir.path(u"babel"_s + QLatin1StringView(f.extension));
+        run({u"-i"_s, u"gpx"_s, u"-f"_s, source, u"-o"_s, QLatin1StringView(f.babel), u"-F"_s, file});
+        const std::vector<PoiRow> ours = Rows(f.load(file));
+        EXPECT_EQ(ours.size(), 6u);
+        expectSame(babelRead(f.babel, file), ours);
+    }
 }

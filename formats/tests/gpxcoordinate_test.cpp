@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -19,19 +20,25 @@ TEST(GPXCoordinate, Text) {
         {100000, "1"},
         {18000000, "180"},
         {-18000000, "-180"},
-        {1340495, "13.405"},
-        {5252001, "52.52"},
-        {4074844, "40.7484"},
-        {-7398566, "-73.9857"},
-        {-12345678, "-123.457"},
-        {4999999, "50"},    // rounding carries into a new digit
-        {99999950, "1000"}, // 999.9995 rounds up to the next power of ten
+        {9000000, "90"},
+        {-9000000, "-90"},
+        {1340495, "13.40495"},
+        {5252001, "52.52001"},
+        {5252000, "52.52"},
+        {-15792750, "-157.9275"},
+        {-7398566, "-73.98566"},
+        {4999999, "49.99999"},
+        {99999950, "999.9995"},
         {-1, "-.00001"},
-        {123456789, "1234.57"},
+        {-99999, "-.99999"},
+        {123456, "1.23456"}, // below 10 degrees as six significant digits always gave
+        {-999999, "-9.99999"},
         {100000000, "1000"},
-        {1000000000000, "10000000"}, // beyond six digits, zeros are padded, never an exponent
-        {123456, "1.23456"},
-        {1234567, "12.3457"},
+        {1000000000000, "10000000"}, // never an exponent
+        {9999999999999, "99999999.99999"},
+        {10000000000001, "100000000.00001"}, // past the eight digits of one word
+        {std::numeric_limits<qint64>::max(), "92233720368547.75807"},
+        {std::numeric_limits<qint64>::min(), "-92233720368547.75808"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -39,15 +46,62 @@ TEST(GPXCoordinate, Text) {
     }
 }
 
-TEST(GPXCoordinate, ValuesOfSixDigitsOrFewerReadBackExactly) {
-    // Every value up to one degree has at most five significant digits, every multiple of ten up
-    // to ten degrees at most six.
-    for (qint64 v = -100000; v <= 100000; ++v)
-        ASSERT_EQ(GPXCoordinateValue(GPXCoordinateText(v).toStdString()), v)
-            << GPXCoordinateText(v).toStdString();
-    for (qint64 v = -1000000; v <= 1000000; v += 10)
-        ASSERT_EQ(GPXCoordinateValue(GPXCoordinateText(v).toStdString()), v)
-            << GPXCoordinateText(v).toStdString();
+namespace {
+
+// The rule written plainly: whole degrees, then the five decimals without their trailing zeros.
+std::string plainText(qint64 value) {
+    if (value == 0)
+        return "0";
+    const quint64 m = value < 0 ? 0 - quint64(value) : quint64(value);
+    std::string text = value < 0 ? "-" : "";
+    if (m / 100000)
+        text += std::to_string(m / 100000);
+    char decimals[8];
+    std::snprintf(decimals, sizeof decimals, "%05llu", static_cast<unsigned long long>(m % 100000));
+    std::string d = decimals;
+    while (!d.empty() && d.back() == '0')
+        d.pop_back();
+    if (!d.empty())
+        text += "." + d;
+    return text;
+}
+
+std::string textOf(qint64 value) {
+    char buffer[MaxGPXCoordinateSize];
+    return std::string(buffer, WriteGPXCoordinate(buffer, value));
+}
+
+void expectPlainAndReadBack(qint64 value, int& failures) {
+    const std::string text = textOf(value);
+    if (text != plainText(value) || GPXCoordinateValue(text) != value) {
+        ADD_FAILURE() << value << ": " << text << " (plainly " << plainText(value) << ", read back as "
+                      << GPXCoordinateValue(text) << ")";
+        ++failures;
+    }
+}
+
+} // namespace
+
+TEST(GPXCoordinate, EveryUnitWithinAThousandDegreesIsExactAndReadsBack) {
+    int failures = 0;
+    for (qint64 v = -100000000; v <= 100000000 && failures < 10; ++v)
+        expectPlainAndReadBack(v, failures);
+}
+
+TEST(GPXCoordinate, RandomValuesOfEveryMagnitudeAreExactAndReadBack) {
+    std::mt19937_64 random(11);
+    int failures = 0;
+    for (int i = 0; i < 3000000 && failures < 10; ++i) {
+        const quint64 bits = random();
+        // Every magnitude, including the ends of the 64-bit range, and values around one word of
+        // whole degrees. Beyond fifteen digits reading goes through doubles and need not give them back.
+        const qint64 anyMagnitude = qint64(bits) >> (14 + bits % 50);
+        const qint64 nearWord = qint64(10000000000000) - 2000 + qint64(bits % 4000);
+        for (qint64 v : {anyMagnitude, nearWord, -nearWord})
+            expectPlainAndReadBack(v, failures);
+    }
+    for (qint64 v : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        EXPECT_EQ(textOf(v), plainText(v));
 }
 
 TEST(GPXCoordinate, Value) {
@@ -93,67 +147,6 @@ TEST(GPXCoordinate, Value) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(GPXCoordinateValue(c.text), c.value);
-    }
-}
-
-namespace {
-
-std::string textOf(qint64 value, char* (*write)(char*, qint64)) {
-    char buffer[MaxGPXCoordinateSize];
-    return std::string(buffer, write(buffer, value));
-}
-
-// The digits of the integer way against the way through degrees; true when they agree.
-bool sameAsThroughDegrees(qint64 value) {
-    return textOf(value, &WriteGPXCoordinate) == textOf(value, &WriteGPXCoordinateThroughDegrees);
-}
-
-} // namespace
-
-namespace {
-
-void expectEveryUnitAsThroughDegrees(qint64 first, qint64 last) {
-    int failures = 0;
-    for (qint64 v = first; v <= last && failures < 10; ++v) {
-        if (!sameAsThroughDegrees(v)) {
-            ADD_FAILURE() << v << ": " << textOf(v, &WriteGPXCoordinate) << " instead of "
-                          << textOf(v, &WriteGPXCoordinateThroughDegrees);
-            ++failures;
-        }
-    }
-}
-
-} // namespace
-
-TEST(GPXCoordinate, EveryNegativeUnitWithinAThousandDegreesAsThroughDegrees) {
-    expectEveryUnitAsThroughDegrees(-100000000, -1);
-}
-
-TEST(GPXCoordinate, EveryOtherUnitWithinAThousandDegreesAsThroughDegrees) {
-    expectEveryUnitAsThroughDegrees(0, 100000000);
-}
-
-TEST(GPXCoordinate, RandomValuesAndHalvesAsThroughDegrees) {
-    std::mt19937_64 random(11);
-    int failures = 0;
-    for (int i = 0; i < 3000000 && failures < 10; ++i) {
-        const quint64 bits = random();
-        // Every magnitude, values around the limit of the integer way, and exact halves of a
-        // dropped digit, which go the way through degrees.
-        const qint64 anyMagnitude = qint64(bits) >> (bits % 64);
-        const qint64 nearLimit = qint64(1000000000000) - 2000 + qint64(bits % 4000);
-        const int dropped = 1 + int(bits % 6);
-        qint64 power = 1;
-        for (int d = 0; d < dropped; ++d)
-            power *= 10;
-        const qint64 half = qint64(100000 + (bits >> 8) % 900000) * power + power / 2;
-        for (qint64 v : {anyMagnitude, nearLimit, -nearLimit, half, -half, half - 1, half + 1}) {
-            if (!sameAsThroughDegrees(v)) {
-                ADD_FAILURE() << v << ": " << textOf(v, &WriteGPXCoordinate) << " instead of "
-                              << textOf(v, &WriteGPXCoordinateThroughDegrees);
-                ++failures;
-            }
-        }
     }
 }
 

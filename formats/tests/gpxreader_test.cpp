@@ -37,10 +37,8 @@ TEST(GPXReader, ReadsBackWhatTheWriterWrote) {
         .add(QString(), u"id only"_s, 0, 0);
     const QByteArray file =
         GPXBytes(side.records, POIBounds(side.records), u"POIs.gpx"_s, QDateTime::currentDateTimeUtc());
-    // Coordinates come back as the six significant digits written.
-    EXPECT_EQ(read(file), (std::vector<PoiRow>{{u"Home"_s, {}, 1340500, 5252000},
-                                               {u"Fish & Chips <\u00E9>"_s, u"w1 \"x\""_s, -7398570, 4074840},
-                                               {QString(), u"id only"_s, 0, 0}}));
+    // Coordinates come back exactly.
+    EXPECT_EQ(read(file), Rows(side.read));
 }
 
 TEST(GPXReader, IdentifiersOnlyFromOwnFiles) {

@@ -42,9 +42,9 @@ TEST(GPXWriter, WorkedExample) {
                R"(https://pinmarq.example.org/software/pinmarq.html">)",
                "  <name>POIs.gpx</name>", "  <author>Pinmarq</author>",
                "  <time>2024-05-06T07:08:09.010Z</time>",
-               R"(  <bounds minlat="40.7484" minlon="-73.9857" maxlat="52.52" maxlon="13.405"/>)",
-               R"(  <wpt lat="52.52" lon="13.405">)", "    <name>Home</name>", "  </wpt>",
-               R"(  <wpt lat="40.7484" lon="-73.9857">)", "    <name>Work</name>", "    <cmt>w1</cmt>",
+               R"(  <bounds minlat="40.74844" minlon="-73.98566" maxlat="52.52001" maxlon="13.40495"/>)",
+               R"(  <wpt lat="52.52001" lon="13.40495">)", "    <name>Home</name>", "  </wpt>",
+               R"(  <wpt lat="40.74844" lon="-73.98566">)", "    <name>Work</name>", "    <cmt>w1</cmt>",
                "  </wpt>", "</gpx>"}),
         write(side)));
 }

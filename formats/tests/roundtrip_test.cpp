@@ -1,10 +1,17 @@
 // Whatever a reader produced, saving it and reading it back under the same code page gives it back
-// unchanged, in either format: random bytes in every page, with the double-byte pages' lead bytes
-// in unexpected places, line breaks, tabs and blanks inside and around names. (The other control
-// characters cannot be written to XML at all, and GPX keeps six significant digits of coordinates.)
+// unchanged, in every format that keeps both strings: random bytes in every page, with the
+// double-byte pages' lead bytes in unexpected places, line breaks, tabs and blanks inside and around
+// names, and coordinates anywhere on the globe. (The other control characters cannot be written to
+// XML at all; ASC keeps no identifier and no line break.)
+#include "ascreader.h"
+#include "ascwriter.h"
 #include "codepage.h"
+#include "csvreader.h"
+#include "csvwriter.h"
 #include "gpxreader.h"
 #include "gpxwriter.h"
+#include "kmlreader.h"
+#include "kmlwriter.h"
 #include "ov2reader.h"
 #include "ov2writer.h"
 #include "poi_rows.h"
@@ -61,24 +68,38 @@ std::vector<Record> records(const TPOIList& list, bool coordinates = true) {
 
 } // namespace
 
-TEST(RoundTrip, WhatAReaderProducedSurvivesBothFormats) {
+TEST(RoundTrip, WhatAReaderProducedSurvivesEveryFormat) {
     const int before = SystemCodePage();
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<qint32> coordinate(-18000000, 18000000);
+    std::uniform_int_distribution<qint32> longitude(-18000000, 18000000), latitude(-9000000, 9000000);
     for (int page : codePages) {
         SCOPED_TRACE(page);
         SetSystemCodePage(page);
         QByteArray raw;
         for (int i = 0; i < 3000; ++i)
-            appendRecord(raw, randomString(random), randomString(random), coordinate(random), coordinate(random));
+            appendRecord(raw, randomString(random), randomString(random), longitude(random), latitude(random));
+        // The ends of both ranges, and values of magnitude 100 and more, where six significant
+        // digits would have lost decimals.
+        for (const auto& [long_, lat] : {std::pair{18000000, 9000000}, {-18000000, -9000000}, {-15792750, 5252001},
+                                         {10000001, -8999999}, {-10000000, 1}, {0, 0}})
+            appendRecord(raw, randomString(random), randomString(random), long_, lat);
         const TPOIList read = ReadOV2(raw).records;
-        ASSERT_EQ(read.Count(), 3000);
+        ASSERT_EQ(read.Count(), 3006);
         const TPOIBounds bounds = POIBounds(read);
         const TPOIList fromOV2 = ReadOV2(OV2Bytes(read, bounds, TOptions{})).records;
         EXPECT_EQ(records(fromOV2), records(read));
         const TPOIList fromGPX =
             ReadGPX(GPXBytes(read, bounds, u"round.gpx"_s, QDateTime::fromSecsSinceEpoch(0)), u"round.gpx"_s).records;
-        EXPECT_EQ(records(fromGPX, false), records(read, false));
+        EXPECT_EQ(records(fromGPX), records(read));
+        EXPECT_EQ(records(ReadCSV(CSVBytes(read), u"round.csv"_s).records), records(read));
+        EXPECT_EQ(records(ReadKML(KMLBytes(read, u"round.kml"_s), u"round.kml"_s).records), records(read));
+        // ASC: the names as they are without line breaks, no identifiers.
+        std::vector<Record> expected = records(read);
+        for (Record& r : expected) {
+            r.name.replace('\r', ' ').replace('\n', ' ');
+            r.id.clear();
+        }
+        EXPECT_EQ(records(ReadASC(ASCBytes(read), u"round.asc"_s).records), expected);
     }
     SetSystemCodePage(before);
 }

@@ -118,7 +118,7 @@ TEST(OpenCommands, EachExtensionSelectsItsReaderOnEachSide) {
     };
     const Case cases[] = {
         {"a.ov2", true, true}, {"b.GPX", true, true},  {"c.TXT", true, false}, {"d.Gz", true, false},
-        {"e.csv", false, false}, {"noext", false, false}, {"f.ov2.bak", false, false},
+        {"e.xls", false, false}, {"noext", false, false}, {"f.ov2.bak", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -384,7 +384,7 @@ TEST(FileDialogs, EveryMaskMapsToAFormat) {
             EXPECT_TRUE(!d.write || format->CanWrite()) << mask.toStdString();
         }
     }
-    EXPECT_EQ(QtNameFilters(TMainState::POIOpenDialog().filter),
+    EXPECT_EQ(QtNameFilters(TMainState::POIOpenDialog().filter).section(QStringLiteral(";;"), 0, 1),
               QStringLiteral("TomTom POI (.ov2) (*.ov2);;Garmin POI (.gpx) (*.gpx)"));
     EXPECT_EQ(QtNameFilters(TMainState::DumpOpenDialog().filter).section(QStringLiteral(";;"), 0, 0),
               QStringLiteral("TomTom Dump (.txt, .gz) (*.txt *.gz)"));

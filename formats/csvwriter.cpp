@@ -1,0 +1,104 @@
+#include "csvwriter.h"
+
+#include "codepage.h"
+#include "degreestext.h"
+#include "replacefile.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// The UTF-8 of each byte of a single-byte page, which turns every byte on its own.
+struct Utf8Table {
+    struct Entry {
+        char bytes[4];
+        int length;
+    };
+    std::array<Entry, 256> entries{};
+    bool byTable = false;
+
+    Utf8Table() {
+        if (!SingleByteEncoding(SystemCodePage()))
+            return;
+        byTable = true;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray utf8 = From8Bit(QByteArrayView(&byte, 1)).toUtf8();
+            if (utf8.size() > 4) {
+                byTable = false;
+                return;
+            }
+            std::copy(utf8.begin(), utf8.end(), entries[size_t(b)].bytes);
+            entries[size_t(b)].length = int(utf8.size());
+        }
+    }
+    // The record string in UTF-8, at most four bytes a byte, in `buffer`.
+    QByteArrayView convert(QByteArrayView record, QByteArray& buffer) const {
+        if (!byTable) {
+            buffer = From8Bit(record).toUtf8();
+            return buffer;
+        }
+        if (buffer.size() < 4 * record.size() + 4)
+            buffer.resize(4 * record.size() + 4);
+        char* p = buffer.data();
+        for (const char c : record) {
+            const Entry& e = entries[static_cast<unsigned char>(c)];
+            std::memcpy(p, e.bytes, 4);
+            p += e.length;
+        }
+        return QByteArrayView(buffer.constData(), p - buffer.constData());
+    }
+};
+
+char* writeField(char* p, QByteArrayView text) {
+    bool quote = false;
+    for (const char c : text)
+        quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (!quote)
+        return std::copy(text.begin(), text.end(), p);
+    *p++ = '"';
+    for (const char c : text) {
+        if (c == '"')
+            *p++ = '"';
+        *p++ = c;
+    }
+    *p++ = '"';
+    return p;
+}
+
+} // namespace
+
+void WriteCSV(TByteSink& out, const TPOIList& records) {
+    out.Bytes() += "name,id,latitude,longitude\r\n";
+    const Utf8Table utf8;
+    QByteArray nameBuffer, idBuffer;
+    for (const TPOIData r : records) {
+        const QByteArrayView name = utf8.convert(r.name, nameBuffer);
+        const QByteArrayView id = utf8.convert(r.id, idBuffer);
+        char* p = out.Room(2 * (name.size() + id.size()) + 2 * MaxFixedDegreesSize + 16);
+        p = writeField(p, name);
+        *p++ = ',';
+        p = writeField(p, id);
+        *p++ = ',';
+        p = WriteFixedDegrees(p, r.lat);
+        *p++ = ',';
+        p = WriteFixedDegrees(p, r.long_);
+        *p++ = '\r';
+        *p++ = '\n';
+        out.Commit(p);
+    }
+}
+
+QByteArray CSVBytes(const TPOIList& records) {
+    TByteSink sink;
+    WriteCSV(sink, records);
+    return sink.Bytes();
+}
+
+QString SaveCSV(const TPOIList& records, const QString& fileName) {
+    return ReplaceFile(fileName, [&](TByteSink& sink) {
+        WriteCSV(sink, records);
+        return true;
+    }).warning;
+}

@@ -1,0 +1,33 @@
+// The KML reader: the way without a document tree and the parser give the same entries or the same
+// error; what was read, written and read again, gives the same entries. The first byte says whether
+// the rest is read as KML or as a KMZ archive.
+#include "error.h"
+#include "fuzz_common.h"
+#include "kmlreader.h"
+#include "kmlwriter.h"
+#include "kmz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const bool zipped = data[0] & 1;
+    const QByteArray input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const auto read = [&](TKMLParsing parsing, QString& error) {
+        try {
+            return zipped ? ReadKMZ(input, QStringLiteral("fuzz.kmz")).records
+                          : ReadKML(input, QStringLiteral("fuzz.kml"), parsing).records;
+        } catch (const PinmarqError& e) {
+            error = e.text();
+            return TPOIList();
+        }
+    };
+    QString error, parsedError;
+    const TPOIList records = read(TKMLParsing::PlainFirst, error);
+    const TPOIList parsed = read(TKMLParsing::ParserOnly, parsedError);
+    fuzzCheck(error == parsedError && fuzzRecords(records) == fuzzRecords(parsed), "plain and parsed differ");
+    if (!error.isEmpty())
+        return 0;
+    const TPOIList back = ReadKML(KMLBytes(records, QStringLiteral("back.kml")), QStringLiteral("back.kml")).records;
+    fuzzCheck(fuzzRecords(back) == fuzzRecords(records), "written and read again differs");
+    return 0;
+}
