@@ -475,17 +475,17 @@ void TMain::bEditPOIClick() {
 
 void TMain::ShowInfo() {
     if (shell_)
-        run([this] { shell_->ShowInfo(*this); });
+        run([this] { shell_->ShowInfo({this, VersionString, MyLang, *messages_}); });
 }
 
 void TMain::ShowHelp() {
     if (shell_)
-        run([this] { shell_->ShowHelp(*this); });
+        run([this] { shell_->ShowHelp({this, VersionString, MyLang, *messages_}); });
 }
 
 void TMain::mNewVersionClick() {
     if (shell_)
-        run([this] { shell_->CheckForNewVersion(*this); });
+        run([this] { shell_->CheckForNewVersion({this, VersionString, MyLang, *messages_}); });
 }
 
 void TMain::OpenDumpFile(const QString& fileName) {
