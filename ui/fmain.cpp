@@ -163,7 +163,9 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     connectHandlers();
     createKeyboardShortcuts();
     setMinimumSize(minimumWidth, minimumHeight);
-    resize(698, 480 + menuBar()->sizeHint().height());
+    // The map, where the screen has room for it, beside the design's window.
+    resize(698 + (mapDock_->isHidden() ? 0 : 440), 480 + menuBar()->sizeHint().height());
+    resizeDocks({mapDock_}, {420}, Qt::Horizontal);
     // Loading the design selects the system language; its table, if there is one, translates the
     // controls' design texts.
     MyLang.SelectLanguage(SystemLanguage());
@@ -385,7 +387,7 @@ void TMain::buildMap() {
     const bool room = screen && screen->availableGeometry().width() >= 1100;
     QSettings settings(QStringLiteral("pinmarq"), QStringLiteral("pinmarq"));
     mapDock_->setVisible(settings.value(QStringLiteral("map/shown"), room).toBool());
-    connect(show, &QAction::toggled, this, [](bool shown) {
+    connect(show, &QAction::triggered, this, [](bool shown) { // the user's choice, not a closing window
         QSettings(QStringLiteral("pinmarq"), QStringLiteral("pinmarq")).setValue(QStringLiteral("map/shown"), shown);
     });
     for (TPOIListView* list : {lvJson_, lvPOI_}) {
