@@ -44,6 +44,16 @@ void TSide::renewRecords() {
     list.setRecords(records.get());
 }
 
+void TSide::setCount() {
+    count = list.Filtered() ? QStringLiteral("%1 / %2").arg(list.ShownCount()).arg(list.Count())
+                            : QString::number(list.Count());
+}
+
+void TSide::setFilter(const QString& text) {
+    list.setFilter(text);
+    setCount();
+}
+
 TMainState::TMainState(TMessages& messages, TFileChooser& files)
     : Now(&SaveGPXTime), messages_(messages), files_(files) {
     // The lists are enabled at start, before anything is loaded.
@@ -94,6 +104,7 @@ void TMainState::Run(TAction action) {
 }
 
 void TMainState::showPOIList() {
+    POI.list.Refilter(); // an edited name may match no longer, or now
     POI.setCount();
     EnableButtons();
 }
@@ -327,7 +338,7 @@ void TMainState::ChangeNames(const QString& pattern) {
         return;
     std::vector<TRecordsStep::Change> changes;
     for (int row = 0; row < POI.list.Count(); ++row) {
-        if (!POI.list.CheckedAt(row))
+        if (!POI.list.CheckedShownAt(row)) // a hidden entry is never renamed
             continue;
         const int tag = POI.list.TagAt(row);
         TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};

@@ -33,7 +33,10 @@ struct TSide {
 
     // Drops the records and puts a new, empty list in their place, shown by the list.
     void renewRecords();
-    void setCount() { count = QString::number(list.Count()); }
+    // The count, or "shown / total" while a filter is on.
+    void setCount();
+    // Shows only the entries that contain `text` (TCheckList::setFilter), and counts them.
+    void setFilter(const QString& text);
 };
 
 // What the edit button does with the checked POIs.
@@ -78,6 +81,10 @@ public:
     void OpenPOIFile(const QString& fileName);
     // Opens a file on the POI side without the dialog (a dropped file): asks first, as the button does.
     void AskAndOpenPOIFile(const QString& fileName);
+
+    // The find fields: eFindJSON, eFindPOI.
+    void eFindJSONChange(const QString& text) { Dump.setFilter(text); }
+    void eFindPOIChange(const QString& text) { POI.setFilter(text); }
 
     void bAllJSONClick();
     void bNoneJSONClick();

@@ -76,7 +76,7 @@ void TCopyStep::redo() {
             const TPOIList none; // without records every item's tag is out of range
             const TPOIList& source = dump.records ? *dump.records : none;
             for (int row = 0; row < dump.list.Count(); ++row) {
-                if (!dump.list.CheckedAt(row))
+                if (!dump.list.CheckedShownAt(row)) // a hidden entry is never copied
                     continue;
                 const TPOIData record = RecordOfItem(dump.list.Item(row), source);
                 const int tag = poi.records->Add(record.name, record.id, record.long_, record.lat);
