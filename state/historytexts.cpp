@@ -63,6 +63,10 @@ QString RedoText(const QString& step, const QString& language) {
                     language);
 }
 
+QString FindText(const QString& language) {
+    return pick({u"Suchen", u"Find", u"Rechercher"}, language);
+}
+
 QString EditMenuTitle(const QString& language) {
     return pick({u"&Bearbeiten", u"&Edit", u"É&dition"}, language);
 }

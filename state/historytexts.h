@@ -12,5 +12,7 @@ QString StepText(TStepKind kind, int count, const QString& language);
 // The menu entries: "Undo Delete 3 POIs", or plain "Undo" when there is nothing to take back.
 QString UndoText(const QString& step, const QString& language);
 QString RedoText(const QString& step, const QString& language);
+// The find command and the find fields' placeholder: "Find", "Suchen", "Rechercher".
+QString FindText(const QString& language);
 // The Edit menu's title.
 QString EditMenuTitle(const QString& language);

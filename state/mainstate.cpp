@@ -100,6 +100,9 @@ void TMainState::Run(TAction action) {
         return History.undo();
     case TAction::Redo:
         return History.redo();
+    case TAction::Find:
+        return; // the window moves the focus to a find field
+
     }
 }
 

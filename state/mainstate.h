@@ -121,7 +121,7 @@ public:
 
     void EnableButtons();
 
-    // Runs the command behind an action. The history's steps are taken only while no command is
+    // Runs the command behind an action (Find is the window's alone). The history's steps are taken only while no command is
     // under way (a dialog of one is open).
     void Run(TAction action);
 

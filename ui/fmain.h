@@ -17,6 +17,7 @@ class QSplitter;
 class TAnchoredPane;
 struct TPaneDesign;
 class TEditPOI;
+class TFindField;
 class TPOIListView;
 class TShellWindows;
 
@@ -90,6 +91,9 @@ private:
     void run(const std::function<void()>& command);
     bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
+    // The find fields (findfield.*).
+    void focusFind();
+    void showFind();
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
@@ -100,10 +104,12 @@ private:
     TAnchoredPane* pPOI_ = nullptr;
     TPOIListView* lvJson_ = nullptr;
     TPOIListView* lvPOI_ = nullptr;
+    TFindField* eFindJSON_ = nullptr;
+    TFindField* eFindPOI_ = nullptr;
     std::array<QWidget*, ControlCount> controls_{};
     std::array<QLabel*, 4> labels_{};          // lOpen, lPOI, lcJSON, lcPOI
     std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName
-    std::array<QAction*, 7> actions_{};        // by TAction
+    std::array<QAction*, 8> actions_{};        // by TAction
     QMenu* mEdit_ = nullptr;
     QMenu* mAbout_ = nullptr;
     TShellWindows* shell_ = nullptr;

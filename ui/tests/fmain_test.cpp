@@ -552,7 +552,7 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
         w.messages.answers = {false};
         action->trigger();
         const QStringList asked = w.files.log + w.messages.log;
-        const bool history = row.id == TAction::Undo || row.id == TAction::Redo;
+        const bool history = row.id == TAction::Undo || row.id == TAction::Redo || row.id == TAction::Find;
         EXPECT_EQ(asked.isEmpty(), history) << asked.join(u',').toStdString(); // nothing to take back yet
     }
 }
