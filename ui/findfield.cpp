@@ -4,7 +4,7 @@
 #include "historytexts.h"
 #include "langstore.h"
 
-#include "anchoredpane.h"
+#include "poilistview.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,10 +24,10 @@ void TFindField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-// Ctrl+F finds in the list that has the focus, or in the input list when neither has it.
+// Ctrl+F finds in the list that has the focus (or whose field has it), or in the input list.
 void TMain::focusFind() {
-    QWidget* focus = QApplication::focusWidget();
-    TFindField* field = focus && pPOI_->isAncestorOf(focus) ? eFindPOI_ : eFindJSON_;
+    const QWidget* focus = QApplication::focusWidget();
+    TFindField* field = focus == lvPOI_ || focus == eFindPOI_ ? eFindPOI_ : eFindJSON_;
     field->setFocus(Qt::ShortcutFocusReason);
     field->selectAll();
 }

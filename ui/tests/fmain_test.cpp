@@ -22,6 +22,9 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include "historytexts.h"
+
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -524,6 +527,37 @@ TEST(MainWindow, ListKeysDoNotReachTheTypeAheadSearch) {
     EXPECT_EQ(w.messages.take(), QStringList{"confirm rsCopyPOIs"});
     EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_EQ(list->model()->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(), QString());
+}
+
+// The find fields: typing filters the list and the count, Ctrl+F comes to the field of the list
+// that has the focus (the input list's otherwise), Escape empties it; in the window's language.
+TEST(MainWindow, FindFieldsFilterTheirListAndEscapeEmptiesThem) {
+    for (const char* language : {"de", "en", "fr"}) {
+        SCOPED_TRACE(language);
+        POIWindow w({{"Caf\xE9 Nord", "", 1, 1}, {"Bar", "", 2, 2}, {"Cafe Sud", "7", 3, 3}},
+                    QString::fromLatin1(language));
+        auto* find = w.control<QLineEdit>("eFindPOI");
+        ASSERT_NE(find, nullptr);
+        EXPECT_EQ(find->placeholderText(), FindText(QString::fromLatin1(language)));
+        EXPECT_FALSE(find->accessibleName().isEmpty());
+        EXPECT_EQ(find->accessibleDescription(), QStringLiteral("eFindPOI"));
+        w.key("lvPOI", Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), find);
+        QTest::keyClicks(find, QStringLiteral("CAFE"));
+        EXPECT_EQ(w.text("lcPOI"), QStringLiteral("2 / 3"));
+        auto* list = w.control<QAbstractItemView>("lvPOI");
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        w.click("bAllPOI");
+        EXPECT_FALSE(w.poi().list.CheckedAt(1)) << "Bar is hidden";
+        QTest::keyClick(find, Qt::Key_Escape);
+        EXPECT_TRUE(find->text().isEmpty());
+        EXPECT_EQ(w.text("lcPOI"), QStringLiteral("3"));
+        EXPECT_EQ(list->model()->rowCount(), 3);
+        w.key("bPOI", Qt::Key_F, Qt::ControlModifier); // the POI pane, yet no list: the input side's
+        EXPECT_EQ(QApplication::focusWidget(), w.control("eFindJSON"));
+        w.key("lvJson", Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w.control("eFindJSON"));
+    }
 }
 
 // Every action of the table: a text in each language, its keys, and the command it runs.
