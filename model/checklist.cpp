@@ -331,13 +331,13 @@ void TCheckList::setTexts(int row, const QString& text, const QString& detail) {
 QString TCheckList::recordName(int tag) const {
     if (!records_ || tag < 0 || tag >= records_->Count())
         return {};
-    return From8Bit((*records_)[tag].name);
+    return From8Bit((*records_)[tag].name, CodePage());
 }
 
 QString TCheckList::recordId(int tag) const {
     if (!records_ || tag < 0 || tag >= records_->Count())
         return {};
-    return From8Bit((*records_)[tag].id);
+    return From8Bit((*records_)[tag].id, CodePage());
 }
 
 QString TCheckList::TextAt(int row) const {
@@ -451,13 +451,28 @@ TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, Q
 TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
                  qint64 lat) {
     // Everything that can fail comes before anything is appended, so an error leaves no half pair.
-    const QByteArray name8 = To8Bit(name);
-    const QByteArray id8 = To8Bit(detail);
-    const bool own = !GivesBack(name, name8) || !GivesBack(detail, id8);
+    const int page = lv.CodePage();
+    const QByteArray name8 = To8Bit(name, page);
+    const QByteArray id8 = To8Bit(detail, page);
+    const bool own = From8Bit(name8, page) != name || From8Bit(id8, page) != detail;
     TListItem item = AddPOIRecord(lv, records, name8, id8, long_, lat);
     if (own)
         lv.setOwnTexts(item.Index(), name, detail);
     return item;
+}
+
+int TCheckList::CodePage() const {
+    return codePage_ ? codePage_ : SystemCodePage();
+}
+
+void TCheckList::setCodePage(int codePage) {
+    if (!IsSupportedCodePage(codePage))
+        throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
+    if (codePage == codePage_)
+        return;
+    TUpdateBracket bracket(*this); // nothing is decoded until a view asks: a new page costs nothing more
+    codePage_ = codePage;
+    forgetKeys();
 }
 
 void TCheckList::setFilter(const QString& text) {

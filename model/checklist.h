@@ -136,6 +136,12 @@ public:
     bool Updating() const { return updateDepth_ > 0; }
     int UpdateDepth() const { return updateDepth_; }
 
+    // The code page the record strings are in: the system's unless the list was given its own.
+    // Changing it shows every name as these bytes read in the new page.
+    int CodePage() const;
+    void setCodePage(int codePage);
+    bool OwnCodePage() const { return codePage_ != 0; }
+
     // Sort mode of the list: 0 by appearance, 1 by name.
     int SortMode() const { return sortMode_; }
     void setSortMode(int mode) { sortMode_ = mode; }
@@ -177,6 +183,7 @@ private:
     const TPOIList* records_ = nullptr;
     int updateDepth_ = 0;
     int sortMode_ = 0;
+    int codePage_ = 0; // 0: the system's
     QString filterText_;
     QByteArray filter_;       // SearchKey of filterText_
     std::vector<int> shown_;  // while filtered: the shown rows, ascending
@@ -212,7 +219,7 @@ private:
 TPOIData RecordOfItem(const TListItem& item, const TPOIList& records);
 
 // Appends a checked item showing `name` and `detail` and its record, whose strings are the texts in
-// the system code page. Returns the new item.
+// the list's code page. Returns the new item.
 TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
                  qint64 lat);
 // The same for record strings at hand, when the item's texts are exactly what they give.

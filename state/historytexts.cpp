@@ -26,6 +26,7 @@ const Texts stepTexts[] = {
     {u"POI-Liste leeren", u"Clear the POI list", u"vider la liste des POI"},
     {u"POI bearbeiten", u"Edit POI", u"modifier le POI"},
     {u"%n POI%s umbenennen", u"Rename %n POI%s", u"renommer %n POI"},
+    {u"Codepage %n", u"Code page %n", u"page de codes %n"},
 };
 
 QString pick(const Texts& t, const QString& language) {

@@ -3,7 +3,7 @@
 #include <QString>
 
 // What a step on the POI list's history did, for the Edit menu's texts.
-enum class TStepKind { Copy, Delete, Clear, Edit, Rename };
+enum class TStepKind { Copy, Delete, Clear, Edit, Rename, CodePage };
 
 // The step as the Edit menu names it, in the window's language ("de", "en", "fr"; English
 // otherwise): "Delete 3 POIs", "3 POIs löschen", "supprimer 3 POI". Not one of the translation

@@ -1,6 +1,7 @@
 #include "mainstate.h"
 
 #include "codepage.h"
+#include "codepagescope.h"
 #include "error.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
@@ -136,7 +137,10 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
         return false;
     }
     try {
-        TReadResult result = format->reader(fileName);
+        TReadResult result = [&] {
+            const TCodePageScope page(side.list.CodePage());
+            return format->reader(fileName);
+        }();
         *side.records = std::move(result.records);
         side.list.Fill(side.records.get(), result.shown);
         if (result.damaged)
@@ -221,6 +225,18 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     pressOrder(POI);
     CompareLists();
     POI.setCount();
+}
+
+void TMainState::cbCodePageJSONChange(int codePage) {
+    Dump.list.setCodePage(codePage);
+    if (Dump.list.SortMode() != 0)
+        Sort(Dump);
+    Dump.setCount();
+}
+
+void TMainState::cbCodePagePOIChange(int codePage) {
+    if (codePage != POI.list.CodePage())
+        History.push(new TCodePageStep(*this, codePage));
 }
 
 void TMainState::bAllJSONClick() {
@@ -310,7 +326,10 @@ bool TMainState::bSaveClick() {
         messages_.Warning(QStringLiteral("rsUnknownExt"));
         return false;
     }
-    format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    {
+        const TCodePageScope page(POI.list.CodePage());
+        format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    }
     History.setClean();
     return true;
 }
@@ -327,11 +346,21 @@ void TMainState::EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog) {
     if (row < 0 || !POI.records)
         return;
     const int tag = POI.list.TagAt(row);
-    TPOIFields fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));
+    // The fields as the list reads and stores them; the dialog itself runs in the system's page,
+    // which the input list may follow.
+    TPOIFields fields;
+    {
+        const TCodePageScope page(POI.list.CodePage());
+        fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));
+    }
     if (!dialog(fields))
         return;
     TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
-    const TStoredFields stored = StoredFields(fields);
+    TStoredFields stored;
+    {
+        const TCodePageScope page(POI.list.CodePage());
+        stored = StoredFields(fields);
+    }
     change.after = {stored.name, stored.id, stored.long_, stored.lat, std::nullopt};
     History.push(new TRecordsStep(*this, TStepKind::Edit, {change}));
 }
@@ -340,6 +369,7 @@ void TMainState::ChangeNames(const QString& pattern) {
     if (!POI.records)
         return;
     std::vector<TRecordsStep::Change> changes;
+    std::optional<TCodePageScope> page(POI.list.CodePage()); // names stored in the list's page
     for (int row = 0; row < POI.list.Count(); ++row) {
         if (!POI.list.CheckedShownAt(row)) // a hidden entry is never renamed
             continue;
@@ -363,5 +393,6 @@ void TMainState::ChangeNames(const QString& pattern) {
             change.after.own = TCheckList::OwnTexts{name, detail};
         changes.push_back(std::move(change));
     }
+    page.reset();
     History.push(new TRecordsStep(*this, TStepKind::Rename, std::move(changes)));
 }

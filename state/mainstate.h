@@ -86,6 +86,11 @@ public:
     void eFindJSONChange(const QString& text) { Dump.setFilter(text); }
     void eFindPOIChange(const QString& text) { POI.setFilter(text); }
 
+    // The code page drop-downs: the input list's names read in another page; on the POI side one
+    // step of the history.
+    void cbCodePageJSONChange(int codePage);
+    void cbCodePagePOIChange(int codePage);
+
     void bAllJSONClick();
     void bNoneJSONClick();
     void bAllPOIClick();
