@@ -317,7 +317,7 @@ int CodePageFromEnvironment() {
 }
 
 bool IsSupportedCodePage(int codePage) {
-    return findTable(codePage) || isDoubleByte(codePage);
+    return findTable(codePage) || isDoubleByte(codePage) || codePage == kUtf8CodePage;
 }
 
 int SystemCodePage() {
@@ -350,6 +350,8 @@ QByteArray To8Bit(QStringView text, int codePage) {
         return encode(singleBytePage(*table), text);
     if (isDoubleByte(codePage))
         return toDoubleByte(text, codePage);
+    if (codePage == kUtf8CodePage)
+        return text.toUtf8();
     throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
 }
 
@@ -358,5 +360,7 @@ QString From8Bit(QByteArrayView bytes, int codePage) {
         return decode(singleBytePage(*table), bytes);
     if (isDoubleByte(codePage))
         return fromDoubleByte(bytes, codePage);
+    if (codePage == kUtf8CodePage)
+        return QString::fromUtf8(bytes);
     throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
 }

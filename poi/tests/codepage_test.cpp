@@ -128,8 +128,11 @@ TEST(CodePage, SystemCodePageSelection) {
     SetSystemCodePage(1251);
     EXPECT_EQ(SystemCodePage(), 1251);
     EXPECT_TRUE(BytesEqual(Hex("C0"), To8Bit(u"А")));
-    EXPECT_THROW(SetSystemCodePage(65001), PinmarqError);
+    EXPECT_THROW(SetSystemCodePage(437), PinmarqError);
     EXPECT_EQ(SystemCodePage(), 1251);
+    SetSystemCodePage(kUtf8CodePage);
+    EXPECT_TRUE(BytesEqual(Hex("C5 81 C3 B3 64 C5 BA"), To8Bit(u"Łódź")));
+    EXPECT_EQ(From8Bit(Hex("CE 91 FF")), QString::fromUtf16(u"Α\uFFFD"));
     SetSystemCodePage(1252);
     EXPECT_FALSE(IsSupportedCodePage(437));
 }
