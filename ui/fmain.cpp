@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -237,7 +238,9 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
         ExcludeFromTranslation(l); // the program sets these texts itself
     auto* find = Named(new TFindField(pane), design.find);
     find->setAccessibleName(QString::fromUtf8(design.findName));
-    pane->place(find, {8, 71, 329, 24}, leftTop | Qt::RightEdge);
+    pane->place(find, {8, 71, 205, 24}, leftTop | Qt::RightEdge);
+    QComboBox* codePage = makeCodePageBox(pane, input);
+    pane->place(codePage, {217, 71, 120, 24}, rightTop);
     (input ? eFindJSON_ : eFindPOI_) = find;
     connect(find, &QLineEdit::textChanged, this, [this, input](const QString& text) {
         run([this, input, &text] { input ? state_->eFindJSONChange(text) : state_->eFindPOIChange(text); });
@@ -249,7 +252,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     pane->place(list, {8, 99, 329, 310}, allEdges);
     remember(list);
     for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
-                       static_cast<QWidget*>(find), static_cast<QWidget*>(list)})
+                       static_cast<QWidget*>(find), static_cast<QWidget*>(codePage), static_cast<QWidget*>(list)})
         chain(w);
     for (const ButtonRow& row : buttons.subspan(3)) {
         QPushButton* b = makeButton(pane, row);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -91,9 +92,10 @@ private:
     void run(const std::function<void()>& command);
     bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
-    // The find fields (findfield.*).
+    // The find fields and code page drop-downs (findfield.*).
     void focusFind();
     void showFind();
+    QComboBox* makeCodePageBox(QWidget* pane, bool input);
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
@@ -106,6 +108,8 @@ private:
     TPOIListView* lvPOI_ = nullptr;
     TFindField* eFindJSON_ = nullptr;
     TFindField* eFindPOI_ = nullptr;
+    QComboBox* cbCodePageJSON_ = nullptr;
+    QComboBox* cbCodePagePOI_ = nullptr;
     std::array<QWidget*, ControlCount> controls_{};
     std::array<QLabel*, 4> labels_{};          // lOpen, lPOI, lcJSON, lcPOI
     std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName
