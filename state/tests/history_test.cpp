@@ -9,6 +9,7 @@
 #include "side_files.h"
 #include "unsavedchanges.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -398,4 +399,41 @@ TEST(History, CommandsTakeOnlyShownCheckedEntries) {
     EXPECT_EQ(w.s.POI.count, QStringLiteral("3"));
     w.s.OpenPOIFile(w.dir.path(QStringLiteral("all.ov2")));
     EXPECT_EQ(w.s.POI.list.Count(), 3);
+}
+
+// A list's code page reads its names from the bytes it holds: on the POI side one step of the
+// history; saving writes the bytes as they are; a copy between lists of different pages converts.
+TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
+    Window w;
+    const QByteArray greek = "\xC1\xE8\xDE\xED\xE1"; // "Αθήνα" in 1253
+    const QString file = writePOIFile(w.dir, QStringLiteral("gr.ov2"), {{greek.constData(), "", 1, 1}});
+    w.s.OpenPOIFile(file);
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"ÁèÞíá")); // read as 1252
+    w.s.cbCodePagePOIChange(1253);
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"Αθήνα"));
+    EXPECT_TRUE(w.s.POIChanged());
+    EXPECT_EQ(w.s.History.command(0)->text(), QStringLiteral("Code page 1253"));
+    w.s.eFindPOIChange(QStringLiteral("αθηνα"));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 1"));
+    w.s.History.undo();
+    EXPECT_EQ(w.s.POI.list.CodePage(), 1252);
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0 / 1")) << "the filter follows the names";
+    w.s.History.redo();
+    w.s.eFindPOIChange(QString());
+    w.files.answers = {w.dir.path(QStringLiteral("same.ov2"))};
+    ASSERT_TRUE(w.s.bSaveClick());
+    QFile original(file), saved(w.dir.path(QStringLiteral("same.ov2")));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), original.readAll());
+
+    // Copying from an input list in UTF-8 into the Greek list: the names as 1253 writes them.
+    w.s.cbCodePageJSONChange(kUtf8CodePage);
+    w.input({{QString::fromUtf16(u"Πάτρα"), QString()}, {QString::fromUtf16(u"Łódź"), QString()}});
+    EXPECT_EQ(w.s.Dump.list.TextAt(0), QString::fromUtf16(u"Πάτρα"));
+    w.s.bAllJSONClick();
+    w.s.bCopyClick();
+    ASSERT_EQ(w.s.POI.records->Count(), 3);
+    EXPECT_EQ(QByteArray((*w.s.POI.records)[1].name.toByteArray()), QByteArray("\xD0\xDC\xF4\xF1\xE1"));
+    EXPECT_EQ(w.s.POI.list.TextAt(1), QString::fromUtf16(u"Πάτρα"));
+    EXPECT_EQ(w.s.POI.list.TextAt(2), QStringLiteral("??d?")); // what a save would write
 }
