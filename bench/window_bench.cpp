@@ -191,6 +191,30 @@ void FindFirstSearch(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// The POI list read in another code page and back, as the drop-down does: one step of the history
+// each way, with the count and the controls after it. `filtered` keeps a find text on, whose keys
+// are then made again from the names in the new page.
+void redecode(benchmark::State& state, bool filtered) {
+    SetSystemCodePage(1252);
+    Window w;
+    w.fill(w.s.POI, int(state.range(0)));
+    if (filtered)
+        w.s.eFindPOIChange(QStringLiteral("cafe"));
+    bool greek = false;
+    for (auto _ : state) {
+        greek = !greek;
+        w.s.cbCodePagePOIChange(greek ? 1253 : 1252);
+    }
+    state.counters["shown"] = w.s.POI.list.ShownCount();
+}
+void Redecode(benchmark::State& state) {
+    redecode(state, false);
+}
+void RedecodeFiltered(benchmark::State& state) {
+    redecode(state, true);
+}
+BENCHMARK(Redecode)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedecodeFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(FindKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindFirstKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindOtherText)->Arg(1000000)->Unit(benchmark::kMillisecond);
