@@ -20,6 +20,7 @@ struct Yes : TMessages, TFileChooser {
     bool Confirm(const QString&) override { return true; }
     void ErrorReport(const QString&) override {}
     SaveAnswer AskToSave(const QString&) override { return SaveAnswer::Discard; }
+    bool GoOn(const QString&) override { return true; }
     QString OpenFile(const TFileDialogSpec&) override { return {}; }
     QString SaveFile(const TFileDialogSpec&, const QString&) override { return {}; }
 };

@@ -1,6 +1,7 @@
 #include "mainstate.h"
 
 #include "codepage.h"
+#include "codepageloss.h"
 #include "codepagescope.h"
 #include "error.h"
 #include "fileformats.h"
@@ -264,6 +265,9 @@ void TMainState::bCopyClick() {
         return;
     if (!POI.records && !messages_.Confirm(QStringLiteral("rsCreatePOI")))
         return;
+    const TCodePageLoss loss = CopyLoss(Dump.list, POI.list.CodePage());
+    if (loss.names > 0 && !messages_.GoOn(CodePageLossText(loss, POI.list.CodePage(), Language)))
+        return;
     History.push(new TCopyStep(*this));
 }
 
@@ -316,6 +320,9 @@ bool TMainState::bSaveClick() {
         messages_.Information(QStringLiteral("rsNoPOISave"));
         return false;
     }
+    const TCodePageLoss loss = SaveLoss(POI.list);
+    if (loss.names > 0 && !messages_.GoOn(CodePageLossText(loss, POI.list.CodePage(), Language)))
+        return false;
     const QString file = files_.SaveFile(POISaveDialog(), POI.label);
     if (file.isEmpty())
         return false;

@@ -431,9 +431,29 @@ TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
     w.input({{QString::fromUtf16(u"Πάτρα"), QString()}, {QString::fromUtf16(u"Łódź"), QString()}});
     EXPECT_EQ(w.s.Dump.list.TextAt(0), QString::fromUtf16(u"Πάτρα"));
     w.s.bAllJSONClick();
+    w.messages.take();
+    w.messages.answers = {true, false}; // copy, then cancel at the warning
+    w.s.bCopyClick();
+    QStringList asked = w.messages.take();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("confirm goon 1 names lose characters in Greek (1253)")));
+    EXPECT_TRUE(asked[1].contains(QString::fromUtf16(u"Łódź")) && !asked[1].contains(QString::fromUtf16(u"Πάτρα")));
+    EXPECT_EQ(w.s.POI.records->Count(), 1);
     w.s.bCopyClick();
     ASSERT_EQ(w.s.POI.records->Count(), 3);
     EXPECT_EQ(QByteArray((*w.s.POI.records)[1].name.toByteArray()), QByteArray("\xD0\xDC\xF4\xF1\xE1"));
     EXPECT_EQ(w.s.POI.list.TextAt(1), QString::fromUtf16(u"Πάτρα"));
     EXPECT_EQ(w.s.POI.list.TextAt(2), QStringLiteral("??d?")); // what a save would write
+
+    // A name made that the list's page cannot write: the save says so first, and can be cancelled.
+    w.s.bNonePOIClick();
+    w.s.POI.list.setCheckedAt(0, true);
+    w.s.ChangeNames(QString::fromUtf16(u"* ★"));
+    w.messages.take();
+    w.messages.answers = {false};
+    EXPECT_FALSE(w.s.bSaveClick());
+    asked = w.messages.take();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("confirm goon 1 names lose characters")));
+    EXPECT_TRUE(asked[0].contains(QString::fromUtf16(u"Αθήνα ★")));
 }
