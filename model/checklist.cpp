@@ -403,8 +403,13 @@ QVariant TCheckList::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         return CheckedAt(row) ? Qt::Checked : Qt::Unchecked;
     case DetailRole:
-    case Qt::AccessibleDescriptionRole: // screen readers hear the second line too
         return DetailAt(row);
+    case Qt::AccessibleDescriptionRole: // screen readers hear the second line too, and the warning
+        return LosesAt(row) ? DetailAt(row) + QStringLiteral(" \u2014 ") + lossText_ : DetailAt(row);
+    case Qt::ToolTipRole:
+        return LosesAt(row) ? QVariant(lossText_) : QVariant();
+    case LosesRole:
+        return LosesAt(row);
     case TagRole:
         return TagAt(row);
     default:
@@ -459,6 +464,16 @@ TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const Q
     if (own)
         lv.setOwnTexts(item.Index(), name, detail);
     return item;
+}
+
+// Only texts of a row's own can differ from what its bytes read as.
+bool TCheckList::LosesAt(int row) const {
+    const OwnTexts* own = OwnTextsAt(row);
+    if (!own)
+        return false;
+    const int page = CodePage();
+    return From8Bit(To8Bit(own->first, page), page) != own->first ||
+           From8Bit(To8Bit(own->second, page), page) != own->second;
 }
 
 int TCheckList::CodePage() const {

@@ -46,7 +46,7 @@ private:
 class TCheckList : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { DetailRole = Qt::UserRole + 1, TagRole };
+    enum Role { DetailRole = Qt::UserRole + 1, TagRole, LosesRole };
     // The items' own texts, where they have them.
     using OwnTexts = std::pair<QString, QString>;
     // Rows taken out of the list, to be put back where they were (see TakeRows).
@@ -142,6 +142,11 @@ public:
     void setCodePage(int codePage);
     bool OwnCodePage() const { return codePage_ != 0; }
 
+    // Whether the row shows a name or id its code page cannot write (a save makes "?" of those
+    // characters); views mark it and give `LossText` as its tooltip and with its description.
+    bool LosesAt(int row) const;
+    void setLossText(const QString& text) { lossText_ = text; }
+
     // Sort mode of the list: 0 by appearance, 1 by name.
     int SortMode() const { return sortMode_; }
     void setSortMode(int mode) { sortMode_ = mode; }
@@ -184,6 +189,7 @@ private:
     int updateDepth_ = 0;
     int sortMode_ = 0;
     int codePage_ = 0; // 0: the system's
+    QString lossText_;
     QString filterText_;
     QByteArray filter_;       // SearchKey of filterText_
     std::vector<int> shown_;  // while filtered: the shown rows, ascending

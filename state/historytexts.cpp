@@ -68,6 +68,13 @@ QString FindText(const QString& language) {
     return pick({u"Suchen", u"Find", u"Rechercher"}, language);
 }
 
+QString LossMarkText(const QString& language) {
+    return pick({u"Die Codepage der Liste kann nicht jedes Zeichen dieses Namens schreiben; beim Speichern wird daraus \"?\".",
+                 u"The list's code page cannot write every character of this name; saving makes them \"?\".",
+                 u"La page de codes de la liste ne peut pas écrire tous les caractères de ce nom ; l'enregistrement en fait des « ? »."},
+                language);
+}
+
 QString EditMenuTitle(const QString& language) {
     return pick({u"&Bearbeiten", u"&Edit", u"É&dition"}, language);
 }

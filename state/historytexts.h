@@ -14,5 +14,7 @@ QString UndoText(const QString& step, const QString& language);
 QString RedoText(const QString& step, const QString& language);
 // The find command and the find fields' placeholder: "Find", "Suchen", "Rechercher".
 QString FindText(const QString& language);
+// The tooltip of a list entry whose name its list's code page cannot write.
+QString LossMarkText(const QString& language);
 // The Edit menu's title.
 QString EditMenuTitle(const QString& language);

@@ -42,7 +42,7 @@ void TMain::showFind() {
     for (TFindField* field : {eFindJSON_, eFindPOI_})
         if (field)
             field->setPlaceholderText(text);
-    const TSide* sides[] = {&state_->Dump, &state_->POI};
+    TSide* sides[] = {&state_->Dump, &state_->POI};
     QComboBox* boxes[] = {cbCodePageJSON_, cbCodePagePOI_};
     for (int i = 0; i < 2; ++i) {
         QComboBox* box = boxes[i];
@@ -51,6 +51,7 @@ void TMain::showFind() {
         for (int item = 0; item < box->count(); ++item)
             box->setItemText(item, CodePageName(box->itemData(item).toInt(), language));
         box->setCurrentIndex(box->findData(sides[i]->list.CodePage()));
+        sides[i]->list.setLossText(LossMarkText(language));
     }
 }
 

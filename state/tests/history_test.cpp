@@ -449,6 +449,11 @@ TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
     w.s.bNonePOIClick();
     w.s.POI.list.setCheckedAt(0, true);
     w.s.ChangeNames(QString::fromUtf16(u"* ★"));
+    w.s.POI.list.setLossText(QStringLiteral("lost"));
+    EXPECT_TRUE(w.s.POI.list.LosesAt(0));
+    EXPECT_FALSE(w.s.POI.list.LosesAt(1) || w.s.POI.list.LosesAt(2)); // "??d?" is what it writes
+    EXPECT_EQ(w.s.POI.list.data(w.s.POI.list.index(0), Qt::ToolTipRole).toString(), QStringLiteral("lost"));
+    EXPECT_TRUE(w.s.POI.list.data(w.s.POI.list.index(0), Qt::AccessibleDescriptionRole).toString().endsWith(u"lost"));
     w.messages.take();
     w.messages.answers = {false};
     EXPECT_FALSE(w.s.bSaveClick());
