@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -558,6 +559,28 @@ TEST(MainWindow, FindFieldsFilterTheirListAndEscapeEmptiesThem) {
         w.key("lvJson", Qt::Key_F, Qt::ControlModifier);
         EXPECT_EQ(QApplication::focusWidget(), w.control("eFindJSON"));
     }
+}
+
+// The POI list's code page drop-down: a choice reads the names in that page, as one step that the
+// Edit menu names and takes back; the drop-down follows.
+TEST(MainWindow, CodePageDropDownRedecodesThePOIList) {
+    POIWindow w({{"\xC1\xE8\xDE\xED\xE1", "", 1, 1}});
+    auto* box = w.control<QComboBox>("cbCodePagePOI");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentData().toInt(), 1252);
+    EXPECT_EQ(box->accessibleDescription(), QStringLiteral("cbCodePagePOI"));
+    const int greek = box->findData(1253);
+    ASSERT_GE(greek, 0);
+    EXPECT_EQ(box->itemText(greek), QStringLiteral("Greek (1253)"));
+    EXPECT_GE(box->findData(kUtf8CodePage), 0);
+    box->setCurrentIndex(greek);
+    emit box->activated(greek);
+    EXPECT_EQ(w.texts(), QString::fromUtf16(u"Αθήνα|"));
+    auto* undo = w.main.findChild<QAction*>("aUndo");
+    EXPECT_TRUE(undo->text().contains(u"1253"));
+    undo->trigger();
+    EXPECT_EQ(box->currentData().toInt(), 1252);
+    EXPECT_EQ(w.texts(), QString::fromUtf16(u"ÁèÞíá|"));
 }
 
 // Every action of the table: a text in each language, its keys, and the command it runs.
