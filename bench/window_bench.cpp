@@ -21,6 +21,7 @@ struct Yes : TMessages, TFileChooser {
     bool Confirm(const QString&) override { return true; }
     void ErrorReport(const QString&) override {}
     SaveAnswer AskToSave(const QString&) override { return SaveAnswer::Discard; }
+    bool GoOn(const QString&) override { return true; }
     QString OpenFile(const TFileDialogSpec&) override { return {}; }
     QString SaveFile(const TFileDialogSpec&, const QString&) override { return {}; }
 };
@@ -150,5 +151,75 @@ void UndoCopy(benchmark::State& state) {
 }
 BENCHMARK(CopyChecked)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(UndoCopy)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Typing into the POI list's find field over `n` POIs named by SyntheticNames: from `before` to
+// `after`, the search keys already made by an earlier search.
+void find(benchmark::State& state, const QString& before, const QString& after) {
+    SetSystemCodePage(1252);
+    Window w;
+    w.fill(w.s.POI, int(state.range(0)));
+    w.s.eFindPOIChange(QStringLiteral("x"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.s.eFindPOIChange(QString());
+        w.s.eFindPOIChange(before);
+        state.ResumeTiming();
+        w.s.eFindPOIChange(after);
+    }
+    state.counters["shown"] = w.s.POI.list.ShownCount();
+}
+// One more letter: "st" after "s" ("Straße", "Station", "Tankstelle").
+void FindKeystroke(benchmark::State& state) {
+    find(state, QStringLiteral("s"), QStringLiteral("st"));
+}
+// The first letter, which searches the whole list; and a text that is no extension of the last.
+void FindFirstKeystroke(benchmark::State& state) {
+    find(state, QString(), QStringLiteral("s"));
+}
+void FindOtherText(benchmark::State& state) {
+    find(state, QStringLiteral("cafe"), QStringLiteral("egli"));
+}
+// The first search of a list, which makes the keys of every entry.
+void FindFirstSearch(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<Window>();
+        w->fill(w->s.POI, int(state.range(0)));
+        state.ResumeTiming();
+        w->s.eFindPOIChange(QStringLiteral("cafe"));
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+// The POI list read in another code page and back, as the drop-down does: one step of the history
+// each way, with the count and the controls after it. `filtered` keeps a find text on, whose keys
+// are then made again from the names in the new page.
+void redecode(benchmark::State& state, bool filtered) {
+    SetSystemCodePage(1252);
+    Window w;
+    w.fill(w.s.POI, int(state.range(0)));
+    if (filtered)
+        w.s.eFindPOIChange(QStringLiteral("cafe"));
+    bool greek = false;
+    for (auto _ : state) {
+        greek = !greek;
+        w.s.cbCodePagePOIChange(greek ? 1253 : 1252);
+    }
+    state.counters["shown"] = w.s.POI.list.ShownCount();
+}
+void Redecode(benchmark::State& state) {
+    redecode(state, false);
+}
+void RedecodeFiltered(benchmark::State& state) {
+    redecode(state, true);
+}
+BENCHMARK(Redecode)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedecodeFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(FindKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindFirstKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindOtherText)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindFirstSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -30,6 +30,7 @@ public:
     bool Confirm(const QString&) override { return true; }
     void ErrorReport(const QString& text) override { std::fprintf(stderr, "error %s\n", qPrintable(text)); }
     SaveAnswer AskToSave(const QString&) override { return SaveAnswer::Discard; }
+    bool GoOn(const QString&) override { return true; }
 };
 
 } // namespace

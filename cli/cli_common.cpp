@@ -41,21 +41,28 @@ int usageError(const QString& text) {
     return ExitUsage;
 }
 
-bool applyCodePageOption(QStringList& args) {
-    const qsizetype at = args.indexOf(QStringLiteral("--codepage"));
-    if (at < 0) {
-        SetSystemCodePage(CodePageFromEnvironment());
-        return true;
-    }
+std::optional<int> takeCodePageOption(QStringList& args, const QString& option, int absent) {
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return absent;
+    const QString value = at + 1 < args.size() ? args.at(at + 1).toLower() : QString();
     bool ok = false;
-    const int page = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+    int page = value.toInt(&ok);
+    if (value == u"utf-8" || value == u"utf8")
+        page = kUtf8CodePage, ok = true;
     if (!ok || !IsSupportedCodePage(page)) {
-        usageError(QStringLiteral("--codepage needs one of 874, 932, 936, 949, 950, 1250 to 1258."));
-        return false;
+        usageError(QStringLiteral("%1 needs one of 874, 932, 936, 949, 950, 1250 to 1258, or utf-8.").arg(option));
+        return std::nullopt;
     }
     args.remove(at, 2);
-    SetSystemCodePage(page);
-    return true;
+    return page;
+}
+
+bool applyCodePageOption(QStringList& args) {
+    const std::optional<int> page = takeCodePageOption(args, QStringLiteral("--codepage"), CodePageFromEnvironment());
+    if (page)
+        SetSystemCodePage(*page);
+    return page.has_value();
 }
 
 QByteArray degreesText(qint64 value) {

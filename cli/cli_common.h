@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Exit statuses of every command.
 enum ExitStatus {
@@ -31,6 +32,9 @@ int usageError(const QString& text);
 // Sets the system code page from "--codepage N" (consumed from `args`) or from the locale.
 // Returns false after reporting a usage error.
 bool applyCodePageOption(QStringList& args);
+// The code page an option names ("1250", "utf-8"), taken out of `args`; `absent` without the option;
+// nothing after a usage error was reported.
+std::optional<int> takeCodePageOption(QStringList& args, const QString& option, int absent);
 
 // Coordinate in 1e-5 degree as an exact decimal text, such as "-73.98566".
 QByteArray degreesText(qint64 value);

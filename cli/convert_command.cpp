@@ -1,4 +1,5 @@
 #include "cli_common.h"
+#include "codepage.h"
 #include "convert.h"
 #include "error.h"
 #include "fileformats.h"
@@ -12,6 +13,26 @@ namespace {
 
 const char* const nothingToSave = "There are no POIs to save.";
 
+// IN read in one code page, OUT written in another: the names as the second page writes them,
+// characters it lacks "?", as a copy between two lists of those pages makes them.
+TConvertResult convertBetweenPages(const QString& in, const QString& out, int fromPage, int toPage) {
+    SetSystemCodePage(fromPage);
+    TReadResult read = FormatForFile(in)->reader(in);
+    TConvertResult result;
+    result.damaged = read.damaged;
+    result.count = read.records.Count();
+    if (result.count == 0)
+        return result;
+    TPOIList records;
+    for (int i = 0; i < read.records.Count(); ++i) {
+        const TPOIData r = read.records[i];
+        records.Add(To8Bit(read.Name(i), toPage), To8Bit(From8Bit(r.id, fromPage), toPage), r.long_, r.lat);
+    }
+    SetSystemCodePage(toPage);
+    FormatForFile(out)->writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, SaveGPXTime()});
+    return result;
+}
+
 } // namespace
 
 // convert [--index] IN OUT: every entry of IN, in load order, written to OUT, as the window does when
@@ -20,6 +41,13 @@ int convertCommand(const QStringList& arguments) {
     QStringList args = arguments;
     const bool index = args.removeAll(QStringLiteral("--index")) > 0;
     if (!applyCodePageOption(args))
+        return ExitUsage;
+    const bool twoPages = args.contains(QStringLiteral("--from-codepage")) || args.contains(QStringLiteral("--to-codepage"));
+    const std::optional<int> fromPage = takeCodePageOption(args, QStringLiteral("--from-codepage"), SystemCodePage());
+    if (!fromPage)
+        return ExitUsage;
+    const std::optional<int> toPage = takeCodePageOption(args, QStringLiteral("--to-codepage"), SystemCodePage());
+    if (!toPage)
         return ExitUsage;
     for (const QString& a : args)
         if (a.startsWith(u'-'))
@@ -38,7 +66,10 @@ int convertCommand(const QStringList& arguments) {
 
     TConvertResult result;
     try {
-        result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime());
+        if (twoPages && *fromPage != *toPage)
+            result = convertBetweenPages(in, out, *fromPage, *toPage);
+        else
+            result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime());
     } catch (const PinmarqError& e) {
         writeErr(e.text());
         return ExitFailure;

@@ -55,7 +55,10 @@ Commands:
 
 Options of every command:
   --codepage N       Code page of the POI names (874, 932, 936, 949, 950,
-                     1250 to 1258); default: chosen from the locale.
+                     1250 to 1258, or utf-8); default: chosen from the locale.
+      --from-codepage N, --to-codepage N
+                     For convert: read IN in one code page and write OUT in
+                     another; names lose the characters the second lacks.
   --help             Show this text.
 
 Exit status: 0 done, also when a damaged OV2 file was read (a warning goes to

@@ -3,9 +3,11 @@
 #include "codepage.h"
 #include "error.h"
 #include "poidata.h"
+#include "searchkey.h"
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 
 QString TListItem::Text() const {
@@ -44,19 +46,25 @@ void TCheckList::setRecords(const TPOIList* records) {
     if (records_ == records)
         return;
     records_ = records;
+    forgetKeys();
+    if (Filtered()) {
+        TUpdateBracket bracket(*this);
+        return;
+    }
     allChanged(Qt::DisplayRole);
 }
 
 void TCheckList::Fill(const TPOIList* records, const std::vector<TShownTexts>& shown) {
     TUpdateBracket bracket(*this);
     records_ = records;
+    forgetKeys();
     const int n = records ? records->Count() : 0;
     std::vector<Row> rows;
     rows.resize(size_t(n));
     std::vector<OwnTexts> own;
     own.reserve(shown.size());
     for (int i = 0; i < n; ++i)
-        rows[size_t(i)] = Row{i, 0, 1u};
+        rows[size_t(i)] = Row{i, 0, 1u, 1u};
     for (const TShownTexts& t : shown) {
         if (t.record < 0 || t.record >= n)
             continue;
@@ -69,9 +77,15 @@ void TCheckList::Fill(const TPOIList* records, const std::vector<TShownTexts>& s
 
 TListItem TCheckList::Add(int tag, bool checked) {
     const int row = Count();
+    forgetKey(tag);
+    if (Filtered()) { // where the row shows among the shown ones is the filter's to say
+        TUpdateBracket bracket(*this);
+        rows_.push_back(Row{tag, 0, 1u, checked ? 1u : 0u});
+        return TListItem(this, row);
+    }
     if (!Updating())
         beginInsertRows(QModelIndex(), row, row);
-    rows_.push_back(Row{tag, 0, checked ? 1u : 0u});
+    rows_.push_back(Row{tag, 0, 1u, checked ? 1u : 0u});
     if (!Updating())
         endInsertRows();
     return TListItem(this, row);
@@ -86,17 +100,20 @@ TListItem TCheckList::Item(int index) const {
 }
 
 void TCheckList::Clear() {
-    if (!Updating())
-        beginResetModel();
+    TUpdateBracket bracket(*this);
     rows_.clear();
     rows_.shrink_to_fit();
     own_.clear();
-    if (!Updating())
-        endResetModel();
+    forgetKeys();
 }
 
 void TCheckList::Delete(int index) {
     Item(index); // range check
+    if (Filtered()) {
+        TUpdateBracket bracket(*this);
+        rows_.erase(rows_.begin() + index);
+        return;
+    }
     if (!Updating())
         beginRemoveRows(QModelIndex(), index, index);
     rows_.erase(rows_.begin() + index);
@@ -106,26 +123,29 @@ void TCheckList::Delete(int index) {
 
 void TCheckList::CheckAll() {
     for (Row& r : rows_)
-        r.checked = 1;
+        r.checked |= r.shown;
     allChanged(Qt::CheckStateRole);
 }
 
 void TCheckList::UncheckAll() {
     for (Row& r : rows_)
-        r.checked = 0;
+        r.checked &= ~r.shown;
     allChanged(Qt::CheckStateRole);
 }
 
 int TCheckList::CheckedCount() const {
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.checked; }));
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.checked && r.shown; }));
 }
 
 int TCheckList::FirstChecked() const {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.checked; });
+    auto it = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.checked && r.shown; });
     return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 
 void TCheckList::Permute(const std::vector<int>& order) {
+    std::optional<TUpdateBracket> bracket;
+    if (Filtered())
+        bracket.emplace(*this); // the shown rows are found again in their new places
     const bool notify = !Updating();
     QModelIndexList oldPersistent;
     if (notify) {
@@ -188,6 +208,7 @@ TCheckList::TakenRows TCheckList::DeleteTagged(const std::vector<bool>& remove, 
     for (Row& r : rows_)
         if (r.tag >= 0 && size_t(r.tag) < newTag.size())
             r.tag = newTag[size_t(r.tag)];
+    forgetKeys(); // the records were numbered again
     return taken;
 }
 
@@ -205,6 +226,8 @@ void TCheckList::RemoveRowsFrom(int firstTag) {
 
 void TCheckList::PutBackRows(TakenRows rows, const std::vector<int>& newTag) {
     TUpdateBracket bracket(*this);
+    if (!newTag.empty())
+        forgetKeys();
     for (Row& r : rows_)
         if (r.tag >= 0 && size_t(r.tag) < newTag.size())
             r.tag = newTag[size_t(r.tag)];
@@ -214,7 +237,8 @@ void TCheckList::PutBackRows(TakenRows rows, const std::vector<int>& newTag) {
     for (size_t i = 0; i < rows.positions.size(); ++i) {
         while (int(merged.size()) < rows.positions[i] && next < rows_.size())
             merged.push_back(rows_[next++]);
-        Row r{rows.tags[i], 0, rows.checked[i] ? 1u : 0u};
+        Row r{rows.tags[i], 0, 1u, rows.checked[i] ? 1u : 0u};
+        forgetKey(r.tag);
         if (rows.own[i]) {
             own_.push_back(std::move(*rows.own[i]));
             r.own = quint32(own_.size());
@@ -269,6 +293,7 @@ const TCheckList::OwnTexts* TCheckList::OwnTextsAt(int row) const {
 
 void TCheckList::setOwnTexts(int row, const QString& text, const QString& detail) {
     Row& r = rows_[size_t(row)];
+    forgetKey(r.tag);
     if (r.own) {
         own_[r.own - 1] = {text, detail};
     } else {
@@ -279,6 +304,7 @@ void TCheckList::setOwnTexts(int row, const QString& text, const QString& detail
 
 void TCheckList::setOwnTextsAt(int row, const std::optional<OwnTexts>& own) {
     Row& r = rows_[size_t(row)];
+    forgetKey(r.tag); // the record's texts may have changed with them
     if (own) {
         setOwnTexts(row, own->first, own->second);
     } else if (r.own) {
@@ -291,6 +317,7 @@ void TCheckList::setOwnTextsAt(int row, const std::optional<OwnTexts>& own) {
 // Texts that match the record's are not kept: the item shows the record's again.
 void TCheckList::setTexts(int row, const QString& text, const QString& detail) {
     Row& r = rows_[size_t(row)];
+    forgetKey(r.tag);
     if (text == recordName(r.tag) && detail == recordId(r.tag)) {
         if (r.own)
             own_[r.own - 1] = {};
@@ -304,13 +331,13 @@ void TCheckList::setTexts(int row, const QString& text, const QString& detail) {
 QString TCheckList::recordName(int tag) const {
     if (!records_ || tag < 0 || tag >= records_->Count())
         return {};
-    return From8Bit((*records_)[tag].name);
+    return From8Bit((*records_)[tag].name, CodePage());
 }
 
 QString TCheckList::recordId(int tag) const {
     if (!records_ || tag < 0 || tag >= records_->Count())
         return {};
-    return From8Bit((*records_)[tag].id);
+    return From8Bit((*records_)[tag].id, CodePage());
 }
 
 QString TCheckList::TextAt(int row) const {
@@ -333,8 +360,10 @@ void TCheckList::BeginUpdate() {
 void TCheckList::EndUpdate() {
     if (updateDepth_ == 0)
         return;
-    if (--updateDepth_ == 0)
+    if (--updateDepth_ == 0) {
+        applyFilter(false);
         endResetModel();
+    }
 }
 
 qint64 TCheckList::MemoryUse() const {
@@ -347,42 +376,51 @@ qint64 TCheckList::MemoryUse() const {
 void TCheckList::rowChanged(int row, int role) {
     if (Updating())
         return;
-    const QModelIndex i = index(row);
+    const int shown = viewRow(row);
+    if (shown < 0)
+        return;
+    const QModelIndex i = index(shown);
     emit dataChanged(i, i, {role});
 }
 
 void TCheckList::allChanged(int role) {
-    if (!Updating() && !rows_.empty())
-        emit dataChanged(index(0), index(Count() - 1), {role});
+    if (!Updating() && ShownCount() > 0)
+        emit dataChanged(index(0), index(ShownCount() - 1), {role});
 }
 
 int TCheckList::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count();
+    return parent.isValid() ? 0 : ShownCount();
 }
 
 QVariant TCheckList::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= Count())
+    if (!index.isValid() || index.row() >= ShownCount())
         return {};
+    const int row = RowOfShown(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return TextAt(index.row());
+        return TextAt(row);
     case Qt::CheckStateRole:
-        return CheckedAt(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return CheckedAt(row) ? Qt::Checked : Qt::Unchecked;
     case DetailRole:
-    case Qt::AccessibleDescriptionRole: // screen readers hear the second line too
-        return DetailAt(index.row());
+        return DetailAt(row);
+    case Qt::AccessibleDescriptionRole: // screen readers hear the second line too, and the warning
+        return LosesAt(row) ? DetailAt(row) + QStringLiteral(" \u2014 ") + lossText_ : DetailAt(row);
+    case Qt::ToolTipRole:
+        return LosesAt(row) ? QVariant(lossText_) : QVariant();
+    case LosesRole:
+        return LosesAt(row);
     case TagRole:
-        return TagAt(index.row());
+        return TagAt(row);
     default:
         return {};
     }
 }
 
 bool TCheckList::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= Count() || role != Qt::CheckStateRole)
+    if (!index.isValid() || index.row() >= ShownCount() || role != Qt::CheckStateRole)
         return false;
-    setCheckedAt(index.row(), value.toInt() == Qt::Checked);
+    setCheckedAt(RowOfShown(index.row()), value.toInt() == Qt::Checked);
     return true;
 }
 
@@ -418,11 +456,128 @@ TListItem AddPOIRecord(TCheckList& lv, TPOIList& records, QByteArrayView name, Q
 TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
                  qint64 lat) {
     // Everything that can fail comes before anything is appended, so an error leaves no half pair.
-    const QByteArray name8 = To8Bit(name);
-    const QByteArray id8 = To8Bit(detail);
-    const bool own = !GivesBack(name, name8) || !GivesBack(detail, id8);
+    const int page = lv.CodePage();
+    const QByteArray name8 = To8Bit(name, page);
+    const QByteArray id8 = To8Bit(detail, page);
+    const bool own = From8Bit(name8, page) != name || From8Bit(id8, page) != detail;
     TListItem item = AddPOIRecord(lv, records, name8, id8, long_, lat);
     if (own)
         lv.setOwnTexts(item.Index(), name, detail);
     return item;
+}
+
+// Only texts of a row's own can differ from what its bytes read as.
+bool TCheckList::LosesAt(int row) const {
+    const OwnTexts* own = OwnTextsAt(row);
+    if (!own)
+        return false;
+    const int page = CodePage();
+    return From8Bit(To8Bit(own->first, page), page) != own->first ||
+           From8Bit(To8Bit(own->second, page), page) != own->second;
+}
+
+int TCheckList::CodePage() const {
+    return codePage_ ? codePage_ : SystemCodePage();
+}
+
+void TCheckList::setCodePage(int codePage) {
+    if (!IsSupportedCodePage(codePage))
+        throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
+    if (codePage == codePage_)
+        return;
+    TUpdateBracket bracket(*this); // nothing is decoded until a view asks: a new page costs nothing more
+    codePage_ = codePage;
+    forgetKeys();
+}
+
+void TCheckList::setFilter(const QString& text) {
+    QByteArray key = SearchKey(text);
+    key.replace('\n', ' '); // a key never spans the name and the id
+    filterText_ = text;
+    if (key == filter_)
+        return;
+    // Rows that contain the longer text are among those that contain the shorter one.
+    const bool narrow = Filtered() && key.contains(filter_);
+    filter_ = std::move(key);
+    if (Updating()) // the bracket's end filters
+        return;
+    beginResetModel();
+    applyFilter(narrow);
+    endResetModel();
+}
+
+void TCheckList::Refilter() {
+    if (Filtered() && !Updating()) {
+        beginResetModel();
+        applyFilter(false);
+        endResetModel();
+    }
+}
+
+void TCheckList::applyFilter(bool narrow) {
+    if (!Filtered()) {
+        for (Row& r : rows_)
+            r.shown = 1;
+        shown_ = {};
+        return;
+    }
+    if (narrow) {
+        size_t kept = 0;
+        for (const int row : shown_) {
+            const bool match = matches(row);
+            rows_[size_t(row)].shown = match;
+            if (match)
+                shown_[kept++] = row;
+        }
+        shown_.resize(kept);
+        return;
+    }
+    shown_.clear();
+    for (int row = 0; row < Count(); ++row) {
+        const bool match = matches(row);
+        rows_[size_t(row)].shown = match;
+        if (match)
+            shown_.push_back(row);
+    }
+}
+
+bool TCheckList::matches(int row) {
+    const Row& r = rows_[size_t(row)];
+    const std::string_view filter(filter_.constData(), size_t(filter_.size()));
+    const bool tagged = records_ && r.tag >= 0 && r.tag < records_->Count();
+    if (r.own || !tagged) {
+        QByteArray key = SearchKey(TextAt(row));
+        key += '\n';
+        AppendSearchKey(key, DetailAt(row));
+        return std::string_view(key.constData(), size_t(key.size())).find(filter) != std::string_view::npos;
+    }
+    if (keyOf_.size() < size_t(records_->Count()))
+        keyOf_.resize(size_t(records_->Count()));
+    KeyRef& ref = keyOf_[size_t(r.tag)];
+    if (ref.length == kNoKey) {
+        const qsizetype start = keys_.size();
+        AppendSearchKey(keys_, recordName(r.tag));
+        keys_ += '\n';
+        AppendSearchKey(keys_, recordId(r.tag));
+        ref = {quint32(start), quint32(keys_.size() - start)};
+    }
+    return std::string_view(keys_.constData() + ref.start, ref.length).find(filter) != std::string_view::npos;
+}
+
+void TCheckList::forgetKeys() {
+    keyOf_ = {};
+    keys_ = {};
+}
+
+// The old key's bytes stay until the keys are made again; a name is edited rarely.
+void TCheckList::forgetKey(int tag) {
+    if (tag >= 0 && size_t(tag) < keyOf_.size())
+        keyOf_[size_t(tag)] = {};
+}
+
+int TCheckList::viewRow(int row) const {
+    if (!Filtered())
+        return row;
+    const auto it = std::lower_bound(shown_.begin(), shown_.end(), row);
+    return it != shown_.end() && *it == row ? int(it - shown_.begin()) : -1;
 }

@@ -46,7 +46,7 @@ private:
 class TCheckList : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { DetailRole = Qt::UserRole + 1, TagRole };
+    enum Role { DetailRole = Qt::UserRole + 1, TagRole, LosesRole };
     // The items' own texts, where they have them.
     using OwnTexts = std::pair<QString, QString>;
     // Rows taken out of the list, to be put back where they were (see TakeRows).
@@ -76,10 +76,27 @@ public:
     int Count() const { return static_cast<int>(rows_.size()); }
     void Clear();
     void Delete(int index);
+    // Check marks of the shown entries only: a filter hides entries from these and from the counts.
     void CheckAll();
     void UncheckAll();
     int CheckedCount() const;
     int FirstChecked() const;
+
+    // Finding: while `text` is not empty, views see only the rows whose text or detail contains it,
+    // ignoring case and accents (SearchKey), in the list's order. Rows stay where they are; commands
+    // keep working on all of them and ask ShownAt where only shown entries count. The filter
+    // follows every change of the rows. A text that extends the current one searches only the rows
+    // shown now, so typing one more letter costs the shown rows, not the list.
+    void setFilter(const QString& text);
+    const QString& Filter() const { return filterText_; }
+    bool Filtered() const { return !filter_.isEmpty(); }
+    int ShownCount() const { return Filtered() ? int(shown_.size()) : Count(); }
+    bool ShownAt(int row) const { return rows_[size_t(row)].shown; }
+    bool CheckedShownAt(int row) const { const Row& r = rows_[size_t(row)]; return r.checked && r.shown; }
+    // The list's row a view row stands for.
+    int RowOfShown(int viewRow) const { return Filtered() ? shown_[size_t(viewRow)] : viewRow; }
+    // Applies the filter again, after record texts changed under the list.
+    void Refilter();
     // Puts the rows in a new order: row i becomes the old row order[i]; `order` is a permutation.
     void Permute(const std::vector<int>& order);
 
@@ -119,6 +136,17 @@ public:
     bool Updating() const { return updateDepth_ > 0; }
     int UpdateDepth() const { return updateDepth_; }
 
+    // The code page the record strings are in: the system's unless the list was given its own.
+    // Changing it shows every name as these bytes read in the new page.
+    int CodePage() const;
+    void setCodePage(int codePage);
+    bool OwnCodePage() const { return codePage_ != 0; }
+
+    // Whether the row shows a name or id its code page cannot write (a save makes "?" of those
+    // characters); views mark it and give `LossText` as its tooltip and with its description.
+    bool LosesAt(int row) const;
+    void setLossText(const QString& text) { lossText_ = text; }
+
     // Sort mode of the list: 0 by appearance, 1 by name.
     int SortMode() const { return sortMode_; }
     void setSortMode(int mode) { sortMode_ = mode; }
@@ -136,7 +164,8 @@ private:
     friend class TListItem;
     struct Row {
         qint32 tag;
-        quint32 own : 31; // 1 + index into own_, or 0
+        quint32 own : 30; // 1 + index into own_, or 0
+        quint32 shown : 1;
         quint32 checked : 1;
     };
     static_assert(sizeof(Row) == 8);
@@ -147,12 +176,32 @@ private:
     void setTexts(int row, const QString& text, const QString& detail);
     void rowChanged(int row, int role);
     void allChanged(int role);
+    // Filtering.
+    void applyFilter(bool narrow);
+    bool matches(int row);
+    void forgetKeys();
+    void forgetKey(int tag);
+    int viewRow(int row) const;
 
     std::vector<Row> rows_;
     std::vector<OwnTexts> own_;
     const TPOIList* records_ = nullptr;
     int updateDepth_ = 0;
     int sortMode_ = 0;
+    int codePage_ = 0; // 0: the system's
+    QString lossText_;
+    QString filterText_;
+    QByteArray filter_;       // SearchKey of filterText_
+    std::vector<int> shown_;  // while filtered: the shown rows, ascending
+    // Search keys by tag, made when first needed: name, a line break, id. A row with texts of its
+    // own has its key made when needed.
+    struct KeyRef {
+        quint32 start = 0;
+        quint32 length = kNoKey;
+    };
+    static constexpr quint32 kNoKey = 0xFFFFFFFFu;
+    std::vector<KeyRef> keyOf_;
+    QByteArray keys_;
 };
 
 // Keeps a list's update bracket open for a scope, also when an exception leaves it.
@@ -176,7 +225,7 @@ private:
 TPOIData RecordOfItem(const TListItem& item, const TPOIList& records);
 
 // Appends a checked item showing `name` and `detail` and its record, whose strings are the texts in
-// the system code page. Returns the new item.
+// the list's code page. Returns the new item.
 TListItem AddPOI(TCheckList& lv, TPOIList& records, const QString& name, const QString& detail, qint64 long_,
                  qint64 lat);
 // The same for record strings at hand, when the item's texts are exactly what they give.

@@ -37,7 +37,7 @@ class NameComparer {
 public:
     explicit NameComparer(TCheckList& list) {
         const TPOIList* records = list.Records();
-        const int codePage = SystemCodePage();
+        const int codePage = list.CodePage();
         const bool byTable = SingleByteEncoding(codePage) != nullptr;
         if (byTable)
             table_ = comparedUnits(codePage);
@@ -56,7 +56,7 @@ public:
                 const QByteArrayView name = (*records)[tag].name;
                 t = {reinterpret_cast<const unsigned char*>(name.data()), nullptr, name.size()};
             } else {
-                decoded_.push_back(From8Bit((*records)[tag].name));
+                decoded_.push_back(From8Bit((*records)[tag].name, codePage));
                 t = {nullptr, reinterpret_cast<const char16_t*>(decoded_.back().utf16()), decoded_.back().size()};
             }
         }
@@ -115,7 +115,7 @@ namespace {
 // nothing done, when an item shows a text of its own, which may hold characters outside the page.
 bool sortByRanks(TCheckList& list) {
     const TPOIList* records = list.Records();
-    const int codePage = SystemCodePage();
+    const int codePage = list.CodePage();
     if (!records || SingleByteEncoding(codePage) == nullptr)
         return false;
     const int n = list.Count();

@@ -152,6 +152,28 @@ bool formsCharacter(int codePage, char lead, char trail) {
     return decodeOne(iconvFor(codePage, true).get(), pair, 2, units, unitCount) == 2;
 }
 
+// The bytes from 0x80 on that decoding can leave as the character of the same number: those that
+// are no character on their own (undefined, or a lead byte whose character needs the next byte).
+// Only such a character stands in for its byte; one the page gives another byte, or none, is "?".
+bool canStandIn(int codePage, char16_t c) {
+    static std::mutex mutex;
+    static QHash<int, std::array<bool, 128>> pages;
+    std::lock_guard lock(mutex);
+    auto it = pages.find(codePage);
+    if (it == pages.end()) {
+        std::array<bool, 128> standIn{};
+        iconv_t cd = iconvFor(codePage, true).get();
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char byte = static_cast<char>(b);
+            char16_t units[2];
+            int unitCount = 0;
+            standIn[size_t(b - 0x80)] = decodeOne(cd, &byte, 1, units, unitCount) == 0;
+        }
+        it = pages.insert(codePage, standIn);
+    }
+    return (*it)[size_t(c - 0x80)];
+}
+
 QByteArray toDoubleByte(QStringView text, int codePage) {
     QByteArray out(text.size() * 2, Qt::Uninitialized);
     iconv_t cd = iconvFor(codePage, false).get();
@@ -166,9 +188,10 @@ QByteArray toDoubleByte(QStringView text, int codePage) {
         char16_t c;
         std::memcpy(&c, in, 2);
         // The characters that undecodable bytes became turn back into those bytes.
-        if (c >= 0x80 && c <= 0xFF)
+        const bool standIn = c >= 0x80 && c <= 0xFF && canStandIn(codePage, c);
+        if (standIn)
             standIns.push_back(outPtr - out.constData());
-        *outPtr++ = (c >= 0x80 && c <= 0xFF) ? static_cast<char>(c) : '?';
+        *outPtr++ = standIn ? static_cast<char>(c) : '?';
         --outLeft;
         in += 2;
         inLeft -= 2;
@@ -294,7 +317,7 @@ int CodePageFromEnvironment() {
 }
 
 bool IsSupportedCodePage(int codePage) {
-    return findTable(codePage) || isDoubleByte(codePage);
+    return findTable(codePage) || isDoubleByte(codePage) || codePage == kUtf8CodePage;
 }
 
 int SystemCodePage() {
@@ -327,6 +350,8 @@ QByteArray To8Bit(QStringView text, int codePage) {
         return encode(singleBytePage(*table), text);
     if (isDoubleByte(codePage))
         return toDoubleByte(text, codePage);
+    if (codePage == kUtf8CodePage)
+        return text.toUtf8();
     throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
 }
 
@@ -335,5 +360,7 @@ QString From8Bit(QByteArrayView bytes, int codePage) {
         return decode(singleBytePage(*table), bytes);
     if (isDoubleByte(codePage))
         return fromDoubleByte(bytes, codePage);
+    if (codePage == kUtf8CodePage)
+        return QString::fromUtf8(bytes);
     throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
 }

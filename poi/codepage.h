@@ -14,6 +14,9 @@ int CodePageForLocale(const QString& localeId);
 // codeset and modifier; "C", "POSIX" or nothing give 1252.
 int CodePageFromEnvironment();
 bool IsSupportedCodePage(int codePage);
+// UTF-8 as a code page: every character has its bytes; a byte sequence that is not UTF-8 reads as
+// U+FFFD (the bytes themselves are kept by whoever holds them).
+constexpr int kUtf8CodePage = 65001;
 
 // The system 8-bit code page; 1252 until set. Raises a PinmarqError for an unsupported page.
 int SystemCodePage();

@@ -9,6 +9,7 @@ const std::vector<TActionRow>& ActionTable() {
         {TAction::DeletePOIs, "aDeletePOIs", TActionScope::POIList, "Delete POIs", {"Del"}, true},
         {TAction::Undo, "aUndo", TActionScope::Window, nullptr, {"Ctrl+Z"}, false},
         {TAction::Redo, "aRedo", TActionScope::Window, nullptr, {"Ctrl+Shift+Z", "Ctrl+Y"}, false},
+        {TAction::Find, "aFind", TActionScope::Window, nullptr, {"Ctrl+F"}, false},
     };
     return table;
 }

@@ -4,7 +4,7 @@
 
 // The commands the window offers as actions, besides its buttons: each list's keys and the
 // history's steps back and forth.
-enum class TAction { OpenDump, CopyToPOI, OpenPOI, SavePOIs, DeletePOIs, Undo, Redo };
+enum class TAction { OpenDump, CopyToPOI, OpenPOI, SavePOIs, DeletePOIs, Undo, Redo, Find };
 
 // Where an action's keys work: anywhere in the window, or only while one list has the focus.
 enum class TActionScope { Window, InputList, POIList };

@@ -34,6 +34,9 @@ public:
     // The general error report: an error that ended a command, with its text (file and cause).
     virtual void ErrorReport(const QString& text) = 0;
 
+    // A warning with a text of its own, answered by going on or cancelling; true to go on.
+    virtual bool GoOn(const QString& text) = 0;
+
     enum class SaveAnswer { Save, Discard, Cancel };
     // Whether to save changes before they are lost: Save, Discard and Cancel.
     virtual SaveAnswer AskToSave(const QString& text) = 0;

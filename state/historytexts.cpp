@@ -26,6 +26,7 @@ const Texts stepTexts[] = {
     {u"POI-Liste leeren", u"Clear the POI list", u"vider la liste des POI"},
     {u"POI bearbeiten", u"Edit POI", u"modifier le POI"},
     {u"%n POI%s umbenennen", u"Rename %n POI%s", u"renommer %n POI"},
+    {u"Codepage %n", u"Code page %n", u"page de codes %n"},
 };
 
 QString pick(const Texts& t, const QString& language) {
@@ -61,6 +62,17 @@ QString UndoText(const QString& step, const QString& language) {
 QString RedoText(const QString& step, const QString& language) {
     return prefixed({u"Wiederholen", u"Redo", u"Rétablir"}, {u"Wiederholen: %1", u"Redo %1", u"Rétablir : %1"}, step,
                     language);
+}
+
+QString FindText(const QString& language) {
+    return pick({u"Suchen", u"Find", u"Rechercher"}, language);
+}
+
+QString LossMarkText(const QString& language) {
+    return pick({u"Die Codepage der Liste kann nicht jedes Zeichen dieses Namens schreiben; beim Speichern wird daraus \"?\".",
+                 u"The list's code page cannot write every character of this name; saving makes them \"?\".",
+                 u"La page de codes de la liste ne peut pas écrire tous les caractères de ce nom ; l'enregistrement en fait des « ? »."},
+                language);
 }
 
 QString EditMenuTitle(const QString& language) {

@@ -38,8 +38,8 @@ std::vector<bool> paired(const TPOIList& records, const Keys& other) {
 // counterpart. So two lookups per record do what the pairwise search did.
 void CompareRecordLists(TCheckList& poiList, const TPOIList* pois, TCheckList& dumpList, const TPOIList* dump) {
     if (!pois || !dump) {
-        poiList.CheckAll();
-        dumpList.CheckAll();
+        poiList.CheckUnpaired({}); // every entry, shown or not
+        dumpList.CheckUnpaired({});
         return;
     }
     const std::vector<bool> poiPaired = paired(*pois, Keys(*dump));
@@ -51,7 +51,7 @@ void CompareRecordLists(TCheckList& poiList, const TPOIList* pois, TCheckList& d
 std::vector<bool> CheckedRecords(const TCheckList& list, const TPOIList& records) {
     std::vector<bool> checked(size_t(records.Count()));
     for (int row = 0; row < list.Count(); ++row) {
-        if (!list.CheckedAt(row))
+        if (!list.CheckedShownAt(row))
             continue;
         records.At(list.TagAt(row)); // range check
         checked[size_t(list.TagAt(row))] = true;

@@ -10,6 +10,6 @@
 // An absent list pairs nothing. Takes time in proportion to the lengths, not their product.
 void CompareRecordLists(TCheckList& poiList, const TPOIList* pois, TCheckList& dumpList, const TPOIList* dump);
 
-// For every record, whether an item showing it is checked. Raises a PinmarqError for an item whose
+// For every record, whether an item showing it is checked and shown (a filter hides the others). Raises a PinmarqError for an item whose
 // tag lies outside the records, before anything changes.
 std::vector<bool> CheckedRecords(const TCheckList& list, const TPOIList& records);

@@ -1,6 +1,8 @@
 #include "mainstate.h"
 
 #include "codepage.h"
+#include "codepageloss.h"
+#include "codepagescope.h"
 #include "error.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
@@ -43,6 +45,16 @@ QString ErrorText(const std::exception& e) {
 void TSide::renewRecords() {
     records = std::make_unique<TPOIList>();
     list.setRecords(records.get());
+}
+
+void TSide::setCount() {
+    count = list.Filtered() ? QStringLiteral("%1 / %2").arg(list.ShownCount()).arg(list.Count())
+                            : QString::number(list.Count());
+}
+
+void TSide::setFilter(const QString& text) {
+    list.setFilter(text);
+    setCount();
 }
 
 TMainState::TMainState(TMessages& messages, TFileChooser& files)
@@ -91,10 +103,14 @@ void TMainState::Run(TAction action) {
         return History.undo();
     case TAction::Redo:
         return History.redo();
+    case TAction::Find:
+        return; // the window moves the focus to a find field
+
     }
 }
 
 void TMainState::showPOIList() {
+    POI.list.Refilter(); // an edited name may match no longer, or now
     POI.setCount();
     EnableButtons();
 }
@@ -122,7 +138,10 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
         return false;
     }
     try {
-        TReadResult result = format->reader(fileName);
+        TReadResult result = [&] {
+            const TCodePageScope page(side.list.CodePage());
+            return format->reader(fileName);
+        }();
         *side.records = std::move(result.records);
         side.list.Fill(side.records.get(), result.shown);
         if (result.damaged)
@@ -213,6 +232,18 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     POI.setCount();
 }
 
+void TMainState::cbCodePageJSONChange(int codePage) {
+    Dump.list.setCodePage(codePage);
+    if (Dump.list.SortMode() != 0)
+        Sort(Dump);
+    Dump.setCount();
+}
+
+void TMainState::cbCodePagePOIChange(int codePage) {
+    if (codePage != POI.list.CodePage())
+        History.push(new TCodePageStep(*this, codePage));
+}
+
 void TMainState::bAllJSONClick() {
     Dump.list.CheckAll();
 }
@@ -237,6 +268,9 @@ void TMainState::bCopyClick() {
     if (!messages_.Confirm(QStringLiteral("rsCopyPOIs")))
         return;
     if (!POI.records && !messages_.Confirm(QStringLiteral("rsCreatePOI")))
+        return;
+    const TCodePageLoss loss = CopyLoss(Dump.list, POI.list.CodePage());
+    if (loss.names > 0 && !messages_.GoOn(CodePageLossText(loss, POI.list.CodePage(), Language)))
         return;
     History.push(new TCopyStep(*this));
 }
@@ -290,6 +324,9 @@ bool TMainState::bSaveClick() {
         messages_.Information(QStringLiteral("rsNoPOISave"));
         return false;
     }
+    const TCodePageLoss loss = SaveLoss(POI.list);
+    if (loss.names > 0 && !messages_.GoOn(CodePageLossText(loss, POI.list.CodePage(), Language)))
+        return false;
     const QString file = files_.SaveFile(POISaveDialog(), POI.label);
     if (file.isEmpty())
         return false;
@@ -300,7 +337,11 @@ bool TMainState::bSaveClick() {
         messages_.Warning(QStringLiteral("rsUnknownExt"));
         return false;
     }
-    const QString warning = format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    QString warning;
+    {
+        const TCodePageScope page(POI.list.CodePage());
+        warning = format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    }
     History.setClean();
     if (!warning.isEmpty())
         messages_.WarningText(warning);
@@ -330,11 +371,21 @@ void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dial
     if (row < 0 || row >= POI.list.Count() || !POI.records)
         return;
     const int tag = POI.list.TagAt(row);
-    TPOIFields fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));
+    // The fields as the list reads and stores them; the dialog itself runs in the system's page,
+    // which the input list may follow.
+    TPOIFields fields;
+    {
+        const TCodePageScope page(POI.list.CodePage());
+        fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));
+    }
     if (!dialog(fields))
         return;
     TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
-    const TStoredFields stored = StoredFields(fields);
+    TStoredFields stored;
+    {
+        const TCodePageScope page(POI.list.CodePage());
+        stored = StoredFields(fields);
+    }
     change.after = {stored.name, stored.id, stored.long_, stored.lat, std::nullopt};
     History.push(new TRecordsStep(*this, TStepKind::Edit, {change}));
 }
@@ -343,8 +394,9 @@ void TMainState::ChangeNames(const QString& pattern) {
     if (!POI.records)
         return;
     std::vector<TRecordsStep::Change> changes;
+    std::optional<TCodePageScope> page(POI.list.CodePage()); // names stored in the list's page
     for (int row = 0; row < POI.list.Count(); ++row) {
-        if (!POI.list.CheckedAt(row))
+        if (!POI.list.CheckedShownAt(row)) // a hidden entry is never renamed
             continue;
         const int tag = POI.list.TagAt(row);
         TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
@@ -366,5 +418,6 @@ void TMainState::ChangeNames(const QString& pattern) {
             change.after.own = TCheckList::OwnTexts{name, detail};
         changes.push_back(std::move(change));
     }
+    page.reset();
     History.push(new TRecordsStep(*this, TStepKind::Rename, std::move(changes)));
 }

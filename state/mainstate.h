@@ -33,7 +33,10 @@ struct TSide {
 
     // Drops the records and puts a new, empty list in their place, shown by the list.
     void renewRecords();
-    void setCount() { count = QString::number(list.Count()); }
+    // The count, or "shown / total" while a filter is on.
+    void setCount();
+    // Shows only the entries that contain `text` (TCheckList::setFilter), and counts them.
+    void setFilter(const QString& text);
 };
 
 // What the edit button does with the checked POIs.
@@ -79,6 +82,15 @@ public:
     // Opens a file on the POI side without the dialog (a dropped file): asks first, as the button does.
     void AskAndOpenPOIFile(const QString& fileName);
 
+    // The find fields: eFindJSON, eFindPOI.
+    void eFindJSONChange(const QString& text) { Dump.setFilter(text); }
+    void eFindPOIChange(const QString& text) { POI.setFilter(text); }
+
+    // The code page drop-downs: the input list's names read in another page; on the POI side one
+    // step of the history.
+    void cbCodePageJSONChange(int codePage);
+    void cbCodePagePOIChange(int codePage);
+
     void bAllJSONClick();
     void bNoneJSONClick();
     void bAllPOIClick();
@@ -118,7 +130,7 @@ public:
 
     void EnableButtons();
 
-    // Runs the command behind an action. The history's steps are taken only while no command is
+    // Runs the command behind an action (Find is the window's alone). The history's steps are taken only while no command is
     // under way (a dialog of one is open).
     void Run(TAction action);
 

@@ -1,5 +1,6 @@
 #include "poicommands.h"
 
+#include "codepage.h"
 #include "listcommands.h"
 #include "mainstate.h"
 
@@ -29,6 +30,27 @@ TPOIStep::TPOIStep(TMainState& state, TStepKind kind) : s_(state), kind_(kind) {
 void TPOIStep::setCount(int count) {
     count_ = count;
     setText(StepText(kind_, count, QStringLiteral("en")));
+}
+
+TCodePageStep::TCodePageStep(TMainState& state, int codePage)
+    : TPOIStep(state, TStepKind::CodePage), after_(codePage) {
+    setCount(codePage);
+}
+
+void TCodePageStep::redo() {
+    TCheckList& list = s_.POI.list;
+    before_ = list.CodePage();
+    if (before_ == after_) {
+        setObsolete(true);
+        return;
+    }
+    list.setCodePage(after_);
+    s_.showPOIList();
+}
+
+void TCodePageStep::undo() {
+    s_.POI.list.setCodePage(before_);
+    s_.showPOIList();
 }
 
 TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {
@@ -76,10 +98,17 @@ void TCopyStep::redo() {
             const TPOIList none; // without records every item's tag is out of range
             const TPOIList& source = dump.records ? *dump.records : none;
             for (int row = 0; row < dump.list.Count(); ++row) {
-                if (!dump.list.CheckedAt(row))
+                if (!dump.list.CheckedShownAt(row)) // a hidden entry is never copied
                     continue;
                 const TPOIData record = RecordOfItem(dump.list.Item(row), source);
-                const int tag = poi.records->Add(record.name, record.id, record.long_, record.lat);
+                int tag;
+                if (dump.list.CodePage() == poi.list.CodePage()) {
+                    tag = poi.records->Add(record.name, record.id, record.long_, record.lat);
+                } else { // the names as the POI list's page writes them
+                    const int from = dump.list.CodePage(), to = poi.list.CodePage();
+                    tag = poi.records->Add(To8Bit(From8Bit(record.name, from), to),
+                                           To8Bit(From8Bit(record.id, from), to), record.long_, record.lat);
+                }
                 const TListItem item = poi.list.Add(tag, false);
                 if (const TCheckList::OwnTexts* own = dump.list.OwnTextsAt(row)) {
                     poi.list.setOwnTexts(item.Index(), own->first, own->second);

@@ -46,6 +46,18 @@ struct TOrderChange {
     static TOrderChange SortNoting(TMainState& state, TSide& side);
 };
 
+// Reads the POI list's names in another code page; the bytes stay as they are.
+class TCodePageStep : public TPOIStep {
+public:
+    TCodePageStep(TMainState& state, int codePage);
+    void redo() override;
+    void undo() override;
+
+private:
+    int before_ = 0;
+    int after_;
+};
+
 // Copies the checked entries of the input list to the end of the POI list, unchecked, and
 // unchecks them in the input list; creates the POI list when there is none.
 class TCopyStep : public TPOIStep {

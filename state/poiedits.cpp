@@ -55,7 +55,7 @@ TRenamePreview RenamePreviewOf(const TCheckList& list, const QString& pattern, c
     const qsizetype stars = pattern.count(u'*');
     bool first = true;
     for (int row = 0; row < list.Count(); ++row) {
-        if (!list.CheckedAt(row))
+        if (!list.CheckedShownAt(row))
             continue;
         if (!first)
             preview.text += u'\n';

@@ -10,6 +10,7 @@
 #include "anchoredpane.h"
 #include "fchangename.h"
 #include "feditpoi.h"
+#include "findfield.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
 #include "shellwindows.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -103,6 +105,8 @@ struct TPaneDesign {
     const char* sortLabel;
     int sortLabelLeft;
     const char* count;
+    const char* find;
+    const char* findName;
     const char* list;
     const char* listName;
     QAbstractItemView::SelectionMode selection;
@@ -110,9 +114,11 @@ struct TPaneDesign {
 
 namespace {
 
-const TPaneDesign dumpDesign{dumpButtons, "lOpen", "lSortJSON", 8, "lcJSON", "lvJson", "Input list",
+const TPaneDesign dumpDesign{dumpButtons, "lOpen", "lSortJSON", 8, "lcJSON", "eFindJSON", "Find in the input list",
+                             "lvJson", "Input list",
                              QAbstractItemView::SingleSelection};
-const TPaneDesign poiDesign{poiButtons, "lPOI", "lSortPOI", 16, "lcPOI", "lvPOI", "POI list",
+const TPaneDesign poiDesign{poiButtons, "lPOI", "lSortPOI", 16, "lcPOI", "eFindPOI", "Find in the POI list",
+                            "lvPOI", "POI list",
                             QAbstractItemView::NoSelection};
 
 QPushButton* makeButton(TAnchoredPane* pane, const ButtonRow& row) {
@@ -238,14 +244,23 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     remember(byName);
     for (QLabel* l : {path, count})
         ExcludeFromTranslation(l); // the program sets these texts itself
+    auto* find = Named(new TFindField(pane), design.find);
+    find->setAccessibleName(QString::fromUtf8(design.findName));
+    pane->place(find, {8, 71, 205, 24}, leftTop | Qt::RightEdge);
+    QComboBox* codePage = makeCodePageBox(pane, input);
+    pane->place(codePage, {217, 71, 120, 24}, rightTop);
+    (input ? eFindJSON_ : eFindPOI_) = find;
+    connect(find, &QLineEdit::textChanged, this, [this, input](const QString& text) {
+        run([this, input, &text] { input ? state_->eFindJSONChange(text) : state_->eFindPOIChange(text); });
+    });
     auto* list = Named(new TPOIListView(pane), design.list);
     list->setAccessibleName(QString::fromUtf8(design.listName));
     list->setModel(&model);
     list->setSelectionMode(design.selection);
-    pane->place(list, {8, 71, 329, 338}, allEdges);
+    pane->place(list, {8, 99, 329, 310}, allEdges);
     remember(list);
     for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
-                       static_cast<QWidget*>(list)})
+                       static_cast<QWidget*>(find), static_cast<QWidget*>(codePage), static_cast<QWidget*>(list)})
         chain(w);
     for (const ButtonRow& row : buttons.subspan(3)) {
         QPushButton* b = makeButton(pane, row);
@@ -289,7 +304,11 @@ void TMain::buildActions(QMenu* edit) {
         else
             ExcludeFromTranslation(a); // the history's texts are set by the window
         const TAction id = row.id;
-        connect(a, &QAction::triggered, this, [this, id] { run([this, id] { state_->Run(id); }); });
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (id == TAction::Find)
+                return focusFind();
+            run([this, id] { state_->Run(id); });
+        });
         actions_[size_t(id)] = a;
         switch (row.scope) {
         case TActionScope::Window: {
@@ -361,6 +380,7 @@ void TMain::showHistory() {
     redo->setText(RedoText(h.canRedo() ? stepText(h.command(h.index())) : QString(), language));
     if (mEdit_)
         mEdit_->setTitle(EditMenuTitle(language));
+    showFind();
     // The desktop's convention: the file's name first, then the program's; "*" while unsaved.
     const QString& file = state_->POI.label;
     if (!file.isEmpty() && state_->POI.records)

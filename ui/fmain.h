@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -19,6 +20,7 @@ class QSplitter;
 class TAnchoredPane;
 struct TPaneDesign;
 class TEditPOI;
+class TFindField;
 class TPOIListView;
 class TShellWindows;
 class TMapDock;
@@ -102,6 +104,10 @@ private:
     void run(const std::function<void()>& command);
     bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
+    // The find fields and code page drop-downs (findfield.*).
+    void focusFind();
+    void showFind();
+    QComboBox* makeCodePageBox(QWidget* pane, bool input);
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
@@ -112,10 +118,14 @@ private:
     TAnchoredPane* pPOI_ = nullptr;
     TPOIListView* lvJson_ = nullptr;
     TPOIListView* lvPOI_ = nullptr;
+    TFindField* eFindJSON_ = nullptr;
+    TFindField* eFindPOI_ = nullptr;
+    QComboBox* cbCodePageJSON_ = nullptr;
+    QComboBox* cbCodePagePOI_ = nullptr;
     std::array<QWidget*, ControlCount> controls_{};
     std::array<QLabel*, 4> labels_{};          // lOpen, lPOI, lcJSON, lcPOI
     std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName
-    std::array<QAction*, 7> actions_{};        // by TAction
+    std::array<QAction*, 8> actions_{};        // by TAction
     QMenu* mEdit_ = nullptr;
     QMenu* mView_ = nullptr;
     TMapDock* mapDock_ = nullptr;

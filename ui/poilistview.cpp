@@ -8,7 +8,8 @@
 void TPOIItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString name = opt.text;
+    // A name its code page cannot write is marked; the tooltip says why.
+    const QString name = index.data(TCheckList::LosesRole).toBool() ? QStringLiteral("\u26A0 ") + opt.text : opt.text;
     const QString detail = index.data(TCheckList::DetailRole).toString();
     opt.text.clear();
     const QWidget* widget = opt.widget;

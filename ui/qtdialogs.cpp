@@ -50,6 +50,11 @@ void TQtMessages::ErrorReport(const QString& text) {
     QMessageBox::critical(parent_, caption, text);
 }
 
+bool TQtMessages::GoOn(const QString& text) {
+    return QMessageBox::warning(parent_, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+}
+
 TMessages::SaveAnswer TQtMessages::AskToSave(const QString& text) {
     switch (QMessageBox::warning(parent_, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                  QMessageBox::Save)) {

@@ -17,6 +17,7 @@ public:
     bool Confirm(const QString& key) override;
     void ErrorReport(const QString& text) override;
     SaveAnswer AskToSave(const QString& text) override;
+    bool GoOn(const QString& text) override;
 
 private:
     const TLangStore& lang_;

@@ -46,6 +46,7 @@ public:
     }
     void ErrorReport(const QString& text) override { log << "error " + text; }
     SaveAnswer AskToSave(const QString&) override { return SaveAnswer::Discard; }
+    bool GoOn(const QString&) override { return true; }
 };
 
 // A certificate and key for 127.0.0.1, made for the test by openssl.

@@ -53,6 +53,29 @@ TEST(CliConvert, OV2ToGPXAndBack) {
     EXPECT_TRUE(BytesEqual(homeAndWorkOV2, TempDir::read(back)));
 }
 
+// Names read in one code page and written in another: what the second lacks becomes "?".
+TEST(CliConvert, BetweenCodePages) {
+    TempDir dir;
+    const QString in = dir.write(u"in.gpx"_s, "<gpx><wpt lat=\"1\" lon=\"2\"><name>\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"
+                                             " \xC5\x81\xC3\xB3" "d\xC5\xBA</name></wpt></gpx>");
+    const struct {
+        QStringList options;
+        const char* name; // the OV2 name's bytes
+    } cases[] = {
+        {{u"--from-codepage"_s, u"utf-8"_s, u"--to-codepage"_s, u"1253"_s}, "C1 E8 DE ED E1 20 3F 3F 64 3F"},
+        {{u"--codepage"_s, u"UTF-8"_s}, "CE 91 CE B8 CE AE CE BD CE B1 20 C5 81 C3 B3 64 C5 BA"},
+        {{u"--from-codepage"_s, u"utf-8"_s, u"--to-codepage"_s, u"1250"_s}, "3F 3F 3F 3F 3F 20 A3 F3 64 9F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const QString out = dir.path(u"out.ov2"_s);
+        const ConvertRun run = convert(c.options + QStringList{in, out});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(TempDir::read(out).contains(QByteArray(Hex(c.name) + '\0')));
+    }
+    EXPECT_EQ(convert({u"--to-codepage"_s, u"437"_s, in, dir.path(u"x.ov2"_s)}).status, 2);
+}
+
 TEST(CliConvert, ExitStatuses) {
     TempDir dir;
     const QString good = dir.write(u"good.ov2"_s, homeAndWorkOV2);

@@ -214,3 +214,88 @@ TEST(RecordOfItem, LinksSurviveRemovalAndSorting) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(lv.Item(0).Tag(), records.Count() - 1);
 }
+
+// What a find text matches: name or id contains it, ignoring case and accents; letters that do not
+// decompose match their plain spelling.
+TEST(CheckList, FilterMatchesIgnoringCaseAndAccents) {
+    const struct {
+        const char16_t* name;
+        const char16_t* id;
+        const char16_t* find;
+        bool shown;
+    } cases[] = {
+        {u"Café", u"", u"cafe", true},
+        {u"CAFÉ", u"", u"café", true},
+        {u"café", u"", u"CAFE", true},
+        {u"Cafe", u"", u"café", true}, // the accent of the find text counts as little
+        {u"Łódź", u"", u"lodz", true},
+        {u"Straße", u"", u"strasse", true},
+        {u"Ærø", u"", u"aero", true},
+        {u"Œuvre", u"", u"oeuvre", true},
+        {u"Đakovo", u"", u"dakovo", true},
+        {u"Ἀθῆναι", u"", u"αθηναι", true}, // Greek breathings and accents are marks too
+        {u"Αθήνα", u"", u"ΑΘΗΝΑ", true},
+        {u"Bar", u"id-77", u"D-7", true},
+        {u"Bar", u"x", u"bar x", false}, // name and id are searched one at a time
+        {u"Bar", u"", u"baz", false},
+        {u"Cafe", u"", u"caffe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.find).toStdString() + " in " + QString::fromUtf16(c.name).toStdString());
+        TCheckList list;
+        TPOIList records;
+        SetSystemCodePage(1252); // names it cannot hold are shown as texts of their own, searched as well
+        AddPOI(list, records, QString::fromUtf16(c.name), QString::fromUtf16(c.id), 0, 0);
+        AddPOI(list, records, QStringLiteral("-"), QString(), 0, 0);
+        list.setFilter(QString::fromUtf16(c.find));
+        EXPECT_EQ(list.ShownAt(0), c.shown);
+        EXPECT_FALSE(list.ShownAt(1));
+        EXPECT_EQ(list.ShownCount(), c.shown ? 1 : 0);
+        list.setFilter(QString());
+        EXPECT_EQ(list.ShownCount(), 2) << "an empty text shows everything";
+    }
+}
+
+// A filter maps view rows to the shown ones and holds through every change the commands make;
+// check all and none change only the shown entries; a longer text searches only what is shown.
+TEST(CheckList, FilteredListShowsOnlyMatchesThroughChanges) {
+    Side side;
+    QAbstractItemModelTester tester(&side.list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const char* n : {"xb", "a", "xa", "b", "xc"})
+        side.add(n, false);
+    side.list.setFilter(QStringLiteral("x"));
+    EXPECT_EQ(side.list.rowCount(), 3);
+    EXPECT_EQ(side.list.data(side.list.index(1), Qt::DisplayRole).toString(), QStringLiteral("xa"));
+    side.list.setData(side.list.index(1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(side.list.CheckedAt(2));
+    side.list.CheckAll();
+    EXPECT_EQ(side.list.CheckedCount(), 3);
+    EXPECT_FALSE(side.list.CheckedAt(1) || side.list.CheckedAt(3));
+    side.list.setCheckedAt(1, true); // hidden and checked
+    side.list.UncheckAll();
+    EXPECT_TRUE(side.list.CheckedAt(1));
+    EXPECT_EQ(side.list.CheckedCount(), 0);
+    SortByName(side.list);
+    EXPECT_EQ(side.list.data(side.list.index(0), Qt::DisplayRole).toString(), QStringLiteral("xa"));
+    side.list.setFilter(QStringLiteral("xa")); // narrows
+    EXPECT_EQ(side.list.rowCount(), 1);
+    side.list.setFilter(QStringLiteral("c")); // searches the whole list again
+    EXPECT_EQ(side.list.rowCount(), 1);
+    side.add("cc", false);
+    EXPECT_EQ(side.list.rowCount(), 2);
+    std::vector<bool> remove{false, false, false, false, true, false};
+    const std::vector<int> newTag = side.records.DeleteWhere(remove);
+    side.list.DeleteTagged(remove, newTag);
+    EXPECT_EQ(side.list.rowCount(), 1);
+    EXPECT_EQ(side.list.data(side.list.index(0), Qt::DisplayRole).toString(), QStringLiteral("cc"));
+    side.list.Item(0).setText(QStringLiteral("own")); // a text of its own counts as soon as it is refiltered
+    side.list.Refilter();
+    EXPECT_EQ(side.list.rowCount(), 1);
+    EXPECT_EQ(side.list.data(side.list.index(0), Qt::DisplayRole).toString(), QStringLiteral("cc"));
+    side.list.setFilter(QStringLiteral("own"));
+    EXPECT_EQ(side.list.rowCount(), 1);
+    side.list.Delete(side.list.RowOfShown(0));
+    EXPECT_EQ(side.list.rowCount(), 0);
+    side.list.setFilter(QString());
+    EXPECT_EQ(side.list.rowCount(), side.list.Count());
+}

@@ -90,6 +90,32 @@ TEST(CodePage, EverySingleBytePageRoundTripsAllBytes) {
     EXPECT_EQ(From8Bit(Hex("81 8D 8F 90 9D"), 1252), QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"));
 }
 
+// A character from U+0080 to U+00FF that a double-byte page cannot hold turns into its byte only
+// where decoding could have made it of that byte (a byte that is no character alone); elsewhere it
+// is "?", never a katakana or hangul the byte means. Whatever is written reads back the same.
+TEST(CodePage, DoubleBytePagesWriteQuestionMarksForLatinLettersTheyLack) {
+    const struct {
+        int page;
+        const char16_t* text;
+        const char* bytes;
+    } cases[] = {
+        {932, u"éÇß", "E9 3F 3F"},   // C7 and DF are the half-width katakana ﾇ and ﾟ; E9 a lead byte
+        {932, u"a\u0080b", "61 80 62"}, // 0x80 is undefined: the stand-in turns back
+        {932, u"\u0082", "82"},       // a lead byte alone at the end
+        {932, u"\u0082A", "82 41"},   // 82 41 is no character either
+        {932, u"\u0082ｱ", "3F B1"},   // 82 B1 would be another character
+        {950, u"Ç", "C7"},           // a lead byte in 950, so decoding can leave it alone
+        {950, u"Ç\u00A4", "3F A4"},  // C7 A4 would be a character
+        {949, u"Ñ", "D1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + QString::fromUtf16(c.text).toStdString());
+        const QByteArray written = To8Bit(QString::fromUtf16(c.text), c.page);
+        EXPECT_TRUE(BytesEqual(Hex(c.bytes), written));
+        EXPECT_TRUE(BytesEqual(written, To8Bit(From8Bit(written, c.page), c.page))) << "a save and a read change nothing";
+    }
+}
+
 TEST(CodePage, DoubleBytePagesKeepUndecodableBytes) {
     // 0x80 and 0xFD are undefined in 932; a lone lead byte at the end is incomplete.
     const QByteArray bytes = Hex("41 80 82 A0 FD 82");
@@ -102,8 +128,11 @@ TEST(CodePage, SystemCodePageSelection) {
     SetSystemCodePage(1251);
     EXPECT_EQ(SystemCodePage(), 1251);
     EXPECT_TRUE(BytesEqual(Hex("C0"), To8Bit(u"А")));
-    EXPECT_THROW(SetSystemCodePage(65001), PinmarqError);
+    EXPECT_THROW(SetSystemCodePage(437), PinmarqError);
     EXPECT_EQ(SystemCodePage(), 1251);
+    SetSystemCodePage(kUtf8CodePage);
+    EXPECT_TRUE(BytesEqual(Hex("C5 81 C3 B3 64 C5 BA"), To8Bit(u"Łódź")));
+    EXPECT_EQ(From8Bit(Hex("CE 91 FF")), QString::fromUtf16(u"Α\uFFFD"));
     SetSystemCodePage(1252);
     EXPECT_FALSE(IsSupportedCodePage(437));
 }

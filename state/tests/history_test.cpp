@@ -9,6 +9,7 @@
 #include "side_files.h"
 #include "unsavedchanges.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
 Shown::Side shownSide(const TSide& side) {
     Shown::Side s;
     for (int row = 0; row < side.list.Count(); ++row)
-        s.rows << side.list.TextAt(row) + u'|' + side.list.DetailAt(row) + (side.list.CheckedAt(row) ? u'+' : u'-');
+        s.rows << side.list.TextAt(row) + u'|' + side.list.DetailAt(row) + (side.list.CheckedAt(row) ? u'+' : u'-') +
+                      (side.list.ShownAt(row) ? QString() : QStringLiteral("hidden"));
     s.tags = side.list.Tags();
     s.records = bool(side.records);
     if (side.records && !side.records->IsEmpty())
@@ -90,6 +92,8 @@ struct Window {
 const QString names[] = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QString(),
                          QString::fromUtf16(u"Łódź"), QStringLiteral("Caf\u00e9")};
 const QString ids[] = {QString(), QString(), QStringLiteral("1"), QStringLiteral("2")};
+const QString finds[] = {QString(), QStringLiteral("a"), QString::fromUtf16(u"ł"), QStringLiteral("CAFE"),
+                         QStringLiteral("1")};
 const QString patterns[] = {QStringLiteral("*"), QStringLiteral("x *"), QStringLiteral("**"),
                             QString::fromUtf16(u"Ł*"), QString()};
 
@@ -110,6 +114,10 @@ void randomView(Window& w, QRandomGenerator& random) {
         break;
     case 4:
         w.s.bAllPOIClick();
+        break;
+    case 5:
+        w.s.eFindJSONChange(finds[random.bounded(int(std::size(finds)))]);
+        w.s.eFindPOIChange(finds[random.bounded(int(std::size(finds)))]);
         break;
     default:
         for (TSide* side : {&w.s.Dump, &w.s.POI})
@@ -163,7 +171,7 @@ void randomCommand(Window& w, QRandomGenerator& random) {
 TEST(History, UndoAndRedoGiveBackExactlyWhatTheWindowShowed) {
     QRandomGenerator random(20261215);
     int steps = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 200; ++round) {
         Window w;
         std::vector<std::pair<QString, QString>> entries;
         for (int i = int(random.bounded(8)); i > 0; --i)
@@ -344,4 +352,113 @@ TEST(History, StepTextsInEachLanguage) {
         for (TStepKind kind : {TStepKind::Copy, TStepKind::Delete, TStepKind::Clear, TStepKind::Edit, TStepKind::Rename})
             EXPECT_FALSE(StepText(kind, 2, l).contains(u'%')) << language;
     }
+}
+
+// Under a filter, commands take the checked entries that are shown; hidden checked entries are never
+// copied, deleted or renamed, check all and none leave them alone, and the filter stays through
+// compare, sort, undo and redo.
+TEST(History, CommandsTakeOnlyShownCheckedEntries) {
+    Window w;
+    w.input({{QStringLiteral("Caf\u00e9 Nord"), QStringLiteral("1")},
+             {QStringLiteral("Bar"), QStringLiteral("2")},
+             {QStringLiteral("CAFE Sud"), QStringLiteral("3")},
+             {QStringLiteral("Mill"), QStringLiteral("cafe-4")}});
+    w.s.eFindJSONChange(QStringLiteral("cafe"));
+    EXPECT_EQ(w.s.Dump.count, QStringLiteral("3 / 4"));
+    w.s.bNoneJSONClick();
+    EXPECT_TRUE(w.s.Dump.list.CheckedAt(1)) << "a hidden entry keeps its check mark";
+    w.s.bAllJSONClick();
+    w.s.bCopyClick(); // the three shown entries, not "Bar"
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("3"));
+    EXPECT_TRUE(w.s.Dump.list.CheckedAt(1));
+    EXPECT_EQ(w.s.Dump.list.CheckedCount(), 0);
+
+    w.s.POI.list.CheckUnpaired({}); // every POI checked
+    w.s.eFindPOIChange(QStringLiteral("sud"));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 3"));
+    EXPECT_EQ(w.s.EditChoice(), TEditChoice::SinglePOI);
+    w.s.ChangeNames(QStringLiteral("x *"));
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"Caf\u00e9 Nord"));
+    const int renamed = w.s.POI.list.TextAt(1) == u"x CAFE Sud" ? 1 : 2;
+    EXPECT_EQ(w.s.POI.list.TextAt(renamed), QStringLiteral("x CAFE Sud"));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 3")) << "the renamed entry still matches";
+    w.s.bDeleteClick();
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0 / 2"));
+    EXPECT_EQ(w.s.POI.records->Count(), 2);
+    w.s.History.undo();
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 3"));
+    EXPECT_EQ(w.s.POI.list.Filter(), QStringLiteral("sud"));
+    w.s.CompareLists();
+    w.s.lSortPOINameClick();
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 3"));
+    EXPECT_EQ(w.s.POI.list.TextAt(w.s.POI.list.RowOfShown(0)), QStringLiteral("x CAFE Sud"));
+    // A save writes the whole list, whatever is shown.
+    w.files.answers = {w.dir.path(QStringLiteral("all.ov2"))};
+    ASSERT_TRUE(w.s.bSaveClick());
+    w.s.eFindPOIChange(QString());
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("3"));
+    w.s.OpenPOIFile(w.dir.path(QStringLiteral("all.ov2")));
+    EXPECT_EQ(w.s.POI.list.Count(), 3);
+}
+
+// A list's code page reads its names from the bytes it holds: on the POI side one step of the
+// history; saving writes the bytes as they are; a copy between lists of different pages converts.
+TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
+    Window w;
+    const QByteArray greek = "\xC1\xE8\xDE\xED\xE1"; // "Αθήνα" in 1253
+    const QString file = writePOIFile(w.dir, QStringLiteral("gr.ov2"), {{greek.constData(), "", 1, 1}});
+    w.s.OpenPOIFile(file);
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"ÁèÞíá")); // read as 1252
+    w.s.cbCodePagePOIChange(1253);
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"Αθήνα"));
+    EXPECT_TRUE(w.s.POIChanged());
+    EXPECT_EQ(w.s.History.command(0)->text(), QStringLiteral("Code page 1253"));
+    w.s.eFindPOIChange(QStringLiteral("αθηνα"));
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 1"));
+    w.s.History.undo();
+    EXPECT_EQ(w.s.POI.list.CodePage(), 1252);
+    EXPECT_EQ(w.s.POI.count, QStringLiteral("0 / 1")) << "the filter follows the names";
+    w.s.History.redo();
+    w.s.eFindPOIChange(QString());
+    w.files.answers = {w.dir.path(QStringLiteral("same.ov2"))};
+    ASSERT_TRUE(w.s.bSaveClick());
+    QFile original(file), saved(w.dir.path(QStringLiteral("same.ov2")));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), original.readAll());
+
+    // Copying from an input list in UTF-8 into the Greek list: the names as 1253 writes them.
+    w.s.cbCodePageJSONChange(kUtf8CodePage);
+    w.input({{QString::fromUtf16(u"Πάτρα"), QString()}, {QString::fromUtf16(u"Łódź"), QString()}});
+    EXPECT_EQ(w.s.Dump.list.TextAt(0), QString::fromUtf16(u"Πάτρα"));
+    w.s.bAllJSONClick();
+    w.messages.take();
+    w.messages.answers = {true, false}; // copy, then cancel at the warning
+    w.s.bCopyClick();
+    QStringList asked = w.messages.take();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("confirm goon 1 names lose characters in Greek (1253)")));
+    EXPECT_TRUE(asked[1].contains(QString::fromUtf16(u"Łódź")) && !asked[1].contains(QString::fromUtf16(u"Πάτρα")));
+    EXPECT_EQ(w.s.POI.records->Count(), 1);
+    w.s.bCopyClick();
+    ASSERT_EQ(w.s.POI.records->Count(), 3);
+    EXPECT_EQ(QByteArray((*w.s.POI.records)[1].name.toByteArray()), QByteArray("\xD0\xDC\xF4\xF1\xE1"));
+    EXPECT_EQ(w.s.POI.list.TextAt(1), QString::fromUtf16(u"Πάτρα"));
+    EXPECT_EQ(w.s.POI.list.TextAt(2), QStringLiteral("??d?")); // what a save would write
+
+    // A name made that the list's page cannot write: the save says so first, and can be cancelled.
+    w.s.bNonePOIClick();
+    w.s.POI.list.setCheckedAt(0, true);
+    w.s.ChangeNames(QString::fromUtf16(u"* ★"));
+    w.s.POI.list.setLossText(QStringLiteral("lost"));
+    EXPECT_TRUE(w.s.POI.list.LosesAt(0));
+    EXPECT_FALSE(w.s.POI.list.LosesAt(1) || w.s.POI.list.LosesAt(2)); // "??d?" is what it writes
+    EXPECT_EQ(w.s.POI.list.data(w.s.POI.list.index(0), Qt::ToolTipRole).toString(), QStringLiteral("lost"));
+    EXPECT_TRUE(w.s.POI.list.data(w.s.POI.list.index(0), Qt::AccessibleDescriptionRole).toString().endsWith(u"lost"));
+    w.messages.take();
+    w.messages.answers = {false};
+    EXPECT_FALSE(w.s.bSaveClick());
+    asked = w.messages.take();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("confirm goon 1 names lose characters")));
+    EXPECT_TRUE(asked[0].contains(QString::fromUtf16(u"Αθήνα ★")));
 }

@@ -25,6 +25,7 @@ public:
         return yes;
     }
     void ErrorReport(const QString& text) override { log << QStringLiteral("error ") + text; }
+    bool GoOn(const QString& text) override { return Confirm(QStringLiteral("goon ") + text); }
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
     SaveAnswer AskToSave(const QString& text) override {
         log << QStringLiteral("ask ") + text;

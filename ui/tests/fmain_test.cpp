@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -26,6 +27,9 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include "historytexts.h"
+
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -530,6 +534,59 @@ TEST(MainWindow, ListKeysDoNotReachTheTypeAheadSearch) {
     EXPECT_EQ(list->model()->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(), QString());
 }
 
+// The find fields: typing filters the list and the count, Ctrl+F comes to the field of the list
+// that has the focus (the input list's otherwise), Escape empties it; in the window's language.
+TEST(MainWindow, FindFieldsFilterTheirListAndEscapeEmptiesThem) {
+    for (const char* language : {"de", "en", "fr"}) {
+        SCOPED_TRACE(language);
+        POIWindow w({{"Caf\xE9 Nord", "", 1, 1}, {"Bar", "", 2, 2}, {"Cafe Sud", "7", 3, 3}},
+                    QString::fromLatin1(language));
+        auto* find = w.control<QLineEdit>("eFindPOI");
+        ASSERT_NE(find, nullptr);
+        EXPECT_EQ(find->placeholderText(), FindText(QString::fromLatin1(language)));
+        EXPECT_FALSE(find->accessibleName().isEmpty());
+        EXPECT_EQ(find->accessibleDescription(), QStringLiteral("eFindPOI"));
+        w.key("lvPOI", Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), find);
+        QTest::keyClicks(find, QStringLiteral("CAFE"));
+        EXPECT_EQ(w.text("lcPOI"), QStringLiteral("2 / 3"));
+        auto* list = w.control<QAbstractItemView>("lvPOI");
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        w.click("bAllPOI");
+        EXPECT_FALSE(w.poi().list.CheckedAt(1)) << "Bar is hidden";
+        QTest::keyClick(find, Qt::Key_Escape);
+        EXPECT_TRUE(find->text().isEmpty());
+        EXPECT_EQ(w.text("lcPOI"), QStringLiteral("3"));
+        EXPECT_EQ(list->model()->rowCount(), 3);
+        w.key("bPOI", Qt::Key_F, Qt::ControlModifier); // the POI pane, yet no list: the input side's
+        EXPECT_EQ(QApplication::focusWidget(), w.control("eFindJSON"));
+        w.key("lvJson", Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w.control("eFindJSON"));
+    }
+}
+
+// The POI list's code page drop-down: a choice reads the names in that page, as one step that the
+// Edit menu names and takes back; the drop-down follows.
+TEST(MainWindow, CodePageDropDownRedecodesThePOIList) {
+    POIWindow w({{"\xC1\xE8\xDE\xED\xE1", "", 1, 1}});
+    auto* box = w.control<QComboBox>("cbCodePagePOI");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentData().toInt(), 1252);
+    EXPECT_EQ(box->accessibleDescription(), QStringLiteral("cbCodePagePOI"));
+    const int greek = box->findData(1253);
+    ASSERT_GE(greek, 0);
+    EXPECT_EQ(box->itemText(greek), QStringLiteral("Greek (1253)"));
+    EXPECT_GE(box->findData(kUtf8CodePage), 0);
+    box->setCurrentIndex(greek);
+    emit box->activated(greek);
+    EXPECT_EQ(w.texts(), QString::fromUtf16(u"Αθήνα|"));
+    auto* undo = w.main.findChild<QAction*>("aUndo");
+    EXPECT_TRUE(undo->text().contains(u"1253"));
+    undo->trigger();
+    EXPECT_EQ(box->currentData().toInt(), 1252);
+    EXPECT_EQ(w.texts(), QString::fromUtf16(u"ÁèÞíá|"));
+}
+
 // Every action of the table: a text in each language, its keys, and the command it runs.
 TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
     const QStringList keys = TLangStore::SourceList();
@@ -556,7 +613,7 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
         w.messages.answers = {false};
         action->trigger();
         const QStringList asked = w.files.log + w.messages.log;
-        const bool history = row.id == TAction::Undo || row.id == TAction::Redo;
+        const bool history = row.id == TAction::Undo || row.id == TAction::Redo || row.id == TAction::Find;
         EXPECT_EQ(asked.isEmpty(), history) << asked.join(u',').toStdString(); // nothing to take back yet
     }
 }

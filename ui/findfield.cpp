@@ -1,0 +1,74 @@
+#include "findfield.h"
+
+#include "fmain.h"
+#include "codepagenames.h"
+#include "historytexts.h"
+#include "widgetnames.h"
+#include "langstore.h"
+
+#include "poilistview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+
+TFindField::TFindField(QWidget* parent) : QLineEdit(parent) {
+    setClearButtonEnabled(true);
+    ExcludeFromTranslation(this); // its placeholder is kept apart from the tables
+}
+
+// An empty field lets Escape go on to the window (a dialog's Cancel, for one).
+void TFindField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
+        clear();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// Ctrl+F finds in the list that has the focus (or whose field has it), or in the input list.
+void TMain::focusFind() {
+    const QWidget* focus = QApplication::focusWidget();
+    TFindField* field = focus == lvPOI_ || focus == eFindPOI_ ? eFindPOI_ : eFindJSON_;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+}
+
+void TMain::showFind() {
+    const QString language = MyLang.Language();
+    const QString text = FindText(language);
+    actions_[size_t(TAction::Find)]->setText(text);
+    for (TFindField* field : {eFindJSON_, eFindPOI_})
+        if (field)
+            field->setPlaceholderText(text);
+    TSide* sides[] = {&state_->Dump, &state_->POI};
+    QComboBox* boxes[] = {cbCodePageJSON_, cbCodePagePOI_};
+    for (int i = 0; i < 2; ++i) {
+        QComboBox* box = boxes[i];
+        if (!box)
+            continue;
+        for (int item = 0; item < box->count(); ++item)
+            box->setItemText(item, CodePageName(box->itemData(item).toInt(), language));
+        box->setCurrentIndex(box->findData(sides[i]->list.CodePage()));
+        sides[i]->list.setLossText(LossMarkText(language));
+    }
+}
+
+// The list's code page, chosen by the user; a choice goes to the state as a command.
+QComboBox* TMain::makeCodePageBox(QWidget* pane, bool input) {
+    auto* box = Named(new QComboBox(pane), input ? "cbCodePageJSON" : "cbCodePagePOI");
+    box->setAccessibleName(input ? QStringLiteral("Code page of the input list")
+                                 : QStringLiteral("Code page of the POI list"));
+    ExcludeFromTranslation(box); // its items are named apart from the tables
+    for (int page : ChoosableCodePages())
+        box->addItem(CodePageName(page, MyLang.Language()), page);
+    (input ? cbCodePageJSON_ : cbCodePagePOI_) = box;
+    connect(box, &QComboBox::activated, this, [this, box, input](int index) {
+        const int page = box->itemData(index).toInt();
+        run([this, page, input] {
+            input ? state_->cbCodePageJSONChange(page) : state_->cbCodePagePOIChange(page);
+        });
+    });
+    return box;
+}
