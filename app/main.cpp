@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
                                      QStringLiteral("[file]"));
         parser.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
         if (parser.isSet(QStringLiteral("help"))) {
+            // The usage line names the program from the application's arguments, which exist only
+            // with an application; a core one needs no display.
+            QCoreApplication core(argc, argv);
             std::fputs(qPrintable(parser.helpText()), stdout);
             return 0;
         }

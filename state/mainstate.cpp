@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "error.h"
+#include "errortexts.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
 #include "listcommands.h"
@@ -127,6 +128,8 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
         side.list.Fill(side.records.get(), result.shown);
         if (result.damaged)
             messages_.Warning(QStringLiteral("rsDamaged"));
+        if (!result.loaded)
+            messages_.ErrorReport(NotReadableDownloadText(fileName, Language));
         return result.loaded;
     } catch (const std::exception& e) {
         // The open ends as a failed load with an empty list, so the window never shows controls or

@@ -22,6 +22,10 @@ private:
     QPointer<QWidget> parent_;
 };
 
+// The extension a Qt name filter stands for: "Garmin POI (.gpx) (*.gpx)" gives "gpx"; empty for a
+// filter of any name ("*").
+QString SuffixOfNameFilter(const QString& filter);
+
 // File choosers as QFileDialog, native where the desktop provides one.
 class TQtFileChooser : public TFileChooser {
 public:

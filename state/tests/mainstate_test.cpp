@@ -221,6 +221,49 @@ TEST(OpenCommands, DamagedOV2FileIsReportedOnceAfterReading) {
     EXPECT_TRUE(w.s.Dump.loaded);
 }
 
+// A file read without error that holds no download is a failed load the user is told of, with the
+// file, in the window's language.
+TEST(OpenCommands, AFileThatIsNoDownloadIsReported) {
+    const QByteArray whole = gzipped(download("Alpha,Beta,Gamma,Delta,Epsilon,Zeta,Eta,Theta"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"notes.txt", "Dear diary, today I drove to work."},
+        {"empty.txt", ""},
+        {"empty.gz", ""},
+        {"cut.gz", whole.left(whole.size() / 2)},
+    };
+    for (const QString language : {"en", "de", "fr"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + language.toStdString());
+            Window w;
+            w.s.Language = language;
+            w.openDump(w.ov2("a.ov2", {{"A", "", 1, 1}}));
+            const QString file = w.dir.write(QString::fromLatin1(c.name), c.bytes);
+            w.openDump(file);
+            const QStringList log = w.messages.take();
+            ASSERT_EQ(log.size(), 1);
+            EXPECT_TRUE(log[0].startsWith("error ") && log[0].contains(file)) << log[0].toStdString();
+            EXPECT_TRUE(log[0].contains(language == u"de" ? "Download" : language == u"fr" ? "téléchargement" : "download"))
+                << log[0].toStdString();
+            EXPECT_FALSE(w.s.Dump.loaded);
+            EXPECT_EQ(w.s.Dump.count, "0");
+        }
+    }
+}
+
+// An OV2 file that ends inside a record was cut short: the complete records show, and the damage is
+// reported as any other.
+TEST(OpenCommands, AnOV2FileEndingInsideARecordIsDamaged) {
+    Window w;
+    const QByteArray bytes = TempDir::read(w.ov2("a.ov2", {{"A", "", 1, 1}, {"Bravo", "", 2, 2}}));
+    w.openPOI(w.dir.write(QStringLiteral("cut.ov2"), bytes.chopped(3)));
+    EXPECT_EQ(w.messages.take(), QStringList{QStringLiteral("warning rsDamaged")});
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A+"));
+    EXPECT_TRUE(w.s.POI.loaded);
+}
+
 TEST(OpenCommands, OpeningResetsTheSortToggles) {
     Window w;
     const QString file = w.ov2("a.ov2", {{"b", "", 1, 1}, {"a", "", 2, 2}});
