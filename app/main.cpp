@@ -79,9 +79,12 @@ int main(int argc, char** argv) {
                                      QStringLiteral("[file]"));
         parser.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
         if (parser.isSet(QStringLiteral("help"))) {
-            // The usage line names the program from the application's arguments, which exist only
-            // with an application; a core one needs no display.
-            QCoreApplication core(argc, argv);
+            // The usage line names the program by the application's first argument, which exists
+            // only with an application; a core one needs no display. The name, not the path typed.
+            char name[] = "pinmarq";
+            char* nameOnly[] = {name, nullptr};
+            int count = 1;
+            QCoreApplication core(count, nameOnly);
             std::fputs(qPrintable(parser.helpText()), stdout);
             return 0;
         }
