@@ -4,6 +4,7 @@
 #include "poicommands.h"
 
 #include "anchoredpane.h"
+#include "countlabel.h"
 #include "fchangename.h"
 #include "feditpoi.h"
 #include "poilistview.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr QSize paneDesign(345, 480);
 constexpr int buttonWidth = 80;
 constexpr int buttonHeight = 22;
+constexpr int countTop = 68;
+constexpr int listTop = 86;
 
 const char* const iconNames[] = {
     "baseline_check_box_outline_blank_black", "baseline_check_box_black", "baseline_compare_arrows_black",
@@ -133,6 +136,15 @@ QLabel* makeLabel(TAnchoredPane* pane, const char* name, const QString& text, co
     return l;
 }
 
+// The count has a row of its own above the list, as wide as the list, so that a count of any size
+// shows whole beside whatever the sort row holds in any language.
+QLabel* makeCountLabel(TAnchoredPane* pane, const TPaneDesign& design) {
+    auto* l = Named(new TCountLabel(pane), design.count);
+    l->setText(QStringLiteral("0"));
+    pane->place(l, {8, countTop, 329, listTop - countTop - 1}, leftTop | Qt::RightEdge);
+    return l;
+}
+
 } // namespace
 
 static void initResources() {
@@ -220,7 +232,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
               Qt::AlignRight);
     QPushButton* byOrder = makeButton(pane, buttons[1]);
     QPushButton* byName = makeButton(pane, buttons[2]);
-    QLabel* count = makeLabel(pane, design.count, QStringLiteral("0"), {288, 40, 48, 25}, rightTop, Qt::AlignRight);
+    QLabel* count = makeCountLabel(pane, design);
     const bool input = pane == pDump_;
     labels_[input ? 0 : 1] = path;
     labels_[input ? 2 : 3] = count;
@@ -234,7 +246,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     list->setAccessibleName(QString::fromUtf8(design.listName));
     list->setModel(&model);
     list->setSelectionMode(design.selection);
-    pane->place(list, {8, 71, 329, 338}, allEdges);
+    pane->place(list, {8, listTop, 329, 409 - listTop}, allEdges);
     remember(list);
     for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
                        static_cast<QWidget*>(list)})

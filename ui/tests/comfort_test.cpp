@@ -1,7 +1,11 @@
 // The window's everyday comfort: dialogs that follow the user's choices, labels that show whole,
 // a window that fits its screen.
+#include "codepage.h"
+#include "countlabel.h"
+#include "fmain.h"
 #include "mainstate.h"
 #include "qtdialogs.h"
+#include "scripted_dialogs.h"
 #include "temp_dir.h"
 
 #include <QApplication>
@@ -9,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -22,6 +28,24 @@ void answerFileDialog(const std::function<void(QFileDialog*)>& answer) {
         answer(dialog);
     });
 }
+
+struct Window {
+    TScriptedMessages messages;
+    TScriptedFiles files;
+    TMain main{&messages, &files};
+
+    explicit Window(const std::optional<QString>& language = std::nullopt) {
+        SetSystemCodePage(1252);
+        main.FormCreate(language, QStringLiteral("1.2.3"));
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+    template <class W = QWidget> W* control(const char* name) {
+        W* w = main.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};
 
 } // namespace
 
@@ -60,4 +84,34 @@ TEST(SaveDialog, SuffixOfNameFilter) {
     EXPECT_EQ(SuffixOfNameFilter(QStringLiteral("TomTom Dump (.txt, .gz) (*.txt *.gz)")), QStringLiteral("txt"));
     EXPECT_EQ(SuffixOfNameFilter(QStringLiteral("All (*)")), QString());
     EXPECT_EQ(SuffixOfNameFilter(QStringLiteral("no masks")), QString());
+}
+
+// A count of nine digits, and the "shown / total" form, show whole beside the sort toggles, in every
+// language, at the window's smallest size and at its first.
+TEST(CountLabel, LargeCountsShowWholeAndRightAligned) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr")}) {
+        Window w(language);
+        for (const QSize size : {QSize(TMain::minimumWidth, TMain::minimumHeight), w.main.size()}) {
+            w.main.resize(size);
+            QApplication::processEvents();
+            const std::pair<const char*, const char*> rows[] = {{"lcJSON", "bSortJSONName"},
+                                                                {"lcPOI", "lSortPOIName"}};
+            for (const auto& [label, toggle] : rows) {
+                auto* count = w.control<TCountLabel>(label);
+                ASSERT_NE(count, nullptr);
+                const QRect toggleRect = w.control(toggle)->geometry();
+                for (const QString& text : {QStringLiteral("1000000"), QStringLiteral("123456789"),
+                                           QStringLiteral("123456789 / 987654321")}) {
+                    SCOPED_TRACE(QString(language + u" " + QLatin1StringView(label) + u" " + text).toStdString());
+                    count->setText(text);
+                    EXPECT_FALSE(count->geometry().intersects(toggleRect));
+                    EXPECT_LE(count->geometry().right(), count->parentWidget()->width());
+                    // Whole, in the label's own font.
+                    EXPECT_EQ(count->FittedFont(text), count->font());
+                    EXPECT_LE(count->fontMetrics().horizontalAdvance(text), count->contentsRect().width());
+                    EXPECT_TRUE(count->alignment() & Qt::AlignRight);
+                }
+            }
+        }
+    }
 }
