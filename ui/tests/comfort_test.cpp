@@ -5,6 +5,7 @@
 #include "fmain.h"
 #include "mainstate.h"
 #include "qtdialogs.h"
+#include "renamepreviewview.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -114,4 +117,43 @@ TEST(CountLabel, LargeCountsShowWholeAndRightAligned) {
             }
         }
     }
+}
+
+namespace {
+
+// Lines that count how often they are asked for.
+class CountingLines : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    mutable int asked = 0;
+    QVariant data(const QModelIndex& index, int role) const override {
+        ++asked;
+        return QStringListModel::data(index, role);
+    }
+};
+
+} // namespace
+
+// The rename preview asks only for the lines it shows, however many there are, also after a change
+// of every line and when scrolled to the end.
+TEST(RenamePreviewView, AsksForTheLinesOnScreenOnly) {
+    QStringList texts;
+    for (int i = 0; i < 200000; ++i)
+        texts << QStringLiteral("Line %1").arg(i);
+    CountingLines lines(texts);
+    TRenamePreviewView view;
+    view.resize(300, 200);
+    view.setModel(&lines);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // Showing measures and draws the lines on screen a few times over; a change, once or twice.
+    EXPECT_LE(lines.asked, 10 * (view.LinesShown() + 2));
+    const int bound = 3 * (view.LinesShown() + 2);
+    lines.asked = 0;
+    emit lines.dataChanged(lines.index(0), lines.index(texts.size() - 1));
+    QApplication::processEvents();
+    EXPECT_GT(lines.asked, 0);
+    EXPECT_LE(lines.asked, bound);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    EXPECT_EQ(view.FirstShown() + view.LinesShown(), texts.size()); // the last line is reachable
 }
