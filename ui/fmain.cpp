@@ -582,12 +582,26 @@ void TMain::showEvent(QShowEvent* event) {
         const int total = splitter_->width() - splitter_->handleWidth();
         splitter_->setSizes({paneDesign.width(), std::max(0, total - paneDesign.width())});
         FormResize();
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        fitToScreen();
     }
+}
+
+// The first size and place: within the screen's available area (no larger than it, as far as the
+// window's minimum allows), centred on it, and never with the title bar above or left of it.
+void TMain::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize room = (available.size() - decoration).expandedTo(minimumSize());
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {

@@ -90,6 +90,7 @@ private:
     void run(const std::function<void()>& command);
     bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
+    void fitToScreen();
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
@@ -156,4 +157,29 @@ TEST(RenamePreviewView, AsksForTheLinesOnScreenOnly) {
     EXPECT_LE(lines.asked, bound);
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     EXPECT_EQ(view.FirstShown() + view.LinesShown(), texts.size()); // the last line is reachable
+}
+
+// A window larger than the screen, as at scale 2 on a small screen, opens within the screen's
+// available area, its title bar on screen.
+TEST(MainWindow, FirstShowFitsTheScreen) {
+    for (const QSize asked : {QSize(4000, 3000), QSize(700, 3000), QSize(698, 520)}) {
+        SCOPED_TRACE(std::to_string(asked.width()) + "x" + std::to_string(asked.height()));
+        TScriptedMessages messages;
+        TScriptedFiles files;
+        TMain main(&messages, &files);
+        main.FormCreate(QStringLiteral("en"), QStringLiteral("1.2.3"));
+        main.resize(asked);
+        main.move(-500, -400);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        const QRect available = main.screen()->availableGeometry();
+        ASSERT_GE(available.width(), TMain::minimumWidth);
+        EXPECT_TRUE(available.contains(main.frameGeometry()))
+            << main.frameGeometry().x() << "," << main.frameGeometry().y() << " " << main.frameGeometry().width()
+            << "x" << main.frameGeometry().height();
+        EXPECT_GE(main.frameGeometry().top(), available.top());
+        if (asked.width() <= available.width() && asked.height() <= available.height()) {
+            EXPECT_EQ(main.size(), asked); // a window that fits keeps its size
+        }
+    }
 }
