@@ -10,6 +10,7 @@
 #include "poilistview.h"
 #include "qtdialogs.h"
 #include "shellwindows.h"
+#include "tintedicons.h"
 #include "systemlanguage.h"
 #include "widgetnames.h"
 
@@ -44,13 +45,10 @@ const char* const iconNames[] = {
     "baseline_sort_by_alpha_black", "baseline_help_black", "baseline_info_black", "baseline_fiber_new_black",
 };
 
-// Entry `index` of the button icons; the 36-pixel picture serves screens of scale 2.
-QIcon ButtonList(int index) {
-    const QString base = QStringLiteral(":/icons/") + QLatin1StringView(iconNames[index]);
-    QIcon icon;
-    icon.addFile(base + QStringLiteral(".png"), QSize(18, 18));
-    icon.addFile(base + QStringLiteral("@2x.png"), QSize(36, 36));
-    return icon;
+// Entry `index` of the button icons by its resource name; the 36-pixel picture serves screens of
+// scale 2. TintIcons gives the icon its colour.
+QString iconResource(int index) {
+    return QStringLiteral(":/icons/") + QLatin1StringView(iconNames[index]);
 }
 
 constexpr Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
@@ -117,7 +115,7 @@ QPushButton* makeButton(TAnchoredPane* pane, const ButtonRow& row) {
     auto* b = Named(new QPushButton(pane), row.name);
     if (row.text)
         b->setText(QString::fromUtf8(row.text));
-    b->setIcon(ButtonList(row.icon));
+    b->setProperty(kIconProperty, iconResource(row.icon));
     b->setIconSize(QSize(18, 18));
     b->setCheckable(row.toggle);
     b->setEnabled(false);
@@ -166,6 +164,9 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     state_ = std::make_unique<TMainState>(*messages_, files ? *files : *ownFiles_);
     buildControls();
     buildMenu();
+    for (QPushButton* toggle : toggles_)
+        ShowPressedPlainly(toggle);
+    TintIcons(this);
     connectHandlers();
     createKeyboardShortcuts();
     setMinimumSize(minimumWidth, minimumHeight);
@@ -274,7 +275,8 @@ void TMain::buildMenu() {
                  {"mHelp", "Help", 12, &TMain::ShowHelp},
                  {"mNewVersion", "Check for New Version", 14, &TMain::mNewVersionClick}};
     for (const auto& item : items) {
-        QAction* a = mAbout_->addAction(ButtonList(item.icon), QString::fromUtf8(item.text));
+        QAction* a = mAbout_->addAction(QString::fromUtf8(item.text));
+        a->setProperty(kIconProperty, iconResource(item.icon));
         a->setObjectName(QLatin1StringView(item.name));
         connect(a, &QAction::triggered, this, item.handler);
     }
@@ -602,6 +604,21 @@ void TMain::fitToScreen() {
     frame.moveLeft(std::max(frame.left(), available.left()));
     frame.moveTop(std::max(frame.top(), available.top()));
     move(frame.topLeft());
+}
+
+void TMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Once every widget has its new palette: the icons take its text colour.
+    if (event->type() == QEvent::PaletteChange && !retintQueued_) {
+        retintQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                retintQueued_ = false;
+                TintIcons(this);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {

@@ -76,6 +76,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -109,4 +110,5 @@ private:
     QMenu* mAbout_ = nullptr;
     TShellWindows* shell_ = nullptr;
     bool placed_ = false;
+    bool retintQueued_ = false;
 };

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPalette>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -182,4 +184,84 @@ TEST(MainWindow, FirstShowFitsTheScreen) {
             EXPECT_EQ(main.size(), asked); // a window that fits keeps its size
         }
     }
+}
+
+namespace {
+
+QPalette darkPalette() {
+    QPalette p;
+    const std::pair<QPalette::ColorRole, QColor> roles[] = {
+        {QPalette::Window, QColor(0x20, 0x20, 0x20)},     {QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0)},
+        {QPalette::Base, QColor(0x10, 0x10, 0x10)},       {QPalette::Text, QColor(0xF0, 0xF0, 0xF0)},
+        {QPalette::Button, QColor(0x30, 0x30, 0x30)},     {QPalette::ButtonText, QColor(0xF0, 0xF0, 0xF0)},
+        {QPalette::Highlight, QColor(0x3A, 0x6E, 0xA5)}, {QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF)},
+    };
+    for (const auto& [role, colour] : roles)
+        p.setColor(role, colour);
+    return p;
+}
+
+// The lightness of the most opaque pixels of an icon at 18 pixels: its shape's colour.
+int shapeLightness(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(18, 18)).toImage().convertToFormat(QImage::Format_ARGB32);
+    int best = -1, lightness = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > best) {
+                best = c.alpha();
+                lightness = c.lightness();
+            }
+    return lightness;
+}
+
+// The mean colour of a widget's face, as drawn.
+QColor face(QWidget* w) {
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = 2; x < image.width() - 2; ++x, ++n) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+} // namespace
+
+// The icons take the palette's text colour, at start and when the palette changes, and a pressed
+// sort toggle can be told from the other in a dark palette as in a light one.
+TEST(MainWindow, IconsAndPressedTogglesFollowThePalette) {
+    const QPalette original = QApplication::palette();
+    Window w(QStringLiteral("en"));
+    EXPECT_LT(shapeLightness(w.control<QPushButton>("bAllJSON")->icon()), 100); // light palette: dark icons
+    for (const QPalette& palette : {darkPalette(), original}) {
+        const bool dark = palette.color(QPalette::Window).lightness() < 128;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(palette);
+        // The widgets learn of the change from posted events; the icons follow after them.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        for (const char* button : {"bAllJSON", "bNonePOI", "bOpen"}) {
+            const int lightness = shapeLightness(w.control<QPushButton>(button)->icon());
+            if (dark)
+                EXPECT_GT(lightness, 180) << button;
+            else
+                EXPECT_LT(lightness, 100) << button;
+        }
+        auto* pressed = w.control<QPushButton>("bSortJSONOrder");
+        auto* other = w.control<QPushButton>("bSortJSONName");
+        for (QPushButton* toggle : {pressed, other})
+            toggle->setEnabled(true);
+        pressed->setChecked(true);
+        other->setChecked(false);
+        EXPECT_GT(distance(face(pressed), face(other)), 60)
+            << face(pressed).name().toStdString() << " " << face(other).name().toStdString();
+    }
+    QApplication::setPalette(original);
 }
