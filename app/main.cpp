@@ -33,16 +33,6 @@ void installQtTranslations(QApplication& app, const QString& language) {
         QApplication::installTranslator(translator);
 }
 
-// The first argument that is neither one of the program's words nor an option: a file to open.
-QString fileArgument(const QStringList& positional) {
-    for (const QString& a : positional) {
-        const QString word = a.toLower();
-        if (word != u"dump" && !word.startsWith(u"lang="))
-            return a;
-    }
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,9 +64,11 @@ int main(int argc, char** argv) {
             "              build or portable folder, otherwise into the current folder, and print where"));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A download, OV2 or GPX file to open on the "
-                                                                            "input side."),
-                                     QStringLiteral("[file]"));
+        parser.addPositionalArgument(QStringLiteral("file"),
+                                     QStringLiteral("A download opens on the input side, an OV2 or GPX file in the POI "
+                                                    "list; of two files, the first on the input side and the second "
+                                                    "in the POI list."),
+                                     QStringLiteral("[file [poi-file]]"));
         parser.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
         if (parser.isSet(QStringLiteral("help"))) {
             // The usage line names the program by the application's first argument, which exists
@@ -118,7 +110,10 @@ int main(int argc, char** argv) {
     Main.ShowInfo();
     QCommandLineParser files;
     files.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
-    if (const QString file = fileArgument(files.positionalArguments()); !file.isEmpty())
-        Main.OpenDumpFile(file);
+    const TFilesToOpen open = FilesToOpen(FileArguments(files.positionalArguments()));
+    if (!open.input.isEmpty())
+        Main.OpenDumpFile(open.input);
+    if (!open.poi.isEmpty())
+        Main.OpenPOIFile(open.poi);
     return app.exec();
 }
