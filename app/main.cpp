@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
@@ -102,7 +103,11 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
     SetSystemCodePage(CodePageFromEnvironment());
     TPinmarqShell shell;
+    // The desktop's usual place: ~/.config/Pinmarq/pinmarq.conf on Linux.
+    QCoreApplication::setOrganizationName(QStringLiteral("Pinmarq"));
+    QSettings settings;
     TMain Main;
+    Main.UseSettings(&settings);
     Main.setShellWindows(&shell);
     Main.FormCreate(commandLine.language, QStringLiteral(PINMARQ_VERSION));
     installQtTranslations(app, Main.MyLang.Language());

@@ -163,6 +163,8 @@ void TMainState::OpenDumpFile(const QString& fileName) {
     EnableButtons();
     pressOrder(Dump);
     Dump.setCount();
+    if (loaded && Opened)
+        Opened(fileName, false);
 }
 
 bool TMainState::CanClose() {
@@ -210,6 +212,8 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     pressOrder(POI);
     CompareLists();
     POI.setCount();
+    if (loaded && Opened)
+        Opened(fileName, true);
 }
 
 void TMainState::bAllJSONClick() {
@@ -292,6 +296,17 @@ bool TMainState::bSaveClick() {
     const QString file = files_.SaveFile(POISaveDialog(), POI.label);
     if (file.isEmpty())
         return false;
+    return saveTo(file);
+}
+
+bool TMainState::SaveToCurrentFile() {
+    const TFileFormat* format = POI.label.isEmpty() ? nullptr : FormatForFile(POI.label);
+    if (!POI.records || POI.records->IsEmpty() || !format || !format->CanWrite())
+        return bSaveClick();
+    return saveTo(POI.label);
+}
+
+bool TMainState::saveTo(const QString& file) {
     POI.label = file;
     const TPOIBounds bounds = POIBounds(*POI.records);
     const TFileFormat* format = FormatForFile(file);

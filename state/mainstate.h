@@ -61,6 +61,8 @@ public:
     std::function<QDateTime()> Now;
     // The window's language ("de", "en", "fr"), for the texts that are not in the translation tables.
     QString Language = QStringLiteral("en");
+    // Told of every file a side has read (for the recent files).
+    std::function<void(const QString& fileName, bool poiSide)> Opened;
 
     // The POI list holds changes that were not saved.
     bool POIChanged() const { return POI.records && !History.isClean(); }
@@ -97,6 +99,9 @@ public:
 
     // Saves the POI list; true when it was written.
     bool bSaveClick();
+    // Saves the POI list to the file it was opened from or last saved to, without the dialog where
+    // that file's kind can be written; otherwise as bSaveClick.
+    bool SaveToCurrentFile();
 
     // Which dialog the edit button opens for the checked POIs.
     TEditChoice EditChoice() const;
@@ -131,6 +136,7 @@ private:
     // reported and counts as a failed load. False also for an extension without a reader.
     bool load(TSide& side, const QString& fileName, bool poiSide);
     void sortBy(TSide& side, bool byName);
+    bool saveTo(const QString& file);
 
     TMessages& messages_;
     TFileChooser& files_;

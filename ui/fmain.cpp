@@ -6,6 +6,7 @@
 #include "anchoredpane.h"
 #include "countlabel.h"
 #include "fchangename.h"
+#include "filemenu.h"
 #include "feditpoi.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
@@ -261,6 +262,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
 }
 
 void TMain::buildMenu() {
+    fileMenu_ = new TFileMenu(*this, menuBar()->addMenu(QString())); // the first menu
     mEdit_ = Named(menuBar()->addMenu(EditMenuTitle(MyLang.Language())), "mEdit");
     mEdit_->menuAction()->setObjectName(QStringLiteral("mEditAction"));
     ExcludeFromTranslation(mEdit_->menuAction()); // its title is kept apart from the tables
@@ -494,6 +496,7 @@ void TMain::closeEvent(QCloseEvent* event) {
         return;
     }
     state_->History.clear(); // closing ends the history
+    fileMenu_->SaveWindow();
     QMainWindow::closeEvent(event);
 }
 
@@ -544,6 +547,7 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     if (!MyLang.HasTable(MyLang.Language()))
         MyLang.SelectLanguage(QStringLiteral("en"));
     state_->Language = MyLang.Language();
+    fileMenu_->Retranslate(MyLang.Language());
     mAbout_->setTitle(MyLang.Getressource(QStringLiteral("mAbout")));
     const std::pair<const char*, const char*> menuTexts[] = {
         {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};
@@ -557,6 +561,10 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     showHistory();
     if (!EditPOI)
         EditPOI = new TEditPOI(MyLang, this);
+}
+
+void TMain::UseSettings(QSettings* settings) {
+    fileMenu_->UseSettings(settings);
 }
 
 void TMain::FormResize() {
@@ -584,6 +592,7 @@ void TMain::showEvent(QShowEvent* event) {
         const int total = splitter_->width() - splitter_->handleWidth();
         splitter_->setSizes({paneDesign.width(), std::max(0, total - paneDesign.width())});
         FormResize();
+        fileMenu_->RestoreWindow();
         fitToScreen();
     }
 }

@@ -17,6 +17,8 @@ class QSplitter;
 class TAnchoredPane;
 struct TPaneDesign;
 class TEditPOI;
+class TFileMenu;
+class QSettings;
 class TPOIListView;
 class TShellWindows;
 
@@ -68,6 +70,12 @@ public:
     // Opens a file on the POI side as the open button does, without the file dialog.
     void OpenPOIFile(const QString& fileName);
 
+    // Runs a command as the handlers do: its error reported, then the state shown.
+    void RunCommand(const std::function<void()>& command) { run(command); }
+    // The File menu; with settings (kept by the caller), the window keeps what it remembers there.
+    TFileMenu* FileMenu() const { return fileMenu_; }
+    void UseSettings(QSettings* settings);
+
     // The window's own widgets, by the control they are.
     QWidget* Control(TControl control) const { return controls_[size_t(control)]; }
 
@@ -111,4 +119,5 @@ private:
     TShellWindows* shell_ = nullptr;
     bool placed_ = false;
     bool retintQueued_ = false;
+    TFileMenu* fileMenu_ = nullptr;
 };

@@ -2,15 +2,21 @@
 // a window that fits its screen.
 #include "codepage.h"
 #include "countlabel.h"
+#include "filemenu.h"
 #include "fmain.h"
 #include "mainstate.h"
 #include "qtdialogs.h"
 #include "renamepreviewview.h"
 #include "scripted_dialogs.h"
+#include "side_files.h"
 #include "temp_dir.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QImage>
 #include <QPalette>
 #include <QFileDialog>
@@ -264,4 +270,83 @@ TEST(MainWindow, IconsAndPressedTogglesFollowThePalette) {
             << face(pressed).name().toStdString() << " " << face(other).name().toStdString();
     }
     QApplication::setPalette(original);
+}
+
+// The File menu comes first; files opened on either side are listed newest first, each opening on
+// its side again, at most ten, a missing one greyed with its path as tooltip; the list, the
+// window's size and the splitter are kept in the settings for the next start.
+TEST(FileMenu, RecentFilesAndTheWindowAreRemembered) {
+    TempDir dir;
+    QSettings settings(dir.path(QStringLiteral("pinmarq.ini")), QSettings::IniFormat);
+    const QString input = writePOIFile(dir, QStringLiteral("input.ov2"), {{"A", "", 1, 1}});
+    const QString pois = writePOIFile(dir, QStringLiteral("pois.gpx"), {{"B", "", 2, 2}});
+    QSize size;
+    QList<int> splitterSizes;
+    {
+        Window w(QStringLiteral("de"));
+        w.main.UseSettings(&settings);
+        QMenu* first = w.main.menuBar()->actions().first()->menu();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->objectName(), QStringLiteral("mFile"));
+        EXPECT_EQ(first->title(), QStringLiteral("&Datei"));
+        EXPECT_EQ(w.control<QAction>("aQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        w.main.OpenDumpFile(input);
+        w.main.OpenPOIFile(pois);
+        const std::vector<TRecentFile> expected = {{pois, true}, {input, false}};
+        EXPECT_EQ(w.main.FileMenu()->Recent().Files(), expected);
+
+        auto* recent = w.control<QMenu>("mRecent");
+        emit recent->aboutToShow();
+        ASSERT_EQ(recent->actions().size(), 2);
+        EXPECT_EQ(recent->actions()[0]->toolTip(), pois);
+        EXPECT_TRUE(recent->actions()[1]->isEnabled());
+        // The input file, chosen from the list, opens on the input side again.
+        w.main.State().Dump.label.clear();
+        recent->actions()[1]->trigger();
+        EXPECT_EQ(w.main.State().Dump.label, input);
+        EXPECT_TRUE(w.main.State().POI.loaded);
+
+        w.main.resize(760, 500);
+        w.control<QSplitter>("Splitter1")->setSizes({360, 392});
+        QApplication::processEvents();
+        size = w.main.size();
+        splitterSizes = w.control<QSplitter>("Splitter1")->sizes();
+        w.main.close();
+    }
+    QFile::remove(input);
+    {
+        TScriptedMessages messages;
+        TScriptedFiles files;
+        TMain again(&messages, &files);
+        again.FormCreate(QStringLiteral("en"), QStringLiteral("1.2.3"));
+        again.UseSettings(&settings);
+        again.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        EXPECT_EQ(again.size(), size);
+        EXPECT_EQ(again.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes(), splitterSizes);
+        auto* recent = again.findChild<QMenu*>(QStringLiteral("mRecent"));
+        emit recent->aboutToShow();
+        ASSERT_EQ(recent->actions().size(), 2);
+        // The input file, opened last, first; gone now: greyed, its path in the tooltip.
+        EXPECT_FALSE(recent->actions()[0]->isEnabled());
+        EXPECT_EQ(recent->actions()[0]->toolTip(), input);
+        EXPECT_TRUE(recent->actions()[1]->isEnabled());
+    }
+}
+
+TEST(FileMenu, AtMostTenRecentFilesNewestFirst) {
+    TRecentFiles recent;
+    for (int i = 0; i < 12; ++i)
+        recent.Add(QString::number(i), i % 2 == 1);
+    recent.Add(QStringLiteral("5"), false); // again, now on the input side
+    ASSERT_EQ(recent.Files().size(), size_t(TRecentFiles::kMaxFiles));
+    EXPECT_EQ(recent.Files()[0], (TRecentFile{QStringLiteral("5"), false}));
+    EXPECT_EQ(recent.Files()[1], (TRecentFile{QStringLiteral("11"), true}));
+    EXPECT_EQ(recent.Files().back(), (TRecentFile{QStringLiteral("2"), false})); // "0" and "1" dropped
+    TempDir dir;
+    QSettings settings(dir.path(QStringLiteral("s.ini")), QSettings::IniFormat);
+    recent.Save(settings);
+    TRecentFiles loaded;
+    loaded.Load(settings);
+    EXPECT_EQ(loaded.Files(), recent.Files());
 }
