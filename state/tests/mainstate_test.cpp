@@ -406,6 +406,33 @@ TEST(SaveCommand, DispatchesOnTheChosenNameAndSavesEveryPOI) {
     EXPECT_TRUE(TempDir::read(w.dir.path(QStringLiteral("again.gpx"))).contains("1970-01-02T00:00:00.000Z"));
 }
 
+// Save writes the file the list came from without asking where; a list without a file of a kind
+// that can be written asks, as Save as always does.
+TEST(SaveCommand, SaveKeepsTheFileAndSaveAsAsks) {
+    Window w;
+    const QString file = w.ov2("p.ov2", {{"A", "", 1, 1}, {"B", "", 2, 2}});
+    const qsizetype before = TempDir::read(file).size();
+    w.openPOI(file);
+    w.files.log.clear();
+    w.s.POI.list.UncheckAll();
+    w.s.POI.list.setCheckedAt(0, true);
+    w.s.bDeleteClick();
+    ASSERT_TRUE(w.s.POIChanged());
+    EXPECT_TRUE(w.s.SaveToCurrentFile());
+    EXPECT_EQ(w.files.log, QStringList{});
+    EXPECT_FALSE(w.s.POIChanged());
+    EXPECT_LT(TempDir::read(file).size(), before);
+    w.s.bSaveClick(); // Save as: the dialog, cancelled
+    EXPECT_EQ(w.files.log.size(), 1);
+
+    Window fresh;
+    fresh.openDump(fresh.ov2("a.ov2", {{"A", "", 1, 1}}));
+    fresh.s.bCopyClick(); // a new list, no file yet
+    fresh.files.log.clear();
+    EXPECT_FALSE(fresh.s.SaveToCurrentFile()); // asks where, and is cancelled
+    EXPECT_EQ(fresh.files.log.size(), 1);
+}
+
 // Every mask the file dialogs offer leads to a row of the format table that the side can use.
 TEST(FileDialogs, EveryMaskMapsToAFormat) {
     const struct {
