@@ -5,6 +5,7 @@
 
 #include "anchoredpane.h"
 #include "countlabel.h"
+#include "pathlabel.h"
 #include "fchangename.h"
 #include "filemenu.h"
 #include "feditpoi.h"
@@ -226,7 +227,8 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     const std::span<const ButtonRow> buttons = design.buttons;
     QPushButton* open = makeButton(pane, buttons[0]);
     open->setEnabled(true);
-    QLabel* path = makeLabel(pane, design.path, QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, Qt::AlignLeft);
+    QLabel* path = Named(new TPathLabel(pane), design.path);
+    pane->place(path, {96, 8, 241, 17}, leftTop | Qt::RightEdge);
     // Paths are shown as they are, and a long one never widens the window.
     path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     path->setMinimumWidth(0);

@@ -5,6 +5,7 @@
 #include "filemenu.h"
 #include "fmain.h"
 #include "mainstate.h"
+#include "pathlabel.h"
 #include "qtdialogs.h"
 #include "renamepreviewview.h"
 #include "scripted_dialogs.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -349,4 +351,26 @@ TEST(FileMenu, AtMostTenRecentFilesNewestFirst) {
     TRecentFiles loaded;
     loaded.Load(settings);
     EXPECT_EQ(loaded.Files(), recent.Files());
+}
+
+// A long path loses characters in the middle: its start and the file's name stay visible, and the
+// tooltip holds it whole.
+TEST(PathLabel, LongPathsKeepTheFileName) {
+    TempDir dir;
+    const QString deep = dir.path(QStringLiteral("a-rather-long-folder-name/and-another-one/and-a-third-one"));
+    QDir().mkpath(deep);
+    const QString file = writePOIFile(dir, QStringLiteral("a-rather-long-folder-name/and-another-one/"
+                                                          "and-a-third-one/favourites.ov2"),
+                                      {{"A", "", 1, 1}});
+    Window w;
+    w.main.OpenPOIFile(file);
+    auto* label = w.control<TPathLabel>("lPOI");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->toolTip(), file);
+    const QString shown = label->Shown();
+    EXPECT_LT(shown.size(), file.size()) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("favourites.ov2"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(file.left(4))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
 }
