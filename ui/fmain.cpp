@@ -567,6 +567,8 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
 
 void TMain::UseSettings(QSettings* settings) {
     fileMenu_->UseSettings(settings);
+    if (auto* chooser = dynamic_cast<TQtFileChooser*>(ownFiles_.get()))
+        chooser->setSettings(settings);
 }
 
 void TMain::FormResize() {

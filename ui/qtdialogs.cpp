@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QDir>
 
 namespace {
 
@@ -79,7 +81,16 @@ QString TQtFileChooser::OpenFile(const TFileDialogSpec& spec) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return choose(dialog, spec);
+    // Each side's dialog by its own file type.
+    const QString key = QStringLiteral("folders/open-") + bareSuffix(spec.defaultSuffix);
+    if (settings_) {
+        if (const QString folder = settings_->value(key).toString(); !folder.isEmpty() && QDir(folder).exists())
+            dialog.setDirectory(folder);
+    }
+    const QString file = choose(dialog, spec);
+    if (settings_ && !file.isEmpty())
+        settings_->setValue(key, QFileInfo(file).absolutePath());
+    return file;
 }
 
 QString TQtFileChooser::SaveFile(const TFileDialogSpec& spec, const QString& proposed) {

@@ -374,3 +374,38 @@ TEST(PathLabel, LongPathsKeepTheFileName) {
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
 }
+
+// Each side's open dialog starts in the folder of the file last chosen in it, also in a new
+// chooser reading the same settings.
+TEST(OpenDialogs, EachSideStartsInItsLastFolder) {
+    TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("downloads")));
+    QDir().mkpath(dir.path(QStringLiteral("device")));
+    const QString download = dir.write(QStringLiteral("downloads/d.txt"), "{}");
+    const QString pois = writePOIFile(dir, QStringLiteral("device/p.ov2"), {{"A", "", 1, 1}});
+    QSettings settings(dir.path(QStringLiteral("s.ini")), QSettings::IniFormat);
+    const auto pick = [](const QString& file, QString* startedIn) {
+        answerFileDialog([file, startedIn](QFileDialog* dialog) {
+            *startedIn = dialog->directory().absolutePath();
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    QString started;
+    {
+        TQtFileChooser chooser(nullptr);
+        chooser.setSettings(&settings);
+        pick(download, &started);
+        EXPECT_EQ(chooser.OpenFile(TMainState::DumpOpenDialog()), download);
+        pick(pois, &started);
+        EXPECT_EQ(chooser.OpenFile(TMainState::POIOpenDialog()), pois);
+    }
+    TQtFileChooser chooser(nullptr);
+    chooser.setSettings(&settings);
+    pick(download, &started);
+    chooser.OpenFile(TMainState::DumpOpenDialog());
+    EXPECT_EQ(started, QFileInfo(download).absolutePath());
+    pick(pois, &started);
+    chooser.OpenFile(TMainState::POIOpenDialog());
+    EXPECT_EQ(started, QFileInfo(pois).absolutePath());
+}
