@@ -26,6 +26,7 @@ const Texts stepTexts[] = {
     {u"POI-Liste leeren", u"Clear the POI list", u"vider la liste des POI"},
     {u"POI bearbeiten", u"Edit POI", u"modifier le POI"},
     {u"%n POI%s umbenennen", u"Rename %n POI%s", u"renommer %n POI"},
+    {u"neuen POI anlegen", u"New POI", u"nouveau POI"},
 };
 
 QString pick(const Texts& t, const QString& language) {
@@ -65,4 +66,8 @@ QString RedoText(const QString& step, const QString& language) {
 
 QString EditMenuTitle(const QString& language) {
     return pick({u"&Bearbeiten", u"&Edit", u"É&dition"}, language);
+}
+
+QString NewPOIText(const QString& language) {
+    return pick({u"&Neuer POI\u2026", u"&New POI\u2026", u"&Nouveau POI\u2026"}, language);
 }

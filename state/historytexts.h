@@ -3,7 +3,7 @@
 #include <QString>
 
 // What a step on the POI list's history did, for the Edit menu's texts.
-enum class TStepKind { Copy, Delete, Clear, Edit, Rename };
+enum class TStepKind { Copy, Delete, Clear, Edit, Rename, New };
 
 // The step as the Edit menu names it, in the window's language ("de", "en", "fr"; English
 // otherwise): "Delete 3 POIs", "3 POIs löschen", "supprimer 3 POI". Not one of the translation
@@ -14,3 +14,5 @@ QString UndoText(const QString& step, const QString& language);
 QString RedoText(const QString& step, const QString& language);
 // The Edit menu's title.
 QString EditMenuTitle(const QString& language);
+// The Edit menu's entry that adds a POI.
+QString NewPOIText(const QString& language);

@@ -327,8 +327,17 @@ TEditChoice TMainState::EditChoice() const {
 }
 
 void TMainState::EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog) {
-    const int row = POI.list.FirstChecked();
-    if (row < 0 || !POI.records)
+    EditPOIAt(POI.list.FirstChecked(), dialog);
+}
+
+void TMainState::NewPOI(const std::function<bool(TPOIFields&)>& dialog) {
+    TPOIFields fields;
+    if (dialog(fields))
+        History.push(new TNewPOIStep(*this, fields));
+}
+
+void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog) {
+    if (row < 0 || row >= POI.list.Count() || !POI.records)
         return;
     const int tag = POI.list.TagAt(row);
     TPOIFields fields = FieldsOfRecord(RecordOfItem(POI.list.Item(row), *POI.records));

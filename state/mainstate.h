@@ -108,6 +108,11 @@ public:
     // Edits the first checked POI: `dialog` gets its fields and returns true when they were
     // confirmed; then the record takes them and the list is sorted again.
     void EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog);
+    // Adds a POI: `dialog` gets empty fields (coordinates 0, 0) and returns true when they were
+    // confirmed; the POI goes to the end of the list, checked, as one step.
+    void NewPOI(const std::function<bool(TPOIFields&)>& dialog);
+    // Edits the POI in `row` of the POI list, checked or not, as EditSinglePOI does.
+    void EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog);
     // Renames the checked POIs by the pattern and sorts the list again.
     void ChangeNames(const QString& pattern);
 

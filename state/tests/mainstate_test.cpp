@@ -433,6 +433,72 @@ TEST(SaveCommand, SaveKeepsTheFileAndSaveAsAsks) {
     EXPECT_EQ(fresh.files.log.size(), 1);
 }
 
+// A new POI goes to the end of the list, checked, creating the list where there is none; one step
+// that undo takes back whole (the created list too) and redo brings back. A cancelled dialog is no
+// step.
+TEST(NewPOI, AppendsCheckedAsOneUndoableStep) {
+    const auto typed = [](TPOIFields& f) {
+        EXPECT_EQ(f.name, QString());
+        EXPECT_EQ(f.longitude, 0);
+        EXPECT_EQ(f.latitude, 0);
+        f = {QStringLiteral("Neu \u0141"), 13.40495, 52.52001, QStringLiteral("n1")};
+        return true;
+    };
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "to a list" : "no list yet");
+        Window w;
+        if (withList) {
+            w.openPOI(w.ov2("p.ov2", {{"A", "", 1, 1}}));
+            w.s.POI.list.UncheckAll();
+        }
+        const QString before = shown(w.s.POI);
+        w.s.NewPOI([](TPOIFields&) { return false; });
+        EXPECT_EQ(w.s.History.count(), 0);
+        w.s.NewPOI(typed);
+        const QString after = (withList ? QStringLiteral("A- ") : QString()) + QStringLiteral("Neu \u0141+");
+        EXPECT_EQ(shown(w.s.POI), after);
+        EXPECT_TRUE(w.s.POI.loaded);
+        EXPECT_EQ(w.s.POI.count, withList ? "2" : "1");
+        const TPOIData record = (*w.s.POI.records)[w.s.POI.list.TagAt(w.s.POI.list.Count() - 1)];
+        EXPECT_EQ(record.name, QByteArray("Neu ?"));
+        EXPECT_EQ(record.id, QByteArray("n1"));
+        EXPECT_EQ(record.long_, 1340495);
+        EXPECT_EQ(record.lat, 5252001);
+        EXPECT_TRUE(enabled(w.s, "bSave"));
+        EXPECT_TRUE(w.s.POIChanged());
+        ASSERT_EQ(w.s.History.count(), 1);
+        for (int round = 0; round < 2; ++round) {
+            w.s.History.undo();
+            EXPECT_EQ(shown(w.s.POI), before);
+            EXPECT_EQ(bool(w.s.POI.records), withList);
+            EXPECT_EQ(w.s.POI.loaded, withList);
+            EXPECT_FALSE(w.s.POIChanged());
+            w.s.History.redo();
+            EXPECT_EQ(shown(w.s.POI), after);
+            expectLinked(w.s.POI);
+        }
+    }
+}
+
+// A row is edited as it is, checked or not, and the edit is undone as any other.
+TEST(NewPOI, EditingARowEditsThatRow) {
+    Window w;
+    w.openPOI(w.ov2("p.ov2", {{"A", "", 1, 1}, {"B", "", 2, 2}}));
+    w.s.POI.list.UncheckAll();
+    w.s.EditPOIAt(1, [](TPOIFields& f) {
+        EXPECT_EQ(f.name, QStringLiteral("B"));
+        f.name = QStringLiteral("Bravo");
+        return true;
+    });
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- Bravo-"));
+    w.s.History.undo();
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- B-"));
+    w.s.EditPOIAt(7, [](TPOIFields&) {
+        ADD_FAILURE() << "no such row";
+        return false;
+    });
+}
+
 // Every mask the file dialogs offer leads to a row of the format table that the side can use.
 TEST(FileDialogs, EveryMaskMapsToAFormat) {
     const struct {
