@@ -285,6 +285,43 @@ void TMain::buildMenu() {
         connect(a, &QAction::triggered, this, item.handler);
     }
     buildActions(mEdit_);
+    buildPOIRowKeys();
+}
+
+// "New POI" in the Edit menu and Insert in the POI list add a POI; Return, F2 or a double click
+// edit the POI list's current row.
+void TMain::buildPOIRowKeys() {
+    auto* add = new QAction(NewPOIText(MyLang.Language()), this);
+    add->setObjectName(QStringLiteral("aNewPOI"));
+    ExcludeFromTranslation(add); // its text is kept apart from the tables
+    mEdit_->addSeparator();
+    mEdit_->addAction(add);
+    connect(add, &QAction::triggered, this, &TMain::newPOI);
+    auto* insert = new QAction(this);
+    insert->setObjectName(QStringLiteral("aInsertPOI"));
+    insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    insert->setShortcutContext(Qt::WidgetShortcut);
+    lvPOI_->addAction(insert);
+    connect(insert, &QAction::triggered, this, &TMain::newPOI);
+    auto* edit = new QAction(this);
+    edit->setObjectName(QStringLiteral("aEditPOIRow"));
+    edit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)});
+    edit->setShortcutContext(Qt::WidgetShortcut);
+    lvPOI_->addAction(edit);
+    connect(edit, &QAction::triggered, this, [this] { editPOIRow(lvPOI_->currentIndex().row()); });
+    connect(lvPOI_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        editPOIRow(index.row());
+    });
+}
+
+void TMain::newPOI() {
+    if (EditPOI)
+        run([this] { state_->NewPOI([this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
+}
+
+void TMain::editPOIRow(int row) {
+    if (EditPOI && row >= 0)
+        run([this, row] { state_->EditPOIAt(row, [this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
 }
 
 // Every action from the one table: the history's in the Edit menu, each list's keys on its list.
@@ -371,6 +408,8 @@ void TMain::showHistory() {
     redo->setText(RedoText(h.canRedo() ? stepText(h.command(h.index())) : QString(), language));
     if (mEdit_)
         mEdit_->setTitle(EditMenuTitle(language));
+    if (auto* add = findChild<QAction*>(QStringLiteral("aNewPOI")))
+        add->setText(NewPOIText(language));
     // The desktop's convention: the file's name first, then the program's; "*" while unsaved.
     const QString& file = state_->POI.label;
     if (!file.isEmpty() && state_->POI.records)

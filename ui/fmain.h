@@ -100,6 +100,9 @@ private:
     bool dropFile(QObject* pane, QEvent* event);
     void ShowState();
     void fitToScreen();
+    void buildPOIRowKeys();
+    void newPOI();
+    void editPOIRow(int row);
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;

@@ -13,6 +13,8 @@
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
@@ -408,4 +410,55 @@ TEST(OpenDialogs, EachSideStartsInItsLastFolder) {
     pick(pois, &started);
     chooser.OpenFile(TMainState::POIOpenDialog());
     EXPECT_EQ(started, QFileInfo(pois).absolutePath());
+}
+
+// "New POI" in the Edit menu and Insert in the POI list open the edit dialog empty and append the
+// POI checked; Return, F2 and a double click edit the current row; each is one step undo takes back.
+TEST(MainWindow, NewPOIAndEditingARowFromTheList) {
+    Window w(QStringLiteral("en"));
+    const auto answer = [](const QString& name) {
+        QTimer::singleShot(0, [name] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("EditPOI"));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("eName"));
+            edit->setText(name);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
+        });
+    };
+    TSide& poi = w.main.State().POI;
+    answer(QStringLiteral("First"));
+    w.control<QAction>("aNewPOI")->trigger(); // no list yet: it is created
+    ASSERT_TRUE(poi.records);
+    ASSERT_EQ(poi.list.Count(), 1);
+    EXPECT_EQ(poi.list.TextAt(0), QStringLiteral("First"));
+    EXPECT_TRUE(poi.list.CheckedAt(0));
+
+    auto* list = w.control<QAbstractItemView>("lvPOI");
+    const auto focus = [&w, list] { // as after a click into the list: a key of the list is its own
+        w.main.activateWindow();
+        QApplication::setActiveWindow(&w.main);
+        list->setFocus();
+    };
+    focus();
+    answer(QStringLiteral("Second"));
+    QTest::keyClick(list, Qt::Key_Insert);
+    ASSERT_EQ(poi.list.Count(), 2);
+    EXPECT_EQ(poi.list.TextAt(1), QStringLiteral("Second"));
+
+    poi.list.UncheckAll();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    const std::pair<int, const char*> keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_F2, "F2"}};
+    for (const auto& [key, name] : keys) {
+        answer(QString::fromLatin1(name));
+        focus();
+        QTest::keyClick(list, Qt::Key(key));
+        EXPECT_EQ(poi.list.TextAt(0), QString::fromLatin1(name));
+    }
+    answer(QStringLiteral("Clicked"));
+    emit list->doubleClicked(list->model()->index(1, 0));
+    EXPECT_EQ(poi.list.TextAt(1), QStringLiteral("Clicked"));
+    EXPECT_EQ(w.main.State().History.count(), 5);
+    w.main.State().History.undo();
+    EXPECT_EQ(poi.list.TextAt(1), QStringLiteral("Second"));
 }
