@@ -8,6 +8,7 @@
 #include "pathlabel.h"
 #include "fchangename.h"
 #include "filemenu.h"
+#include "iconbuttontexts.h"
 #include "feditpoi.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
@@ -589,6 +590,7 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
         MyLang.SelectLanguage(QStringLiteral("en"));
     state_->Language = MyLang.Language();
     fileMenu_->Retranslate(MyLang.Language());
+    nameIconButtons();
     mAbout_->setTitle(MyLang.Getressource(QStringLiteral("mAbout")));
     const std::pair<const char*, const char*> menuTexts[] = {
         {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};
@@ -602,6 +604,16 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     showHistory();
     if (!EditPOI)
         EditPOI = new TEditPOI(MyLang, this);
+}
+
+// The icon-only buttons say what they do in a tooltip and to screen readers, in the window's language.
+void TMain::nameIconButtons() {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (const QString name = IconButtonName(b->objectName(), MyLang.Language()); !name.isEmpty()) {
+            b->setAccessibleName(name);
+            b->setToolTip(name);
+        }
+    }
 }
 
 void TMain::UseSettings(QSettings* settings) {

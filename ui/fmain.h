@@ -101,6 +101,7 @@ private:
     void ShowState();
     void fitToScreen();
     void buildPOIRowKeys();
+    void nameIconButtons();
     void newPOI();
     void editPOIRow(int row);
 

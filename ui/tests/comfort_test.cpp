@@ -462,3 +462,23 @@ TEST(MainWindow, NewPOIAndEditingARowFromTheList) {
     w.main.State().History.undo();
     EXPECT_EQ(poi.list.TextAt(1), QStringLiteral("Second"));
 }
+
+// The icon-only buttons have a tooltip and an accessible name in the window's language.
+TEST(MainWindow, IconOnlyButtonsAreNamedInTheUsersLanguage) {
+    const struct {
+        const char* language;
+        const char* all;
+        const char* none;
+    } cases[] = {{"en", "Check all", "Check none"},
+                 {"de", "Alle auswählen", "Keine auswählen"},
+                 {"fr", "Tout cocher", "Tout décocher"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Window w(QString::fromLatin1(c.language));
+        for (const char* button : {"bAllJSON", "bAllPOI", "bNoneJSON", "bNonePOI"}) {
+            const QString expected = QString::fromUtf8(QByteArrayView(button).contains("All") ? c.all : c.none);
+            EXPECT_EQ(w.control(button)->accessibleName(), expected) << button;
+            EXPECT_EQ(w.control(button)->toolTip(), expected) << button;
+        }
+    }
+}
