@@ -109,7 +109,11 @@ int main(int argc, char** argv) {
     TMain Main;
     Main.UseSettings(&settings);
     Main.setShellWindows(&shell);
-    Main.FormCreate(commandLine.language, QStringLiteral(PINMARQ_VERSION));
+    // "lang=" decides; otherwise the language last chosen in the menu, if one was.
+    std::optional<QString> language = commandLine.language;
+    if (const QString kept = settings.value(QStringLiteral("language")).toString(); !language && !kept.isEmpty())
+        language = kept;
+    Main.FormCreate(language, QStringLiteral(PINMARQ_VERSION));
     installQtTranslations(app, Main.MyLang.Language());
     Main.show();
     Main.ShowInfo();

@@ -4,9 +4,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSettings>
 
 class QMenu;
-class QSettings;
 class TMain;
 
 // The window's File menu (mFile): open on either side, save, save as, the recent files (mRecent)

@@ -9,6 +9,7 @@
 #include "fchangename.h"
 #include "filemenu.h"
 #include "iconbuttontexts.h"
+#include "languagemenu.h"
 #include "feditpoi.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
@@ -287,6 +288,9 @@ void TMain::buildMenu() {
     }
     buildActions(mEdit_);
     buildPOIRowKeys();
+    auto* language = new QMenu(menuBar());
+    menuBar()->insertMenu(mAbout_->menuAction(), language);
+    languageMenu_ = new TLanguageMenu(*this, language);
 }
 
 // "New POI" in the Edit menu and Insert in the POI list add a POI; Return, F2 or a double click
@@ -588,8 +592,17 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     state_->FormCreate();
     if (!MyLang.HasTable(MyLang.Language()))
         MyLang.SelectLanguage(QStringLiteral("en"));
+    VersionString = version;
+    applyLanguage();
+    if (!EditPOI)
+        EditPOI = new TEditPOI(MyLang, this);
+}
+
+// The texts that the translation tables do not set by themselves, in the window's language.
+void TMain::applyLanguage() {
     state_->Language = MyLang.Language();
     fileMenu_->Retranslate(MyLang.Language());
+    languageMenu_->Retranslate(MyLang.Language());
     nameIconButtons();
     mAbout_->setTitle(MyLang.Getressource(QStringLiteral("mAbout")));
     const std::pair<const char*, const char*> menuTexts[] = {
@@ -597,13 +610,16 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     for (const auto& [name, key] : menuTexts)
         if (auto* a = mAbout_->findChild<QAction*>(QLatin1StringView(name)))
             a->setText(MyLang.Getressource(QLatin1StringView(key)));
-    VersionString = version;
     for (auto* pane : {pDump_, pPOI_})
         pane->relayout(); // translated texts may need wider buttons
     updateListKeys(); // the translated buttons' mnemonics
     showHistory();
-    if (!EditPOI)
-        EditPOI = new TEditPOI(MyLang, this);
+}
+
+void TMain::SwitchLanguage(const QString& code) {
+    const QString wanted = code.isEmpty() ? SystemLanguage() : code;
+    MyLang.SelectLanguage(MyLang.HasTable(wanted) ? wanted : QStringLiteral("en"));
+    applyLanguage();
 }
 
 // The icon-only buttons say what they do in a tooltip and to screen readers, in the window's language.
@@ -618,6 +634,7 @@ void TMain::nameIconButtons() {
 
 void TMain::UseSettings(QSettings* settings) {
     fileMenu_->UseSettings(settings);
+    languageMenu_->UseSettings(settings);
     if (auto* chooser = dynamic_cast<TQtFileChooser*>(ownFiles_.get()))
         chooser->setSettings(settings);
 }

@@ -18,6 +18,7 @@ class TAnchoredPane;
 struct TPaneDesign;
 class TEditPOI;
 class TFileMenu;
+class TLanguageMenu;
 class QSettings;
 class TPOIListView;
 class TShellWindows;
@@ -75,6 +76,8 @@ public:
     // The File menu; with settings (kept by the caller), the window keeps what it remembers there.
     TFileMenu* FileMenu() const { return fileMenu_; }
     void UseSettings(QSettings* settings);
+    // Shows the window in another language at once ("de", "en", "fr"; empty: the system's).
+    void SwitchLanguage(const QString& code);
 
     // The window's own widgets, by the control they are.
     QWidget* Control(TControl control) const { return controls_[size_t(control)]; }
@@ -102,6 +105,7 @@ private:
     void fitToScreen();
     void buildPOIRowKeys();
     void nameIconButtons();
+    void applyLanguage();
     void newPOI();
     void editPOIRow(int row);
 
@@ -124,4 +128,5 @@ private:
     bool placed_ = false;
     bool retintQueued_ = false;
     TFileMenu* fileMenu_ = nullptr;
+    TLanguageMenu* languageMenu_ = nullptr;
 };

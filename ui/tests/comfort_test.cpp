@@ -482,3 +482,32 @@ TEST(MainWindow, IconOnlyButtonsAreNamedInTheUsersLanguage) {
         }
     }
 }
+
+// A language chosen in the menu changes every text at once, as "lang=" does at start, and is kept.
+TEST(LanguageMenu, SwitchesTheTextsAtOnce) {
+    TempDir dir;
+    QSettings settings(dir.path(QStringLiteral("s.ini")), QSettings::IniFormat);
+    Window w(QStringLiteral("en"));
+    w.main.UseSettings(&settings);
+    const struct {
+        const char* action;
+        const char* code;
+        const char* open;
+        const char* file;
+        const char* checkAll;
+    } cases[] = {{"aLanguageDe", "de", "Öffnen", "&Datei", "Alle auswählen"},
+                 {"aLanguageFr", "fr", "Ouvrir", "&Fichier", "Tout cocher"},
+                 {"aLanguageEn", "en", "Open", "&File", "Check all"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        w.control<QAction>(c.action)->trigger();
+        EXPECT_EQ(w.main.MyLang.Language(), QString::fromLatin1(c.code));
+        EXPECT_EQ(w.control<QPushButton>("bOpen")->text(), QString::fromUtf8(c.open));
+        EXPECT_EQ(w.control<QMenu>("mFile")->title(), QString::fromUtf8(c.file));
+        EXPECT_EQ(w.control<QMenu>("mAbout")->title(), w.main.MyLang.Getressource(QStringLiteral("mAbout")));
+        EXPECT_EQ(w.control("bAllPOI")->accessibleName(), QString::fromUtf8(c.checkAll));
+        EXPECT_EQ(w.main.State().Language, QString::fromLatin1(c.code));
+        EXPECT_TRUE(w.control<QAction>(c.action)->isChecked());
+        EXPECT_EQ(settings.value(QStringLiteral("language")).toString(), QString::fromLatin1(c.code));
+    }
+}
