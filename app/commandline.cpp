@@ -27,3 +27,24 @@ TCommandLine ReadCommandLine(const QStringList& arguments) {
     }
     return result;
 }
+
+QStringList FileArguments(const QStringList& positional) {
+    QStringList files;
+    for (const QString& a : positional) {
+        const QString word = AsciiLower(a);
+        if (word != u"dump" && !word.startsWith(u"lang="))
+            files << a;
+    }
+    return files;
+}
+
+TFilesToOpen FilesToOpen(const QStringList& files) {
+    if (files.isEmpty())
+        return {};
+    if (files.size() >= 2)
+        return {files[0], files[1]};
+    const QString name = AsciiLower(files[0]);
+    if (name.endsWith(u".ov2") || name.endsWith(u".gpx"))
+        return {QString(), files[0]};
+    return {files[0], QString()};
+}

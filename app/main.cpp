@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
@@ -31,16 +32,6 @@ void installQtTranslations(QApplication& app, const QString& language) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
-}
-
-// The first argument that is neither one of the program's words nor an option: a file to open.
-QString fileArgument(const QStringList& positional) {
-    for (const QString& a : positional) {
-        const QString word = a.toLower();
-        if (word != u"dump" && !word.startsWith(u"lang="))
-            return a;
-    }
-    return {};
 }
 
 } // namespace
@@ -74,11 +65,19 @@ int main(int argc, char** argv) {
             "              build or portable folder, otherwise into the current folder, and print where"));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A download, OV2 or GPX file to open on the "
-                                                                            "input side."),
-                                     QStringLiteral("[file]"));
+        parser.addPositionalArgument(QStringLiteral("file"),
+                                     QStringLiteral("A download opens on the input side, an OV2 or GPX file in the POI "
+                                                    "list; of two files, the first on the input side and the second "
+                                                    "in the POI list."),
+                                     QStringLiteral("[file [poi-file]]"));
         parser.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
         if (parser.isSet(QStringLiteral("help"))) {
+            // The usage line names the program by the application's first argument, which exists
+            // only with an application; a core one needs no display. The name, not the path typed.
+            char name[] = "pinmarq";
+            char* nameOnly[] = {name, nullptr};
+            int count = 1;
+            QCoreApplication core(count, nameOnly);
             std::fputs(qPrintable(parser.helpText()), stdout);
             return 0;
         }
@@ -104,15 +103,26 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
     SetSystemCodePage(CodePageFromEnvironment());
     TPinmarqShell shell;
+    // The desktop's usual place: ~/.config/Pinmarq/pinmarq.conf on Linux.
+    QCoreApplication::setOrganizationName(QStringLiteral("Pinmarq"));
+    QSettings settings;
     TMain Main;
+    Main.UseSettings(&settings);
     Main.setShellWindows(&shell);
-    Main.FormCreate(commandLine.language, QStringLiteral(PINMARQ_VERSION));
+    // "lang=" decides; otherwise the language last chosen in the menu, if one was.
+    std::optional<QString> language = commandLine.language;
+    if (const QString kept = settings.value(QStringLiteral("language")).toString(); !language && !kept.isEmpty())
+        language = kept;
+    Main.FormCreate(language, QStringLiteral(PINMARQ_VERSION));
     installQtTranslations(app, Main.MyLang.Language());
     Main.show();
     Main.ShowInfo();
     QCommandLineParser files;
     files.parse(QStringList{QString::fromLocal8Bit(argv[0])} + args);
-    if (const QString file = fileArgument(files.positionalArguments()); !file.isEmpty())
-        Main.OpenDumpFile(file);
+    const TFilesToOpen open = FilesToOpen(FileArguments(files.positionalArguments()));
+    if (!open.input.isEmpty())
+        Main.OpenDumpFile(open.input);
+    if (!open.poi.isEmpty())
+        Main.OpenPOIFile(open.poi);
     return app.exec();
 }

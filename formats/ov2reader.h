@@ -10,7 +10,8 @@
 
 // Reads a TomTom OV2 file. Types 2 and 3 become POIs; deleted (0) and area (1) records are stepped
 // over; an unknown type marks the result damaged and reading resumes at the next byte 02. A record
-// the end of the file cuts short is dropped. Raises a PinmarqError only when the file cannot be read.
+// the end of the file cuts short is dropped and marks the result damaged: the file was cut short.
+// Raises a PinmarqError only when the file cannot be read.
 TReadResult LoadOV2(const QString& fileName);
 
 // The same for the content of a file already in memory.
@@ -89,21 +90,27 @@ template <class Record> bool ForEachOV2Record(QByteArrayView data, Record&& reco
         switch (type) {
         case Deleted: {
             if (size - pos < 4)
-                return damaged;
+                return true;
             // A length below 5 would point back into the record or at it; step past the
             // length field instead so reading always moves forward.
             const qint64 length = uint32At(data.data() + pos);
             pos = start + qMax<qint64>(length, lengthFieldEnd);
+            if (pos > size)
+                return true;
             break;
         }
         case Area:
             // Areas are never skipped as a whole: the POIs they cover follow them.
             pos = start + areaRecordSize;
+            if (pos > size)
+                return true;
             break;
         case SimplePOI:
         case ExtendedPOI: {
             const auto r = readPOI(data, pos, type == ExtendedPOI);
-            if (!r || !record(*r))
+            if (!r)
+                return true;
+            if (!record(*r))
                 return damaged;
             break;
         }

@@ -27,6 +27,7 @@ const Texts stepTexts[] = {
     {u"POI bearbeiten", u"Edit POI", u"modifier le POI"},
     {u"%n POI%s umbenennen", u"Rename %n POI%s", u"renommer %n POI"},
     {u"Codepage %n", u"Code page %n", u"page de codes %n"},
+    {u"neuen POI anlegen", u"New POI", u"nouveau POI"},
 };
 
 QString pick(const Texts& t, const QString& language) {
@@ -85,4 +86,8 @@ QString ViewMenuTitle(const QString& language) {
 
 QString ShowMapText(const QString& language) {
     return pick({u"&Karte zeigen", u"Show &map", u"Afficher la &carte"}, language);
+}
+
+QString NewPOIText(const QString& language) {
+    return pick({u"&Neuer POI\u2026", u"&New POI\u2026", u"&Nouveau POI\u2026"}, language);
 }

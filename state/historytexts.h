@@ -3,7 +3,7 @@
 #include <QString>
 
 // What a step on the POI list's history did, for the Edit menu's texts.
-enum class TStepKind { Copy, Delete, Clear, Edit, Rename, CodePage };
+enum class TStepKind { Copy, Delete, Clear, Edit, Rename, CodePage, New };
 
 // The step as the Edit menu names it, in the window's language ("de", "en", "fr"; English
 // otherwise): "Delete 3 POIs", "3 POIs löschen", "supprimer 3 POI". Not one of the translation
@@ -21,3 +21,5 @@ QString EditMenuTitle(const QString& language);
 // The View menu's title and its entry for the map.
 QString ViewMenuTitle(const QString& language);
 QString ShowMapText(const QString& language);
+// The Edit menu's entry that adds a POI.
+QString NewPOIText(const QString& language);

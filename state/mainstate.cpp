@@ -4,6 +4,7 @@
 #include "codepageloss.h"
 #include "codepagescope.h"
 #include "error.h"
+#include "errortexts.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
 #include "listcommands.h"
@@ -150,6 +151,8 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
         if (format->id == TFormatId::OV2)
             if (const QString hidden = HiddenPOIsWarning(fileName, Language); !hidden.isEmpty())
                 messages_.WarningText(hidden);
+        if (!result.loaded)
+            messages_.ErrorReport(NotReadableDownloadText(fileName, Language));
         return result.loaded;
     } catch (const std::exception& e) {
         // The open ends as a failed load with an empty list, so the window never shows controls or
@@ -183,6 +186,8 @@ void TMainState::OpenDumpFile(const QString& fileName) {
     EnableButtons();
     pressOrder(Dump);
     Dump.setCount();
+    if (loaded && Opened)
+        Opened(fileName, false);
 }
 
 bool TMainState::CanClose() {
@@ -230,6 +235,8 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     pressOrder(POI);
     CompareLists();
     POI.setCount();
+    if (loaded && Opened)
+        Opened(fileName, true);
 }
 
 void TMainState::cbCodePageJSONChange(int codePage) {
@@ -330,6 +337,17 @@ bool TMainState::bSaveClick() {
     const QString file = files_.SaveFile(POISaveDialog(), POI.label);
     if (file.isEmpty())
         return false;
+    return saveTo(file);
+}
+
+bool TMainState::SaveToCurrentFile() {
+    const TFileFormat* format = POI.label.isEmpty() ? nullptr : FormatForFile(POI.label);
+    if (!POI.records || POI.records->IsEmpty() || !format || !format->CanWrite())
+        return bSaveClick();
+    return saveTo(POI.label);
+}
+
+bool TMainState::saveTo(const QString& file) {
     POI.label = file;
     const TPOIBounds bounds = POIBounds(*POI.records);
     const TFileFormat* format = FormatForFile(file);
@@ -365,6 +383,12 @@ void TMainState::DeletePOIAt(int row) {
     if (!messages_.Confirm(QStringLiteral("rsDeletePOIs")))
         return;
     History.push(new TDeleteStep(*this, POI.list.TagAt(row)));
+}
+
+void TMainState::NewPOI(const std::function<bool(TPOIFields&)>& dialog) {
+    TPOIFields fields;
+    if (dialog(fields))
+        History.push(new TNewPOIStep(*this, fields));
 }
 
 void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog) {

@@ -64,6 +64,8 @@ public:
     std::function<QDateTime()> Now;
     // The window's language ("de", "en", "fr"), for the texts that are not in the translation tables.
     QString Language = QStringLiteral("en");
+    // Told of every file a side has read (for the recent files).
+    std::function<void(const QString& fileName, bool poiSide)> Opened;
 
     // The POI list holds changes that were not saved.
     bool POIChanged() const { return POI.records && !History.isClean(); }
@@ -109,16 +111,23 @@ public:
 
     // Saves the POI list; true when it was written.
     bool bSaveClick();
+    // Saves the POI list to the file it was opened from or last saved to, without the dialog where
+    // that file's kind can be written; otherwise as bSaveClick.
+    bool SaveToCurrentFile();
 
     // Which dialog the edit button opens for the checked POIs.
     TEditChoice EditChoice() const;
     // Edits the first checked POI: `dialog` gets its fields and returns true when they were
     // confirmed; then the record takes them and the list is sorted again.
     void EditSinglePOI(const std::function<bool(TPOIFields&)>& dialog);
-    // The same for the POI at `row`, checked or not (a row's own menu).
+    // Edits the POI in `row` of the POI list, checked or not, as EditSinglePOI does (a row's own menu,
+    // Return, F2 or a double-click).
     void EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog);
     // Deletes the POI at `row` alone, after the usual question.
     void DeletePOIAt(int row);
+    // Adds a POI: `dialog` gets empty fields (coordinates 0, 0) and returns true when they were
+    // confirmed; the POI goes to the end of the list, checked, as one step.
+    void NewPOI(const std::function<bool(TPOIFields&)>& dialog);
     // Renames the checked POIs by the pattern and sorts the list again.
     void ChangeNames(const QString& pattern);
 
@@ -147,6 +156,7 @@ private:
     // reported and counts as a failed load. False also for an extension without a reader.
     bool load(TSide& side, const QString& fileName, bool poiSide);
     void sortBy(TSide& side, bool byName);
+    bool saveTo(const QString& file);
 
     TMessages& messages_;
     TFileChooser& files_;

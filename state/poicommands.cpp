@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "listcommands.h"
 #include "mainstate.h"
+#include "codepage.h"
 
 #include <algorithm>
 
@@ -296,5 +297,58 @@ void TRecordsStep::redo() {
 void TRecordsStep::undo() {
     s_.POI.list.setTagOrder(order_.first, order_.before);
     apply(false);
+    s_.showPOIList();
+}
+
+TNewPOIStep::TNewPOIStep(TMainState& state, const TPOIFields& fields)
+    : TPOIStep(state, TStepKind::New), stored_(StoredFields(fields)) {
+    setCount(1);
+    // The item shows the texts as typed, also where the code page lost characters.
+    const QString name = fields.name.trimmed();
+    const QString id = fields.id.trimmed();
+    if (From8Bit(stored_.name) != name || From8Bit(stored_.id) != id)
+        own_ = TCheckList::OwnTexts{name, id};
+}
+
+void TNewPOIStep::redo() {
+    TSide& poi = s_.POI;
+    if (!done_) {
+        created_ = !poi.records;
+        loadedBefore_ = poi.loaded;
+    }
+    TUpdateBracket bracket(poi.list);
+    if (created_) {
+        poi.records = createdList_ ? std::move(createdList_) : std::make_unique<TPOIList>();
+        poi.list.setRecords(poi.records.get());
+        poi.list.Clear();
+        poi.loaded = true;
+    }
+    if (!done_) {
+        tag_ = poi.records->Add(stored_.name, stored_.id, stored_.long_, stored_.lat);
+        done_ = true;
+    } else {
+        poi.records->PutBack(std::move(*record_));
+        record_.reset();
+    }
+    const TListItem item = poi.list.Add(tag_, true);
+    if (own_)
+        poi.list.setOwnTexts(item.Index(), own_->first, own_->second);
+    bracket.Close();
+    s_.showPOIList();
+}
+
+void TNewPOIStep::undo() {
+    TSide& poi = s_.POI;
+    {
+        TUpdateBracket bracket(poi.list);
+        poi.list.RemoveRowsFrom(tag_);
+        record_ = poi.records->TakeFrom(tag_);
+        if (created_) {
+            poi.list.setRecords(nullptr);
+            poi.list.Clear();
+            createdList_ = std::move(poi.records);
+            poi.loaded = loadedBefore_;
+        }
+    }
     s_.showPOIList();
 }

@@ -144,3 +144,22 @@ private:
     bool sorted_ = false;
     TOrderChange order_;
 };
+
+// Appends a new POI to the POI list, checked; creates the list when there is none.
+class TNewPOIStep : public TPOIStep {
+public:
+    // `fields` as the dialog confirmed them.
+    TNewPOIStep(TMainState& state, const TPOIFields& fields);
+    void redo() override;
+    void undo() override;
+
+private:
+    TStoredFields stored_;
+    std::optional<TCheckList::OwnTexts> own_;
+    bool done_ = false;
+    bool created_ = false;
+    bool loadedBefore_ = false;
+    int tag_ = 0;
+    std::optional<TPOIList::Taken> record_;
+    std::unique_ptr<TPOIList> createdList_;
+};

@@ -73,3 +73,40 @@ TRenamePreview RenamePreviewOf(const TCheckList& list, const QString& pattern, c
 QString RenamePreview(const TCheckList& list, const QString& pattern) {
     return RenamePreviewOf(list, pattern, QStringLiteral("en")).text;
 }
+
+TRenameLines::TRenameLines(const TCheckList& list) : list_(list), lengths_(kMaxRenamedNameBytes + 2) {
+    const TPOIList* records = list.Records();
+    for (int row = 0; row < list.Count(); ++row) {
+        if (!list.CheckedAt(row))
+            continue;
+        rows_.push_back(row);
+        // An item without texts of its own shows its record's name, whose length is at hand.
+        qsizetype bytes = 0;
+        if (const TCheckList::OwnTexts* own = list.OwnTextsAt(row))
+            bytes = To8Bit(own->first).size();
+        else if (const int tag = list.TagAt(row); records && tag >= 0 && tag < records->Count())
+            bytes = (*records)[tag].name.size();
+        ++lengths_[size_t(std::min<qsizetype>(bytes, kMaxRenamedNameBytes + 1))];
+    }
+}
+
+QString TRenameLines::Line(int index, const QString& pattern, const QString& tooLong) const {
+    const std::optional<QString> name = RenamedName(pattern, list_.TextAt(rows_[size_t(index)]));
+    return name ? *name : tooLong;
+}
+
+int TRenameLines::TooLong(const QString& pattern) const {
+    // The code pages give every character its bytes whatever stands around it, so a new name has
+    // the bytes of the pattern's other characters and those of the name once per "*".
+    const qsizetype stars = pattern.count(u'*');
+    const qsizetype rest = To8Bit(QString(pattern).remove(u'*')).size();
+    if (rest > kMaxRenamedNameBytes)
+        return Count();
+    if (stars == 0)
+        return 0;
+    const qsizetype longestFitting = (kMaxRenamedNameBytes - rest) / stars;
+    int tooLong = 0;
+    for (size_t bytes = size_t(longestFitting) + 1; bytes < lengths_.size(); ++bytes)
+        tooLong += lengths_[bytes];
+    return tooLong;
+}

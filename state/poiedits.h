@@ -47,6 +47,28 @@ struct TRenamePreview {
 // NameTooLongText(language) where that would be too long.
 TRenamePreview RenamePreviewOf(const TCheckList& list, const QString& pattern, const QString& language);
 QString RenamePreview(const TCheckList& list, const QString& pattern);
+
+// The checked items of a list as the batch rename previews them, one line each, made only when
+// asked for: the preview of a million checked items shows the lines on screen and counts the
+// names too long without building any. Made in one pass over the list; the list must not change
+// while this is in use.
+class TRenameLines {
+public:
+    explicit TRenameLines(const TCheckList& list);
+
+    int Count() const { return int(rows_.size()); }
+    // Line `index` under `pattern`: the new name, or `tooLong` where that would be too long.
+    QString Line(int index, const QString& pattern, const QString& tooLong) const;
+    // How many lines the pattern makes too long.
+    int TooLong(const QString& pattern) const;
+
+private:
+    const TCheckList& list_;
+    std::vector<int> rows_;
+    // How many checked names have each length in bytes of the code page; the last slot counts
+    // every name longer than any rename may make.
+    std::vector<int> lengths_;
+};
 // The preview line for a name that would be too long, in the window's language ("de", "en", "fr";
 // English otherwise).
 QString NameTooLongText(const QString& language);

@@ -3,23 +3,23 @@
 #include "langstore.h"
 #include "poiedits.h"
 #include "qtdialogs.h"
+#include "renamepreview.h"
+#include "renamepreviewview.h"
 #include "reportederrors.h"
 #include "widgetnames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* parent, TMessages* messages,
                          TPreviewFunction preview)
-    : QDialog(parent), list_(list),
+    : QDialog(parent),
       ownMessages_(messages ? nullptr : std::make_unique<TQtMessages>(lang, this)),
-      messages_(messages ? messages : ownMessages_.get()), preview_(std::move(preview)),
-      language_(lang.Language()) {
+      messages_(messages ? messages : ownMessages_.get()), preview_(std::move(preview)) {
     Named(this, "ChangeName");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
@@ -30,10 +30,10 @@ TChangeName::TChangeName(const TCheckList& list, TLangStore& lang, QWidget* pare
     eTranslate_ = Named(new QLineEdit(QStringLiteral("*")), "eTranslate");
     eTranslate_->setAccessibleName(QStringLiteral("Pattern"));
     lHead->setBuddy(eTranslate_);
-    mErg_ = Named(new QPlainTextEdit, "mErg");
-    mErg_->setReadOnly(true);
+    lines_ = new TRenamePreviewModel(list, lang.Language(), this);
+    mErg_ = Named(new TRenamePreviewView, "mErg");
     mErg_->setAccessibleName(QStringLiteral("New names"));
-    mErg_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mErg_->setModel(lines_);
     auto* pButtons = Named(new QWidget, "pButtons");
     pButtons->setFixedHeight(32);
     auto* buttons = new QHBoxLayout(pButtons);
@@ -68,12 +68,12 @@ TChangeName::~TChangeName() = default;
 
 void TChangeName::eTranslateChange() {
     const bool shown = RunReported(*messages_, [this] {
-        const TRenamePreview preview = preview_(list_, eTranslate_->text(), language_);
-        mErg_->setPlainText(preview.text);
-        bOk_->setEnabled(preview.tooLong == 0);
+        const int tooLong = preview_(lines_->Lines(), eTranslate_->text());
+        lines_->setPattern(eTranslate_->text());
+        bOk_->setEnabled(tooLong == 0);
     });
     if (!shown) {
-        mErg_->clear();
+        lines_->clear();
         bOk_->setEnabled(false);
     }
 }

@@ -8,12 +8,18 @@
 #include "reportederrors.h"
 
 #include "anchoredpane.h"
+#include "countlabel.h"
+#include "pathlabel.h"
 #include "fchangename.h"
+#include "filemenu.h"
+#include "iconbuttontexts.h"
+#include "languagemenu.h"
 #include "feditpoi.h"
 #include "findfield.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
 #include "shellwindows.h"
+#include "tintedicons.h"
 #include "systemlanguage.h"
 #include "widgetnames.h"
 
@@ -40,6 +46,9 @@ namespace {
 constexpr QSize paneDesign(345, 480);
 constexpr int buttonWidth = 80;
 constexpr int buttonHeight = 22;
+constexpr int countTop = 68;
+constexpr int findTop = 87; // the find field and the code page drop-down
+constexpr int listTop = 115;
 
 const char* const iconNames[] = {
     "baseline_check_box_outline_blank_black", "baseline_check_box_black", "baseline_compare_arrows_black",
@@ -48,13 +57,10 @@ const char* const iconNames[] = {
     "baseline_sort_by_alpha_black", "baseline_help_black", "baseline_info_black", "baseline_fiber_new_black",
 };
 
-// Entry `index` of the button icons; the 36-pixel picture serves screens of scale 2.
-QIcon ButtonList(int index) {
-    const QString base = QStringLiteral(":/icons/") + QLatin1StringView(iconNames[index]);
-    QIcon icon;
-    icon.addFile(base + QStringLiteral(".png"), QSize(18, 18));
-    icon.addFile(base + QStringLiteral("@2x.png"), QSize(36, 36));
-    return icon;
+// Entry `index` of the button icons by its resource name; the 36-pixel picture serves screens of
+// scale 2. TintIcons gives the icon its colour.
+QString iconResource(int index) {
+    return QStringLiteral(":/icons/") + QLatin1StringView(iconNames[index]);
 }
 
 constexpr Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
@@ -125,7 +131,7 @@ QPushButton* makeButton(TAnchoredPane* pane, const ButtonRow& row) {
     auto* b = Named(new QPushButton(pane), row.name);
     if (row.text)
         b->setText(QString::fromUtf8(row.text));
-    b->setIcon(ButtonList(row.icon));
+    b->setProperty(kIconProperty, iconResource(row.icon));
     b->setIconSize(QSize(18, 18));
     b->setCheckable(row.toggle);
     b->setEnabled(false);
@@ -141,6 +147,15 @@ QLabel* makeLabel(TAnchoredPane* pane, const char* name, const QString& text, co
     l->setAlignment(alignment | Qt::AlignVCenter);
     l->setWordWrap(false);
     pane->place(l, place, anchors);
+    return l;
+}
+
+// The count has a row of its own above the list, as wide as the list, so that a count of any size
+// shows whole beside whatever the sort row holds in any language.
+QLabel* makeCountLabel(TAnchoredPane* pane, const TPaneDesign& design) {
+    auto* l = Named(new TCountLabel(pane), design.count);
+    l->setText(QStringLiteral("0"));
+    pane->place(l, {8, countTop, 329, findTop - countTop - 1}, leftTop | Qt::RightEdge);
     return l;
 }
 
@@ -166,6 +181,9 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     buildControls();
     buildMenu();
     buildMap();
+    for (QPushButton* toggle : toggles_)
+        ShowPressedPlainly(toggle);
+    TintIcons(this);
     connectHandlers();
     createKeyboardShortcuts();
     setMinimumSize(minimumWidth, minimumHeight);
@@ -226,7 +244,8 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     const std::span<const ButtonRow> buttons = design.buttons;
     QPushButton* open = makeButton(pane, buttons[0]);
     open->setEnabled(true);
-    QLabel* path = makeLabel(pane, design.path, QString(), {96, 8, 241, 17}, leftTop | Qt::RightEdge, Qt::AlignLeft);
+    QLabel* path = Named(new TPathLabel(pane), design.path);
+    pane->place(path, {96, 8, 241, 17}, leftTop | Qt::RightEdge);
     // Paths are shown as they are, and a long one never widens the window.
     path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     path->setMinimumWidth(0);
@@ -234,7 +253,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
               Qt::AlignRight);
     QPushButton* byOrder = makeButton(pane, buttons[1]);
     QPushButton* byName = makeButton(pane, buttons[2]);
-    QLabel* count = makeLabel(pane, design.count, QStringLiteral("0"), {288, 40, 48, 25}, rightTop, Qt::AlignRight);
+    QLabel* count = makeCountLabel(pane, design);
     const bool input = pane == pDump_;
     labels_[input ? 0 : 1] = path;
     labels_[input ? 2 : 3] = count;
@@ -246,9 +265,9 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
         ExcludeFromTranslation(l); // the program sets these texts itself
     auto* find = Named(new TFindField(pane), design.find);
     find->setAccessibleName(QString::fromUtf8(design.findName));
-    pane->place(find, {8, 71, 205, 24}, leftTop | Qt::RightEdge);
+    pane->place(find, {8, findTop, 205, 24}, leftTop | Qt::RightEdge);
     QComboBox* codePage = makeCodePageBox(pane, input);
-    pane->place(codePage, {217, 71, 120, 24}, rightTop);
+    pane->place(codePage, {217, findTop, 120, 24}, rightTop);
     (input ? eFindJSON_ : eFindPOI_) = find;
     connect(find, &QLineEdit::textChanged, this, [this, input](const QString& text) {
         run([this, input, &text] { input ? state_->eFindJSONChange(text) : state_->eFindPOIChange(text); });
@@ -257,7 +276,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     list->setAccessibleName(QString::fromUtf8(design.listName));
     list->setModel(&model);
     list->setSelectionMode(design.selection);
-    pane->place(list, {8, 99, 329, 310}, allEdges);
+    pane->place(list, {8, listTop, 329, 409 - listTop}, allEdges);
     remember(list);
     for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
                        static_cast<QWidget*>(find), static_cast<QWidget*>(codePage), static_cast<QWidget*>(list)})
@@ -271,6 +290,7 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
 }
 
 void TMain::buildMenu() {
+    fileMenu_ = new TFileMenu(*this, menuBar()->addMenu(QString())); // the first menu
     mEdit_ = Named(menuBar()->addMenu(EditMenuTitle(MyLang.Language())), "mEdit");
     mEdit_->menuAction()->setObjectName(QStringLiteral("mEditAction"));
     ExcludeFromTranslation(mEdit_->menuAction()); // its title is kept apart from the tables
@@ -285,11 +305,52 @@ void TMain::buildMenu() {
                  {"mHelp", "Help", 12, &TMain::ShowHelp},
                  {"mNewVersion", "Check for New Version", 14, &TMain::mNewVersionClick}};
     for (const auto& item : items) {
-        QAction* a = mAbout_->addAction(ButtonList(item.icon), QString::fromUtf8(item.text));
+        QAction* a = mAbout_->addAction(QString::fromUtf8(item.text));
+        a->setProperty(kIconProperty, iconResource(item.icon));
         a->setObjectName(QLatin1StringView(item.name));
         connect(a, &QAction::triggered, this, item.handler);
     }
     buildActions(mEdit_);
+    buildPOIRowKeys();
+    auto* language = new QMenu(menuBar());
+    menuBar()->insertMenu(mAbout_->menuAction(), language);
+    languageMenu_ = new TLanguageMenu(*this, language);
+}
+
+// "New POI" in the Edit menu and Insert in the POI list add a POI; Return, F2 or a double click
+// edit the POI list's current row.
+void TMain::buildPOIRowKeys() {
+    auto* add = new QAction(NewPOIText(MyLang.Language()), this);
+    add->setObjectName(QStringLiteral("aNewPOI"));
+    ExcludeFromTranslation(add); // its text is kept apart from the tables
+    mEdit_->addSeparator();
+    mEdit_->addAction(add);
+    connect(add, &QAction::triggered, this, &TMain::newPOI);
+    auto* insert = new QAction(this);
+    insert->setObjectName(QStringLiteral("aInsertPOI"));
+    insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    insert->setShortcutContext(Qt::WidgetShortcut);
+    lvPOI_->addAction(insert);
+    connect(insert, &QAction::triggered, this, &TMain::newPOI);
+    auto* edit = new QAction(this);
+    edit->setObjectName(QStringLiteral("aEditPOIRow"));
+    edit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)});
+    edit->setShortcutContext(Qt::WidgetShortcut);
+    lvPOI_->addAction(edit);
+    connect(edit, &QAction::triggered, this, [this] { editPOIRow(lvPOI_->currentIndex().row()); });
+    connect(lvPOI_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        editPOIRow(index.row());
+    });
+}
+
+void TMain::newPOI() {
+    if (EditPOI)
+        run([this] { state_->NewPOI([this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
+}
+
+void TMain::editPOIRow(int row) {
+    if (EditPOI && row >= 0)
+        run([this, row] { state_->EditPOIAt(row, [this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
 }
 
 // Every action from the one table: the history's in the Edit menu, each list's keys on its list.
@@ -381,6 +442,8 @@ void TMain::showHistory() {
     if (mEdit_)
         mEdit_->setTitle(EditMenuTitle(language));
     showFind();
+    if (auto* add = findChild<QAction*>(QStringLiteral("aNewPOI")))
+        add->setText(NewPOIText(language));
     // The desktop's convention: the file's name first, then the program's; "*" while unsaved.
     const QString& file = state_->POI.label;
     if (!file.isEmpty() && state_->POI.records)
@@ -529,6 +592,7 @@ void TMain::closeEvent(QCloseEvent* event) {
         return;
     }
     state_->History.clear(); // closing ends the history
+    fileMenu_->SaveWindow();
     QMainWindow::closeEvent(event);
 }
 
@@ -587,14 +651,24 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     state_->FormCreate();
     if (!MyLang.HasTable(MyLang.Language()))
         MyLang.SelectLanguage(QStringLiteral("en"));
+    VersionString = version;
+    applyLanguage();
+    if (!EditPOI)
+        EditPOI = new TEditPOI(MyLang, this);
+}
+
+// The texts that the translation tables do not set by themselves, in the window's language.
+void TMain::applyLanguage() {
     state_->Language = MyLang.Language();
+    fileMenu_->Retranslate(MyLang.Language());
+    languageMenu_->Retranslate(MyLang.Language());
+    nameIconButtons();
     mAbout_->setTitle(MyLang.Getressource(QStringLiteral("mAbout")));
     const std::pair<const char*, const char*> menuTexts[] = {
         {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};
     for (const auto& [name, key] : menuTexts)
         if (auto* a = mAbout_->findChild<QAction*>(QLatin1StringView(name)))
             a->setText(MyLang.Getressource(QLatin1StringView(key)));
-    VersionString = version;
     for (auto* pane : {pDump_, pPOI_})
         pane->relayout(); // translated texts may need wider buttons
     updateListKeys(); // the translated buttons' mnemonics
@@ -602,8 +676,29 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     mView_->setTitle(ViewMenuTitle(MyLang.Language()));
     mapDock_->toggleViewAction()->setText(ShowMapText(MyLang.Language()));
     showHistory();
-    if (!EditPOI)
-        EditPOI = new TEditPOI(MyLang, this);
+}
+
+void TMain::SwitchLanguage(const QString& code) {
+    const QString wanted = code.isEmpty() ? SystemLanguage() : code;
+    MyLang.SelectLanguage(MyLang.HasTable(wanted) ? wanted : QStringLiteral("en"));
+    applyLanguage();
+}
+
+// The icon-only buttons say what they do in a tooltip and to screen readers, in the window's language.
+void TMain::nameIconButtons() {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (const QString name = IconButtonName(b->objectName(), MyLang.Language()); !name.isEmpty()) {
+            b->setAccessibleName(name);
+            b->setToolTip(name);
+        }
+    }
+}
+
+void TMain::UseSettings(QSettings* settings) {
+    fileMenu_->UseSettings(settings);
+    languageMenu_->UseSettings(settings);
+    if (auto* chooser = dynamic_cast<TQtFileChooser*>(ownFiles_.get()))
+        chooser->setSettings(settings);
 }
 
 void TMain::FormResize() {
@@ -631,11 +726,41 @@ void TMain::showEvent(QShowEvent* event) {
         const int total = splitter_->width() - splitter_->handleWidth();
         splitter_->setSizes({paneDesign.width(), std::max(0, total - paneDesign.width())});
         FormResize();
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        fileMenu_->RestoreWindow();
+        fitToScreen();
+    }
+}
+
+// The first size and place: within the screen's available area (no larger than it, as far as the
+// window's minimum allows), centred on it, and never with the title bar above or left of it.
+void TMain::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize room = (available.size() - decoration).expandedTo(minimumSize());
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
+}
+
+void TMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Once every widget has its new palette: the icons take its text colour.
+    if (event->type() == QEvent::PaletteChange && !retintQueued_) {
+        retintQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                retintQueued_ = false;
+                TintIcons(this);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -21,6 +21,9 @@ class TAnchoredPane;
 struct TPaneDesign;
 class TEditPOI;
 class TFindField;
+class TFileMenu;
+class TLanguageMenu;
+class QSettings;
 class TPOIListView;
 class TShellWindows;
 class TMapDock;
@@ -79,6 +82,13 @@ public:
     // Opens a web address in the system's browser; tests put their own in its place.
     static std::function<bool(const QUrl&)> OpenUrl;
     TMapDock* MapDock() const { return mapDock_; }
+    // Runs a command as the handlers do: its error reported, then the state shown.
+    void RunCommand(const std::function<void()>& command) { run(command); }
+    // The File menu; with settings (kept by the caller), the window keeps what it remembers there.
+    TFileMenu* FileMenu() const { return fileMenu_; }
+    void UseSettings(QSettings* settings);
+    // Shows the window in another language at once ("de", "en", "fr"; empty: the system's).
+    void SwitchLanguage(const QString& code);
 
     // The window's own widgets, by the control they are.
     QWidget* Control(TControl control) const { return controls_[size_t(control)]; }
@@ -88,6 +98,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -108,6 +119,12 @@ private:
     void focusFind();
     void showFind();
     QComboBox* makeCodePageBox(QWidget* pane, bool input);
+    void fitToScreen();
+    void buildPOIRowKeys();
+    void nameIconButtons();
+    void applyLanguage();
+    void newPOI();
+    void editPOIRow(int row);
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
@@ -133,4 +150,7 @@ private:
     QMenu* mAbout_ = nullptr;
     TShellWindows* shell_ = nullptr;
     bool placed_ = false;
+    bool retintQueued_ = false;
+    TFileMenu* fileMenu_ = nullptr;
+    TLanguageMenu* languageMenu_ = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QDir>
 
 namespace {
 
@@ -22,12 +24,29 @@ QString choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
     dialog.setWindowTitle(spec.title);
     dialog.setNameFilters(QtNameFilters(spec.filter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(bareSuffix(spec.defaultSuffix));
+    // A name typed without an extension takes the one of the file type chosen; a typed one decides.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const QString suffix = SuffixOfNameFilter(filter); !suffix.isEmpty())
+            dialog.setDefaultSuffix(suffix);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }
 
 } // namespace
+
+QString SuffixOfNameFilter(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return {};
+    const QStringList masks = filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+    if (masks.isEmpty())
+        return {};
+    const QString suffix = bareSuffix(masks.first());
+    return suffix.contains(u'*') || suffix.contains(u'?') ? QString() : suffix;
+}
 
 void TQtMessages::Warning(const QString& key) {
     QMessageBox::warning(parent_, caption, lang_.Getressource(key));
@@ -71,7 +90,16 @@ QString TQtFileChooser::OpenFile(const TFileDialogSpec& spec) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return choose(dialog, spec);
+    // Each side's dialog by its own file type.
+    const QString key = QStringLiteral("folders/open-") + bareSuffix(spec.defaultSuffix);
+    if (settings_) {
+        if (const QString folder = settings_->value(key).toString(); !folder.isEmpty() && QDir(folder).exists())
+            dialog.setDirectory(folder);
+    }
+    const QString file = choose(dialog, spec);
+    if (settings_ && !file.isEmpty())
+        settings_->setValue(key, QFileInfo(file).absolutePath());
+    return file;
 }
 
 QString TQtFileChooser::SaveFile(const TFileDialogSpec& spec, const QString& proposed) {

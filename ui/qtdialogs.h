@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
 class TLangStore;
@@ -24,13 +25,21 @@ private:
     QPointer<QWidget> parent_;
 };
 
+// The extension a Qt name filter stands for: "Garmin POI (.gpx) (*.gpx)" gives "gpx"; empty for a
+// filter of any name ("*").
+QString SuffixOfNameFilter(const QString& filter);
+
 // File choosers as QFileDialog, native where the desktop provides one.
+// With settings, each open dialog (the input side's, the POI side's) starts in the folder of the
+// last file chosen in it, also after a new start.
 class TQtFileChooser : public TFileChooser {
 public:
     explicit TQtFileChooser(QWidget* parent) : parent_(parent) {}
     QString OpenFile(const TFileDialogSpec& spec) override;
     QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) override;
+    void setSettings(QSettings* settings) { settings_ = settings; }
 
 private:
     QPointer<QWidget> parent_;
+    QPointer<QSettings> settings_;
 };

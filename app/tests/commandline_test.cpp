@@ -34,3 +34,30 @@ TEST(ReadCommandLine, Words) {
         }
     }
 }
+
+// A file named alone opens where its kind belongs; of two, the first is the input, the second the
+// POI list, whatever their kinds.
+TEST(ReadCommandLine, FilesOpenOnTheSideOfTheirKind) {
+    const struct {
+        QStringList arguments;
+        const char* input;
+        const char* poi;
+    } cases[] = {
+        {{}, "", ""},
+        {{QStringLiteral("lang=fr"), QStringLiteral("dump")}, "", ""},
+        {{QStringLiteral("mydrive.gz")}, "mydrive.gz", ""},
+        {{QStringLiteral("backup.txt")}, "backup.txt", ""},
+        {{QStringLiteral("fav.ov2")}, "", "fav.ov2"},
+        {{QStringLiteral("/media/Tom Tom/FAV.GPX")}, "", "/media/Tom Tom/FAV.GPX"},
+        {{QStringLiteral("lang=de"), QStringLiteral("fav.ov2")}, "", "fav.ov2"},
+        {{QStringLiteral("a.gz"), QStringLiteral("b.ov2")}, "a.gz", "b.ov2"},
+        {{QStringLiteral("a.ov2"), QStringLiteral("b.gpx"), QStringLiteral("c.ov2")}, "a.ov2", "b.gpx"},
+        {{QStringLiteral("noextension")}, "noextension", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const TFilesToOpen open = FilesToOpen(FileArguments(c.arguments));
+        EXPECT_EQ(open.input, QString::fromUtf8(c.input));
+        EXPECT_EQ(open.poi, QString::fromUtf8(c.poi));
+    }
+}

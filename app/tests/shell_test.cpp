@@ -429,7 +429,8 @@ TEST(Program, HelpAndVersionAnswerWithoutAWindow) {
     const struct {
         QStringList args;
         const char* output;
-    } cases[] = {{{"--version"}, "pinmarq 0.1.0"}, {{"--help"}, "lang=CODE"}, {{"-h"}, "[file]"}};
+    } cases[] = {{{"--version"}, "pinmarq 0.1.0"}, {{"--help"}, "lang=CODE"}, {{"-h"}, "[file [poi-file]]"},
+                 {{"--help"}, "Usage: pinmarq [options]"}};
     for (const auto& c : cases) {
         QProcess p;
         p.start(program, c.args);

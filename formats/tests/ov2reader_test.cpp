@@ -63,13 +63,13 @@ TEST(OV2Reader, RecordTypesAndDamage) {
         {"deleted record of length 0", deleted(0) + simple(1, 2, "A"), {a}, false},
         {"deleted record of length 1", deleted(1) + simple(1, 2, "A"), {a}, false},
         {"deleted record of length 4", deleted(4) + simple(1, 2, "A"), {a}, false},
-        {"deleted record beyond the end", simple(1, 2, "A") + deleted(30).left(20), {a}, false},
-        {"deleted record without its length", simple(1, 2, "A") + Hex("00 1E00"), {a}, false},
+        {"deleted record beyond the end", simple(1, 2, "A") + deleted(30).left(20), {a}, true},
+        {"deleted record without its length", simple(1, 2, "A") + Hex("00 1E00"), {a}, true},
         {"area record is stepped over, not skipped by its size",
          area(1000, 9, 9, 0, 0) + simple(1, 2, "A"),
          {a},
          false},
-        {"area record beyond the end", simple(1, 2, "A") + area(21, 0, 0, 0, 0).left(12), {a}, false},
+        {"area record beyond the end", simple(1, 2, "A") + area(21, 0, 0, 0, 0).left(12), {a}, true},
         {"wrong lengths: strings end at their zero byte",
          simpleWithLength(0, 1, 2, "A") + simpleWithLength(999, 3, 4, "B"),
          {a, b},
@@ -94,12 +94,12 @@ TEST(OV2Reader, RecordTypesAndDamage) {
          {{u"Home"_s, u"w1"_s, 1, 2}},
          false},
         {"code page 1252", simple(1, 2, "Caf\xE9"), {{u"Caf\u00E9"_s, {}, 1, 2}}, false},
-        {"simple record cut in its coordinates", simple(1, 2, "A") + simple(3, 4, "B").left(9), {a}, false},
-        {"name without its zero byte", simple(1, 2, "A") + simple(3, 4, "B").chopped(1), {a}, false},
+        {"simple record cut in its coordinates", simple(1, 2, "A") + simple(3, 4, "B").left(9), {a}, true},
+        {"name without its zero byte", simple(1, 2, "A") + simple(3, 4, "B").chopped(1), {a}, true},
         {"extended record cut in its third string",
          simple(1, 2, "A") + extended(3, 4, "B", "x", "y").chopped(1),
          {a},
-         false},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +118,7 @@ TEST(OV2Reader, RecordStringsAreTheTrimmedTexts) {
     EXPECT_EQ(records[0].id, QByteArray("x1\x7F"));
 }
 
+// A cut inside a record marks the file damaged; a cut between records cannot be told from a whole file.
 TEST(OV2Reader, EveryTruncationKeepsTheCompleteRecordsBeforeIt) {
     SetSystemCodePage(1252);
     const QByteArray parts[] = {area(0, 5, 6, 1, 2), simple(1, 2, "Alpha"),
@@ -133,14 +134,17 @@ TEST(OV2Reader, EveryTruncationKeepsTheCompleteRecordsBeforeIt) {
     for (qsizetype cut = 0; cut <= file.size(); ++cut) {
         SCOPED_TRACE(cut);
         size_t complete = 0;
-        for (size_t i = 0; i < partEnds.size(); ++i)
+        bool betweenParts = cut == 0;
+        for (size_t i = 0; i < partEnds.size(); ++i) {
             if (partEnds[i] <= cut)
                 complete = size_t(poisBefore[i]);
+            betweenParts = betweenParts || partEnds[i] == cut;
+        }
         // A copy of exactly `cut` bytes, so that reading past them is caught by the sanitizers.
         const QByteArray prefix(file.constData(), cut);
         const Read r = read(prefix);
         EXPECT_EQ(r.rows, std::vector<PoiRow>(all.begin(), all.begin() + complete));
-        EXPECT_FALSE(r.damaged);
+        EXPECT_EQ(r.damaged, !betweenParts);
     }
 }
 

@@ -221,6 +221,49 @@ TEST(OpenCommands, DamagedOV2FileIsReportedOnceAfterReading) {
     EXPECT_TRUE(w.s.Dump.loaded);
 }
 
+// A file read without error that holds no download is a failed load the user is told of, with the
+// file, in the window's language.
+TEST(OpenCommands, AFileThatIsNoDownloadIsReported) {
+    const QByteArray whole = gzipped(download("Alpha,Beta,Gamma,Delta,Epsilon,Zeta,Eta,Theta"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"notes.txt", "Dear diary, today I drove to work."},
+        {"empty.txt", ""},
+        {"empty.gz", ""},
+        {"cut.gz", whole.left(whole.size() / 2)},
+    };
+    for (const QString language : {"en", "de", "fr"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + language.toStdString());
+            Window w;
+            w.s.Language = language;
+            w.openDump(w.ov2("a.ov2", {{"A", "", 1, 1}}));
+            const QString file = w.dir.write(QString::fromLatin1(c.name), c.bytes);
+            w.openDump(file);
+            const QStringList log = w.messages.take();
+            ASSERT_EQ(log.size(), 1);
+            EXPECT_TRUE(log[0].startsWith("error ") && log[0].contains(file)) << log[0].toStdString();
+            EXPECT_TRUE(log[0].contains(language == u"de" ? "Download" : language == u"fr" ? "téléchargement" : "download"))
+                << log[0].toStdString();
+            EXPECT_FALSE(w.s.Dump.loaded);
+            EXPECT_EQ(w.s.Dump.count, "0");
+        }
+    }
+}
+
+// An OV2 file that ends inside a record was cut short: the complete records show, and the damage is
+// reported as any other.
+TEST(OpenCommands, AnOV2FileEndingInsideARecordIsDamaged) {
+    Window w;
+    const QByteArray bytes = TempDir::read(w.ov2("a.ov2", {{"A", "", 1, 1}, {"Bravo", "", 2, 2}}));
+    w.openPOI(w.dir.write(QStringLiteral("cut.ov2"), bytes.chopped(3)));
+    EXPECT_EQ(w.messages.take(), QStringList{QStringLiteral("warning rsDamaged")});
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A+"));
+    EXPECT_TRUE(w.s.POI.loaded);
+}
+
 TEST(OpenCommands, OpeningResetsTheSortToggles) {
     Window w;
     const QString file = w.ov2("a.ov2", {{"b", "", 1, 1}, {"a", "", 2, 2}});
@@ -361,6 +404,99 @@ TEST(SaveCommand, DispatchesOnTheChosenNameAndSavesEveryPOI) {
     w.s.bSaveClick();
     EXPECT_EQ(w.files.log.last(), QStringLiteral("save Please select a filename to save the POIs ") + ov2);
     EXPECT_TRUE(TempDir::read(w.dir.path(QStringLiteral("again.gpx"))).contains("1970-01-02T00:00:00.000Z"));
+}
+
+// Save writes the file the list came from without asking where; a list without a file of a kind
+// that can be written asks, as Save as always does.
+TEST(SaveCommand, SaveKeepsTheFileAndSaveAsAsks) {
+    Window w;
+    const QString file = w.ov2("p.ov2", {{"A", "", 1, 1}, {"B", "", 2, 2}});
+    const qsizetype before = TempDir::read(file).size();
+    w.openPOI(file);
+    w.files.log.clear();
+    w.s.POI.list.UncheckAll();
+    w.s.POI.list.setCheckedAt(0, true);
+    w.s.bDeleteClick();
+    ASSERT_TRUE(w.s.POIChanged());
+    EXPECT_TRUE(w.s.SaveToCurrentFile());
+    EXPECT_EQ(w.files.log, QStringList{});
+    EXPECT_FALSE(w.s.POIChanged());
+    EXPECT_LT(TempDir::read(file).size(), before);
+    w.s.bSaveClick(); // Save as: the dialog, cancelled
+    EXPECT_EQ(w.files.log.size(), 1);
+
+    Window fresh;
+    fresh.openDump(fresh.ov2("a.ov2", {{"A", "", 1, 1}}));
+    fresh.s.bCopyClick(); // a new list, no file yet
+    fresh.files.log.clear();
+    EXPECT_FALSE(fresh.s.SaveToCurrentFile()); // asks where, and is cancelled
+    EXPECT_EQ(fresh.files.log.size(), 1);
+}
+
+// A new POI goes to the end of the list, checked, creating the list where there is none; one step
+// that undo takes back whole (the created list too) and redo brings back. A cancelled dialog is no
+// step.
+TEST(NewPOI, AppendsCheckedAsOneUndoableStep) {
+    const auto typed = [](TPOIFields& f) {
+        EXPECT_EQ(f.name, QString());
+        EXPECT_EQ(f.longitude, 0);
+        EXPECT_EQ(f.latitude, 0);
+        f = {QStringLiteral("Neu \u0141"), 13.40495, 52.52001, QStringLiteral("n1")};
+        return true;
+    };
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "to a list" : "no list yet");
+        Window w;
+        if (withList) {
+            w.openPOI(w.ov2("p.ov2", {{"A", "", 1, 1}}));
+            w.s.POI.list.UncheckAll();
+        }
+        const QString before = shown(w.s.POI);
+        w.s.NewPOI([](TPOIFields&) { return false; });
+        EXPECT_EQ(w.s.History.count(), 0);
+        w.s.NewPOI(typed);
+        const QString after = (withList ? QStringLiteral("A- ") : QString()) + QStringLiteral("Neu \u0141+");
+        EXPECT_EQ(shown(w.s.POI), after);
+        EXPECT_TRUE(w.s.POI.loaded);
+        EXPECT_EQ(w.s.POI.count, withList ? "2" : "1");
+        const TPOIData record = (*w.s.POI.records)[w.s.POI.list.TagAt(w.s.POI.list.Count() - 1)];
+        EXPECT_EQ(record.name, QByteArray("Neu ?"));
+        EXPECT_EQ(record.id, QByteArray("n1"));
+        EXPECT_EQ(record.long_, 1340495);
+        EXPECT_EQ(record.lat, 5252001);
+        EXPECT_TRUE(enabled(w.s, "bSave"));
+        EXPECT_TRUE(w.s.POIChanged());
+        ASSERT_EQ(w.s.History.count(), 1);
+        for (int round = 0; round < 2; ++round) {
+            w.s.History.undo();
+            EXPECT_EQ(shown(w.s.POI), before);
+            EXPECT_EQ(bool(w.s.POI.records), withList);
+            EXPECT_EQ(w.s.POI.loaded, withList);
+            EXPECT_FALSE(w.s.POIChanged());
+            w.s.History.redo();
+            EXPECT_EQ(shown(w.s.POI), after);
+            expectLinked(w.s.POI);
+        }
+    }
+}
+
+// A row is edited as it is, checked or not, and the edit is undone as any other.
+TEST(NewPOI, EditingARowEditsThatRow) {
+    Window w;
+    w.openPOI(w.ov2("p.ov2", {{"A", "", 1, 1}, {"B", "", 2, 2}}));
+    w.s.POI.list.UncheckAll();
+    w.s.EditPOIAt(1, [](TPOIFields& f) {
+        EXPECT_EQ(f.name, QStringLiteral("B"));
+        f.name = QStringLiteral("Bravo");
+        return true;
+    });
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- Bravo-"));
+    w.s.History.undo();
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A- B-"));
+    w.s.EditPOIAt(7, [](TPOIFields&) {
+        ADD_FAILURE() << "no such row";
+        return false;
+    });
 }
 
 // Every mask the file dialogs offer leads to a row of the format table that the side can use.

@@ -8,6 +8,7 @@
 #include "langtemplate.h"
 #include "mapdock.h"
 #include "mapview.h"
+#include "rename_preview_text.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
 
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QApplication>
 #include <QClipboard>
@@ -398,8 +398,8 @@ TEST(ChangeName, PatternsRenameEveryCheckedPOI) {
         whenModal([&c](QWidget* dialog) {
             EXPECT_EQ(dialog->objectName(), "ChangeName");
             EXPECT_EQ(dialog->windowTitle(), "Batch Name Change");
-            auto* preview = dialog->findChild<QPlainTextEdit*>("mErg");
-            EXPECT_EQ(preview->toPlainText(), "a*b\nBee"); // "*" at first: the names as they are
+            auto* preview = dialog->findChild<TRenamePreviewView*>("mErg");
+            EXPECT_EQ(previewText(preview), "a*b\nBee"); // "*" at first: the names as they are
             auto* pattern = dialog->findChild<QLineEdit*>("eTranslate");
             pattern->clear();
             const QString p = QString::fromUtf8(c.pattern);
@@ -408,7 +408,7 @@ TEST(ChangeName, PatternsRenameEveryCheckedPOI) {
                 QTest::keyClicks(pattern, p);
             else
                 pattern->insert(p);
-            EXPECT_EQ(preview->toPlainText(), QString(p).replace(u'*', "a*b") + u'\n' + QString(p).replace(u'*', "Bee"));
+            EXPECT_EQ(previewText(preview), QString(p).replace(u'*', "a*b") + u'\n' + QString(p).replace(u'*', "Bee"));
             dialog->resize(200, 100);
             EXPECT_EQ(dialog->size(), QSize(350, 220));
             QTest::keyClick(pattern, Qt::Key_Return);

@@ -9,13 +9,13 @@
 #include "fmain.h"
 #include "langstore.h"
 #include "nativepath.h"
+#include "rename_preview_text.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,24 +49,24 @@ TEST(ChangeName, AnErrorInThePreviewIsReportedAndTheDialogGoesOn) {
     TScriptedMessages messages;
     bool fail = false;
     TChangeName dialog(pois.list, lang, nullptr, &messages,
-                       [&fail](const TCheckList& list, const QString& pattern, const QString& language) {
+                       [&fail](const TRenameLines& lines, const QString& pattern) {
                            if (fail)
                                throw std::bad_alloc();
-                           return RenamePreviewOf(list, pattern, language);
+                           return lines.TooLong(pattern);
                        });
     dialog.show();
     auto* pattern = dialog.findChild<QLineEdit*>("eTranslate");
-    auto* preview = dialog.findChild<QPlainTextEdit*>("mErg");
+    auto* preview = dialog.findChild<TRenamePreviewView*>("mErg");
     auto* ok = dialog.findChild<QPushButton*>("bOk");
     fail = true;
     pattern->setText("*x");
     EXPECT_EQ(messages.take(), QStringList{"error There is not enough memory to finish this command."});
-    EXPECT_EQ(preview->toPlainText(), "");
+    EXPECT_EQ(previewText(preview), "");
     EXPECT_FALSE(ok->isEnabled());
     fail = false;
     pattern->setText("*xy");
     EXPECT_EQ(messages.take(), QStringList{});
-    EXPECT_EQ(preview->toPlainText(), "Beexy\nAntxy");
+    EXPECT_EQ(previewText(preview), "Beexy\nAntxy");
     EXPECT_TRUE(ok->isEnabled());
 }
 
@@ -98,7 +98,7 @@ TEST(ChangeName, NamesOverTheBoundAreShownAsTooLong) {
         TScriptedMessages messages;
         TChangeName dialog(pois.list, lang, nullptr, &messages);
         dialog.findChild<QLineEdit*>("eTranslate")->setText(c.pattern);
-        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("mErg")->toPlainText(), c.shown);
+        EXPECT_EQ(previewText(dialog.findChild<TRenamePreviewView*>("mErg")), c.shown);
         EXPECT_EQ(dialog.findChild<QPushButton*>("bOk")->isEnabled(), c.fits);
         EXPECT_EQ(messages.log, QStringList{});
         // The rename itself, as the window applies it to its POI list.

@@ -1,0 +1,144 @@
+#include "filemenu.h"
+
+#include "fmain.h"
+#include "langstore.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QSplitter>
+#include <cstring>
+
+namespace {
+
+struct MenuText {
+    const char* key;
+    const char* de;
+    const char* en;
+    const char* fr;
+};
+
+const MenuText menuTexts[] = {
+    {"mFile", "&Datei", "&File", "&Fichier"},
+    {"aOpenInput", "Eingabedatei ö&ffnen…", "&Open input file…", "&Ouvrir un fichier d'entrée…"},
+    {"aOpenPOIFile", "&POI-Datei öffnen…", "Open &POI file…", "Ouvrir un fichier &POI…"},
+    {"aSave", "&Speichern", "&Save", "&Enregistrer"},
+    {"aSaveAs", "Speichern &unter…", "Save &as…", "Enregistrer &sous…"},
+    {"mRecent", "&Zuletzt geöffnet", "&Recent files", "Fichiers &récents"},
+    {"aQuit", "&Beenden", "&Quit", "&Quitter"},
+};
+
+} // namespace
+
+QString FileMenuText(const char* key, const QString& language) {
+    for (const MenuText& t : menuTexts) {
+        if (std::strcmp(t.key, key) != 0)
+            continue;
+        const char* text = language == u"de" ? t.de : language == u"fr" ? t.fr : t.en;
+        return QString::fromUtf8(text);
+    }
+    return QString::fromLatin1(key);
+}
+
+TFileMenu::TFileMenu(TMain& main, QMenu* menu) : QObject(menu), main_(main), menu_(menu) {
+    menu_->setObjectName(QStringLiteral("mFile"));
+    menu_->menuAction()->setObjectName(QStringLiteral("mFileAction"));
+    const struct {
+        const char* name;
+        QKeySequence::StandardKey key;
+        std::function<void()> command;
+    } items[] = {
+        // Ctrl+O and Ctrl+S stay the lists' own keys (their letters work with any modifier).
+        {"aOpenInput", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.State().bOpenClick(); }); }},
+        {"aOpenPOIFile", QKeySequence::UnknownKey,
+         [this] { main_.RunCommand([this] { main_.State().bPOIClick(); }); }},
+        {"aSave", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.State().SaveToCurrentFile(); }); }},
+        {"aSaveAs", QKeySequence::SaveAs, [this] { main_.RunCommand([this] { main_.State().bSaveClick(); }); }},
+    };
+    for (const auto& item : items) {
+        QAction* a = menu_->addAction(QString());
+        a->setObjectName(QLatin1StringView(item.name));
+        if (item.key != QKeySequence::UnknownKey)
+            a->setShortcuts(item.key);
+        connect(a, &QAction::triggered, this, item.command);
+    }
+    menu_->addSeparator();
+    recentMenu_ = menu_->addMenu(QString());
+    recentMenu_->setObjectName(QStringLiteral("mRecent"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("mRecentAction"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TFileMenu::fillRecent);
+    menu_->addSeparator();
+    QAction* quit = menu_->addAction(QString());
+    quit->setObjectName(QStringLiteral("aQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // also where the desktop names no key
+    connect(quit, &QAction::triggered, &main_, &QWidget::close);
+    main_.State().Opened = [this](const QString& fileName, bool poiSide) { opened(fileName, poiSide); };
+    for (QAction* a : menu_->findChildren<QAction*>())
+        ExcludeFromTranslation(a);
+    ExcludeFromTranslation(menu_->menuAction());
+    ExcludeFromTranslation(recentMenu_->menuAction());
+    Retranslate(language_);
+    fillRecent();
+}
+
+void TFileMenu::Retranslate(const QString& language) {
+    language_ = language;
+    menu_->setTitle(FileMenuText("mFile", language));
+    recentMenu_->setTitle(FileMenuText("mRecent", language));
+    for (const char* name : {"aOpenInput", "aOpenPOIFile", "aSave", "aSaveAs", "aQuit"})
+        if (auto* a = menu_->findChild<QAction*>(QLatin1StringView(name)))
+            a->setText(FileMenuText(name, language));
+}
+
+void TFileMenu::UseSettings(QSettings* settings) {
+    settings_ = settings;
+    if (settings_)
+        recent_.Load(*settings_);
+    fillRecent();
+}
+
+void TFileMenu::opened(const QString& fileName, bool poiSide) {
+    recent_.Add(QFileInfo(fileName).absoluteFilePath(), poiSide);
+    if (settings_)
+        recent_.Save(*settings_);
+    fillRecent();
+}
+
+// Each entry opens its file on the side it was last opened on; one that is gone stays listed,
+// greyed, its path in the tooltip.
+void TFileMenu::fillRecent() {
+    recentMenu_->clear();
+    int number = 0;
+    for (const TRecentFile& f : recent_.Files()) {
+        const QString text = QStringLiteral("&%1 %2").arg(++number % 10).arg(QFileInfo(f.path).fileName());
+        QAction* a = recentMenu_->addAction(text);
+        a->setToolTip(f.path);
+        a->setStatusTip(f.path);
+        a->setEnabled(QFileInfo::exists(f.path));
+        ExcludeFromTranslation(a);
+        const TRecentFile file = f;
+        connect(a, &QAction::triggered, this, [this, file] {
+            file.poiSide ? main_.OpenPOIFile(file.path) : main_.OpenDumpFile(file.path);
+        });
+    }
+    recentMenu_->setToolTipsVisible(true);
+    recentMenu_->setEnabled(!recent_.Files().empty());
+}
+
+void TFileMenu::SaveWindow() {
+    if (!settings_)
+        return;
+    settings_->setValue(QStringLiteral("window/geometry"), main_.saveGeometry());
+    if (auto* splitter = main_.findChild<QSplitter*>(QStringLiteral("Splitter1")))
+        settings_->setValue(QStringLiteral("window/splitter"), splitter->saveState());
+}
+
+bool TFileMenu::RestoreWindow() {
+    if (!settings_ || !settings_->contains(QStringLiteral("window/geometry")))
+        return false;
+    main_.restoreGeometry(settings_->value(QStringLiteral("window/geometry")).toByteArray());
+    if (auto* splitter = main_.findChild<QSplitter*>(QStringLiteral("Splitter1")))
+        splitter->restoreState(settings_->value(QStringLiteral("window/splitter")).toByteArray());
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "recentfiles.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+
+class QMenu;
+class TMain;
+
+// The window's File menu (mFile): open on either side, save, save as, the recent files (mRecent)
+// and quit; its texts in the window's language, kept apart from the translation tables. With
+// settings, the recent files, the window's place and splitter and the open dialogs' folders are
+// kept there for the next start.
+class TFileMenu : public QObject {
+    Q_OBJECT
+public:
+    TFileMenu(TMain& main, QMenu* menu);
+
+    // Reads what the settings keep; from then on changes go there. The settings outlive the menu.
+    void UseSettings(QSettings* settings);
+    const TRecentFiles& Recent() const { return recent_; }
+    // Sets the texts in the window's language.
+    void Retranslate(const QString& language);
+    // Keeps the window's place and splitter (when it closes).
+    void SaveWindow();
+    // Puts the window where it was kept; false when nothing was kept.
+    bool RestoreWindow();
+
+private:
+    void opened(const QString& fileName, bool poiSide);
+    void fillRecent();
+
+    TMain& main_;
+    QMenu* menu_;
+    QMenu* recentMenu_;
+    QPointer<QSettings> settings_;
+    TRecentFiles recent_;
+    QString language_ = QStringLiteral("en");
+};
+
+// A text of the File menu ("mFile", "aOpenInput", ...) in a language ("de", "en", "fr"; English
+// otherwise).
+QString FileMenuText(const char* key, const QString& language);

@@ -1,0 +1,71 @@
+#include "languagemenu.h"
+
+#include "fmain.h"
+#include "langstore.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QSettings>
+
+namespace {
+
+struct Choice {
+    const char* name;
+    const char* code; // empty: the system's language
+    const char* text; // each language by its own name
+};
+const Choice choices[] = {{"aLanguageDe", "de", "Deutsch"},
+                          {"aLanguageEn", "en", "English"},
+                          {"aLanguageFr", "fr", "Français"},
+                          {"aLanguageSystem", "", "System"}};
+
+QString menuTitle(const QString& language) {
+    if (language == u"de")
+        return QStringLiteral("&Sprache");
+    if (language == u"fr")
+        return QStringLiteral("&Langue");
+    return QStringLiteral("&Language");
+}
+
+QString systemText(const QString& language) {
+    if (language == u"de")
+        return QStringLiteral("Sprache des Systems");
+    if (language == u"fr")
+        return QStringLiteral("Langue du système");
+    return QStringLiteral("System language");
+}
+
+} // namespace
+
+TLanguageMenu::TLanguageMenu(TMain& main, QMenu* menu)
+    : QObject(menu), main_(main), menu_(menu), group_(new QActionGroup(this)) {
+    menu_->setObjectName(QStringLiteral("mLanguage"));
+    menu_->menuAction()->setObjectName(QStringLiteral("mLanguageAction"));
+    ExcludeFromTranslation(menu_->menuAction());
+    for (const Choice& c : choices) {
+        QAction* a = menu_->addAction(QString::fromUtf8(c.text));
+        a->setObjectName(QLatin1StringView(c.name));
+        a->setCheckable(true);
+        a->setData(QString::fromLatin1(c.code));
+        group_->addAction(a);
+        ExcludeFromTranslation(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            const QString code = a->data().toString();
+            system_ = code.isEmpty();
+            if (settings_)
+                settings_->setValue(QStringLiteral("language"), code);
+            main_.SwitchLanguage(code);
+        });
+    }
+}
+
+void TLanguageMenu::Retranslate(const QString& language) {
+    menu_->setTitle(menuTitle(language));
+    for (QAction* a : group_->actions()) {
+        const QString code = a->data().toString();
+        if (code.isEmpty())
+            a->setText(systemText(language));
+        a->setChecked(system_ ? code.isEmpty() : code == language);
+    }
+}

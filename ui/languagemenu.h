@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+
+class QActionGroup;
+class QMenu;
+class TMain;
+
+// The language menu (mLanguage): Deutsch, English, Français and the system's language. A choice
+// switches the window's texts at once, as "lang=" does at start, and is kept in the settings
+// ("language": a code, or empty for the system's) for the next start.
+class TLanguageMenu : public QObject {
+    Q_OBJECT
+public:
+    TLanguageMenu(TMain& main, QMenu* menu);
+    void UseSettings(QSettings* settings) { settings_ = settings; }
+    // The menu's title and its check mark for the window's language.
+    void Retranslate(const QString& language);
+
+private:
+    TMain& main_;
+    QMenu* menu_;
+    QActionGroup* group_;
+    QPointer<QSettings> settings_;
+    bool system_ = true;
+};
