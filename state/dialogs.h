@@ -29,6 +29,9 @@ public:
     // A warning of our own whose text is given, such as a save that could not keep a file's group.
     virtual void WarningText(const QString& text) = 0;
     virtual void Information(const QString& key) = 0;
+    // Information of our own whose text is given, such as where a file sent to a device went; shown
+    // like a warning where nothing better is at hand.
+    virtual void InformationText(const QString& text) { WarningText(text); }
     // Yes and No, Yes the default; true only when Yes closed the dialog.
     virtual bool Confirm(const QString& key) = 0;
     // The general error report: an error that ended a command, with its text (file and cause).

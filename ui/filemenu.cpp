@@ -25,6 +25,7 @@ const MenuText menuTexts[] = {
     {"aOpenPOIFile", "&POI-Datei öffnen…", "Open &POI file…", "Ouvrir un fichier &POI…"},
     {"aSave", "&Speichern", "&Save", "&Enregistrer"},
     {"aSaveAs", "Speichern &unter…", "Save &as…", "Enregistrer &sous…"},
+    {"aSendDevice", "An &Gerät senden…", "Send to &device…", "Envoyer vers l'&appareil…"},
     {"mRecent", "&Zuletzt geöffnet", "&Recent files", "Fichiers &récents"},
     {"aQuit", "&Beenden", "&Quit", "&Quitter"},
 };
@@ -55,6 +56,7 @@ TFileMenu::TFileMenu(TMain& main, QMenu* menu) : QObject(menu), main_(main), men
          [this] { main_.RunCommand([this] { main_.State().bPOIClick(); }); }},
         {"aSave", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.State().SaveToCurrentFile(); }); }},
         {"aSaveAs", QKeySequence::SaveAs, [this] { main_.RunCommand([this] { main_.State().bSaveClick(); }); }},
+        {"aSendDevice", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.SendToDevice(); }); }},
     };
     for (const auto& item : items) {
         QAction* a = menu_->addAction(QString());
@@ -86,7 +88,7 @@ void TFileMenu::Retranslate(const QString& language) {
     language_ = language;
     menu_->setTitle(FileMenuText("mFile", language));
     recentMenu_->setTitle(FileMenuText("mRecent", language));
-    for (const char* name : {"aOpenInput", "aOpenPOIFile", "aSave", "aSaveAs", "aQuit"})
+    for (const char* name : {"aOpenInput", "aOpenPOIFile", "aSave", "aSaveAs", "aSendDevice", "aQuit"})
         if (auto* a = menu_->findChild<QAction*>(QLatin1StringView(name)))
             a->setText(FileMenuText(name, language));
 }

@@ -82,6 +82,8 @@ public:
     // Opens a web address in the system's browser; tests put their own in its place.
     static std::function<bool(const QUrl&)> OpenUrl;
     TMapDock* MapDock() const { return mapDock_; }
+    // Sends the whole POI list to a device through the SendDevice dialog; where it went is said after.
+    void SendToDevice();
     // Runs a command as the handlers do: its error reported, then the state shown.
     void RunCommand(const std::function<void()>& command) { run(command); }
     // The File menu; with settings (kept by the caller), the window keeps what it remembers there.

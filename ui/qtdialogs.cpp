@@ -56,6 +56,10 @@ void TQtMessages::WarningText(const QString& text) {
     QMessageBox::warning(parent_, caption, text);
 }
 
+void TQtMessages::InformationText(const QString& text) {
+    QMessageBox::information(parent_, caption, text);
+}
+
 void TQtMessages::Information(const QString& key) {
     QMessageBox::information(parent_, caption, lang_.Getressource(key));
 }

@@ -14,6 +14,7 @@ public:
     TQtMessages(const TLangStore& lang, QWidget* parent) : lang_(lang), parent_(parent) {}
     void Warning(const QString& key) override;
     void WarningText(const QString& text) override;
+    void InformationText(const QString& text) override;
     void Information(const QString& key) override;
     bool Confirm(const QString& key) override;
     void ErrorReport(const QString& text) override;

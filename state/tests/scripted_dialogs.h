@@ -15,6 +15,7 @@ public:
 
     void Warning(const QString& key) override { log << QStringLiteral("warning ") + key; }
     void WarningText(const QString& text) override { log << QStringLiteral("warning-text ") + text; }
+    void InformationText(const QString& text) override { log << QStringLiteral("information-text ") + text; }
     void Information(const QString& key) override { log << QStringLiteral("information ") + key; }
     bool Confirm(const QString& key) override {
         log << QStringLiteral("confirm ") + key;

@@ -672,6 +672,25 @@ TEST(MapAndRowMenu, AHiddenMapChangesNothingElse) {
     EXPECT_FALSE(w.main.findChild<QWidget*>("mapView")->isVisible());
 }
 
+// "Send to device…" in the File menu opens the SendDevice dialog over a POI list, and says there is
+// nothing to send without one.
+TEST(MainWindow, SendToDeviceFromTheFileMenu) {
+    Window empty;
+    auto* send = empty.main.findChild<QAction*>("aSendDevice");
+    ASSERT_NE(send, nullptr);
+    send->trigger();
+    EXPECT_EQ(empty.messages.take(), QStringList{"information rsNoPOISave"});
+    POIWindow w({{"P", "", 1, 1}});
+    QString shown;
+    whenModal([&shown](QWidget* dialog) {
+        shown = dialog->objectName();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    w.main.findChild<QAction*>("aSendDevice")->trigger();
+    EXPECT_EQ(shown, "SendDevice");
+    EXPECT_TRUE(w.messages.take().isEmpty()); // cancelled: nothing said
+}
+
 int main(int argc, char** argv) {
     // Before QApplication, so that test discovery works without a display too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
