@@ -75,6 +75,13 @@ void TCheckList::Fill(const TPOIList* records, const std::vector<TShownTexts>& s
     own_ = std::move(own);
 }
 
+int TCheckList::ShownRowOf(int row) const {
+    if (!Filtered())
+        return row;
+    const auto it = std::lower_bound(shown_.begin(), shown_.end(), row);
+    return it != shown_.end() && *it == row ? int(it - shown_.begin()) : -1;
+}
+
 TListItem TCheckList::Add(int tag, bool checked) {
     const int row = Count();
     forgetKey(tag);

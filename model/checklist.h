@@ -95,6 +95,8 @@ public:
     bool CheckedShownAt(int row) const { const Row& r = rows_[size_t(row)]; return r.checked && r.shown; }
     // The list's row a view row stands for.
     int RowOfShown(int viewRow) const { return Filtered() ? shown_[size_t(viewRow)] : viewRow; }
+    // The other way: the view row that shows `row`, or -1 while a filter hides it.
+    int ShownRowOf(int row) const;
     // Applies the filter again, after record texts changed under the list.
     void Refilter();
     // Puts the rows in a new order: row i becomes the old row order[i]; `order` is a permutation.

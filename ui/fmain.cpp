@@ -348,8 +348,12 @@ void TMain::newPOI() {
         run([this] { state_->NewPOI([this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
 }
 
-void TMain::editPOIRow(int row) {
-    if (EditPOI && row >= 0)
+// `viewRow` as the list view counts it, among the rows a find filter shows.
+void TMain::editPOIRow(int viewRow) {
+    if (viewRow < 0 || viewRow >= state_->POI.list.ShownCount())
+        return;
+    const int row = state_->POI.list.RowOfShown(viewRow);
+    if (EditPOI)
         run([this, row] { state_->EditPOIAt(row, [this](TPOIFields& fields) { return EditPOI->Edit(fields); }); });
 }
 

@@ -18,6 +18,7 @@ MapPointSource pointsOf(const TSide& side) {
         return MapCoordinate{r.long_, r.lat};
     };
     s.checked = [list](int row) { return list->CheckedAt(row); };
+    s.visible = [list](int row) { return list->ShownAt(row); }; // what a find filter hides is not drawn
     s.name = [list](int row) { return list->TextAt(row); };
     s.id = [list](int row) { return list->DetailAt(row); };
     return s;
@@ -33,11 +34,14 @@ TMapDock::TMapDock(TMainState& state, QAbstractItemView* inputList, QAbstractIte
     setWidget(map_);
     map_->setLayer(MapView::InputSide, pointsOf(state.Dump));
     map_->setLayer(MapView::PoiSide, pointsOf(state.POI));
-    follow(MapView::InputSide, inputList);
-    follow(MapView::PoiSide, poiList);
-    connect(map_, &MapView::pointActivated, this, [inputList, poiList](int side, int row) {
+    follow(MapView::InputSide, state.Dump.list, inputList);
+    follow(MapView::PoiSide, state.POI.list, poiList);
+    connect(map_, &MapView::pointActivated, this, [&state, inputList, poiList](int side, int row) {
         QAbstractItemView* list = side == MapView::InputSide ? inputList : poiList;
-        const QModelIndex index = list->model()->index(row, 0);
+        const int viewRow = (side == MapView::InputSide ? state.Dump : state.POI).list.ShownRowOf(row);
+        if (viewRow < 0)
+            return;
+        const QModelIndex index = list->model()->index(viewRow, 0);
         list->setCurrentIndex(index);
         list->scrollTo(index);
     });
@@ -49,7 +53,8 @@ void TMapDock::setLanguage(const QString& language) {
 }
 
 // A burst of signals costs one reading: the map reads the list again only when it next draws.
-void TMapDock::follow(int side, QAbstractItemView* list) {
+// The map counts the list's rows, the view only those a find filter shows.
+void TMapDock::follow(int side, const TCheckList& rows, QAbstractItemView* list) {
     QAbstractItemModel* model = list->model();
     const auto all = [this, side] { map_->updatePoints(side); };
     connect(model, &QAbstractItemModel::modelReset, this, all);
@@ -57,12 +62,14 @@ void TMapDock::follow(int side, QAbstractItemView* list) {
     connect(model, &QAbstractItemModel::rowsRemoved, this, all);
     connect(model, &QAbstractItemModel::layoutChanged, this, all);
     connect(model, &QAbstractItemModel::dataChanged, this,
-            [this, side](const QModelIndex& from, const QModelIndex& to) {
+            [this, side, &rows](const QModelIndex& from, const QModelIndex& to) {
                 if (from.row() == to.row())
-                    map_->updatePoint(side, from.row());
+                    map_->updatePoint(side, rows.RowOfShown(from.row()));
                 else
                     map_->updatePoints(side);
             });
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, side](const QModelIndex& current) { map_->setCurrent(side, current.isValid() ? current.row() : -1); });
+            [this, side, &rows](const QModelIndex& current) {
+                map_->setCurrent(side, current.isValid() ? rows.RowOfShown(current.row()) : -1);
+            });
 }

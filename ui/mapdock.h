@@ -4,6 +4,7 @@
 
 class MapView;
 class QAbstractItemView;
+class TCheckList;
 class TMainState;
 
 // The map of both lists in a dock beside them. It reads the lists through their models and follows
@@ -17,7 +18,7 @@ public:
     void setLanguage(const QString& language);
 
 private:
-    void follow(int side, QAbstractItemView* list);
+    void follow(int side, const TCheckList& rows, QAbstractItemView* list);
 
     MapView* map_;
 };

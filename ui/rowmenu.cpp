@@ -68,7 +68,10 @@ QMenu* TMain::RowMenu(bool poiSide, int row) {
 
 void TMain::showRowMenu(TPOIListView* list, const QPoint& position) {
     const QModelIndex index = list->indexAt(position);
-    const int row = index.isValid() ? index.row() : list->currentIndex().row();
-    if (QMenu* menu = RowMenu(list == lvPOI_, row))
+    const int viewRow = index.isValid() ? index.row() : list->currentIndex().row();
+    const TCheckList& rows = list == lvPOI_ ? state_->POI.list : state_->Dump.list;
+    if (viewRow < 0 || viewRow >= rows.ShownCount())
+        return;
+    if (QMenu* menu = RowMenu(list == lvPOI_, rows.RowOfShown(viewRow)))
         menu->popup(list->viewport()->mapToGlobal(position));
 }

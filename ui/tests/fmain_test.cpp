@@ -691,6 +691,20 @@ TEST(MainWindow, SendToDeviceFromTheFileMenu) {
     EXPECT_TRUE(w.messages.take().isEmpty()); // cancelled: nothing said
 }
 
+// Under a find filter the map and a row's menu still mean the entry the user points at: the map
+// counts every entry, the list only those shown.
+TEST(MapAndRowMenu, PointingUnderAFilter) {
+    POIWindow w({{"Alpha", "", 1, 1}, {"Beta", "", 2, 2}, {"Bravo", "", 3, 3}});
+    w.control<QLineEdit>("eFindPOI")->setText("br");
+    auto* list = w.control<QAbstractItemView>("lvPOI");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    emit w.main.MapDock()->Map()->pointActivated(1, 2); // Bravo, the third entry
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    list->setCurrentIndex(QModelIndex());
+    emit w.main.MapDock()->Map()->pointActivated(1, 0); // Alpha, hidden by the filter
+    EXPECT_FALSE(list->currentIndex().isValid());
+}
+
 int main(int argc, char** argv) {
     // Before QApplication, so that test discovery works without a display too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
