@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the window under Xvfb (the xcb platform) with an AT-SPI bus, as a screen reader would find
 # it, and checks through AT-SPI that every control is there by its name and has an accessible name,
-# and that a list's rows, after opening the example file, give their name, their second line (the
-# id) as description, and their check state.
+# and that the POI list's rows, after opening the example OV2 file, give their name, their second line
+# (the id) as description, and their check state.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/app/pinmarq}
@@ -51,8 +51,9 @@ missing = [c for c in controls if c not in found]
 unnamed = [c for c in controls if c in found and not found[c][1] and not c.startswith(("p", "lOpen", "lPOI"))]
 for c in controls:
     print(f"{c:16} {found.get(c)}")
-listed = rows(nodes["lvJson"], []) if "lvJson" in nodes else []
-print("first rows of lvJson:", listed[:3])
+# "pinmarq FILE.ov2" opens the file in the POI list.
+listed = rows(nodes["lvPOI"], []) if "lvPOI" in nodes else []
+print("first rows of lvPOI:", listed[:3])
 # The first entry of the example: its name, its id as the second line, checked as opened.
 bad_rows = not listed or listed[0] != ("B\u00e4ckerei Morgenrot", "fav-0001", True)
 if missing or unnamed or bad_rows:
