@@ -71,31 +71,53 @@ TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {
     return change;
 }
 
+void TAppendedEntries::prepare(TSide& poi, bool firstTime) {
+    if (firstTime) {
+        created_ = !poi.records;
+        loadedBefore_ = poi.loaded;
+    }
+    if (created_) {
+        poi.records = createdList_ ? std::move(createdList_) : std::make_unique<TPOIList>();
+        poi.list.setRecords(poi.records.get());
+        poi.list.Clear();
+        poi.loaded = true;
+    }
+    if (firstTime)
+        first = poi.records->Count();
+}
+
+void TAppendedEntries::takeBack(TSide& poi) {
+    TUpdateBracket bracket(poi.list);
+    poi.list.RemoveRowsFrom(first);
+    records_ = poi.records->TakeFrom(first);
+    if (created_) {
+        poi.list.setRecords(nullptr);
+        poi.list.Clear();
+        createdList_ = std::move(poi.records);
+        poi.loaded = loadedBefore_;
+    }
+}
+
+void TAppendedEntries::putBack(TSide& poi) {
+    poi.records->PutBack(std::move(*records_));
+    records_.reset();
+}
+
 void TCopyStep::redo() {
     TSide& poi = s_.POI;
     TSide& dump = s_.Dump;
     if (!done_) {
         created_ = !poi.records;
-        loadedBefore_ = poi.loaded;
         orderPressed_ = poi.orderPressed;
         namePressed_ = poi.namePressed;
         sortMode_ = poi.list.SortMode();
         dumpGeneration_ = dump.generation;
     }
-    if (created_) {
-        if (createdList_)
-            poi.records = std::move(createdList_);
-        else
-            poi.records = std::make_unique<TPOIList>();
-        poi.list.setRecords(poi.records.get());
-        poi.list.Clear();
-        poi.loaded = true;
-    }
+    appended_.prepare(poi, !done_);
     {
         TUpdateBracket bracket(poi.list);
         poi.list.setRecords(poi.records.get());
         if (!done_) {
-            first_ = poi.records->Count();
             const TPOIList none; // without records every item's tag is out of range
             const TPOIList& source = dump.records ? *dump.records : none;
             for (int row = 0; row < dump.list.Count(); ++row) {
@@ -122,11 +144,10 @@ void TCopyStep::redo() {
             done_ = true;
             setCount(copied_);
         } else {
-            poi.records->PutBack(std::move(*records_));
-            records_.reset();
+            appended_.putBack(poi);
             const int rowsBefore = poi.list.Count();
             for (int i = 0; i < copied_; ++i)
-                poi.list.Add(first_ + i, false);
+                poi.list.Add(appended_.first + i, false);
             for (const auto& [i, own] : own_)
                 poi.list.setOwnTexts(rowsBefore + i, own.first, own.second);
             if (dump.generation == dumpGeneration_)
@@ -158,17 +179,7 @@ void TCopyStep::setDumpChecks(bool checked) {
 
 void TCopyStep::undo() {
     TSide& poi = s_.POI;
-    {
-        TUpdateBracket bracket(poi.list);
-        poi.list.RemoveRowsFrom(first_);
-        records_ = poi.records->TakeFrom(first_);
-        if (created_) {
-            poi.list.setRecords(nullptr);
-            poi.list.Clear();
-            createdList_ = std::move(poi.records);
-            poi.loaded = loadedBefore_;
-        }
-    }
+    appended_.takeBack(poi);
     if (s_.Dump.generation == dumpGeneration_)
         setDumpChecks(true);
     poi.orderPressed = orderPressed_;
@@ -312,25 +323,15 @@ TNewPOIStep::TNewPOIStep(TMainState& state, const TPOIFields& fields)
 
 void TNewPOIStep::redo() {
     TSide& poi = s_.POI;
-    if (!done_) {
-        created_ = !poi.records;
-        loadedBefore_ = poi.loaded;
-    }
     TUpdateBracket bracket(poi.list);
-    if (created_) {
-        poi.records = createdList_ ? std::move(createdList_) : std::make_unique<TPOIList>();
-        poi.list.setRecords(poi.records.get());
-        poi.list.Clear();
-        poi.loaded = true;
-    }
+    appended_.prepare(poi, !done_);
     if (!done_) {
-        tag_ = poi.records->Add(stored_.name, stored_.id, stored_.long_, stored_.lat);
+        poi.records->Add(stored_.name, stored_.id, stored_.long_, stored_.lat);
         done_ = true;
     } else {
-        poi.records->PutBack(std::move(*record_));
-        record_.reset();
+        appended_.putBack(poi);
     }
-    const TListItem item = poi.list.Add(tag_, true);
+    const TListItem item = poi.list.Add(appended_.first, true);
     if (own_)
         poi.list.setOwnTexts(item.Index(), own_->first, own_->second);
     bracket.Close();
@@ -338,17 +339,6 @@ void TNewPOIStep::redo() {
 }
 
 void TNewPOIStep::undo() {
-    TSide& poi = s_.POI;
-    {
-        TUpdateBracket bracket(poi.list);
-        poi.list.RemoveRowsFrom(tag_);
-        record_ = poi.records->TakeFrom(tag_);
-        if (created_) {
-            poi.list.setRecords(nullptr);
-            poi.list.Clear();
-            createdList_ = std::move(poi.records);
-            poi.loaded = loadedBefore_;
-        }
-    }
+    appended_.takeBack(s_.POI);
     s_.showPOIList();
 }

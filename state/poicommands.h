@@ -58,6 +58,26 @@ private:
     int after_;
 };
 
+// What a step that appends entries to the POI list keeps to go back: where they start, their records
+// while the step is undone, and the list itself where the step created it (so that a redo finds the
+// records' storage again).
+class TAppendedEntries {
+public:
+    // Before appending: notes the list as it is the first time, and creates it where there is none.
+    void prepare(TSide& poi, bool firstTime);
+    // Takes the entries back, and the list where it was created.
+    void takeBack(TSide& poi);
+    // Puts the records taken back into the list again.
+    void putBack(TSide& poi);
+    int first = 0; // the first appended record's index
+
+private:
+    bool created_ = false;
+    bool loadedBefore_ = false;
+    std::optional<TPOIList::Taken> records_;
+    std::unique_ptr<TPOIList> createdList_;
+};
+
 // Copies the checked entries of the input list to the end of the POI list, unchecked, and
 // unchecks them in the input list; creates the POI list when there is none.
 class TCopyStep : public TPOIStep {
@@ -71,14 +91,11 @@ private:
 
     bool done_ = false;
     bool created_ = false;
-    bool loadedBefore_ = false;
-    int first_ = 0; // the first copied record's index
+    TAppendedEntries appended_;
     bool orderPressed_ = false, namePressed_ = false;
     int sortMode_ = 0;
     int dumpGeneration_ = 0;
     std::vector<int> uncheckedTags_; // input entries whose check mark the copy cleared
-    std::optional<TPOIList::Taken> records_; // the copied records while the step is undone
-    std::unique_ptr<TPOIList> createdList_;  // the list the step created, while it is undone
     int copied_ = 0;
     std::vector<std::pair<int, TCheckList::OwnTexts>> own_; // texts of their own, by copied record
 };
@@ -157,9 +174,5 @@ private:
     TStoredFields stored_;
     std::optional<TCheckList::OwnTexts> own_;
     bool done_ = false;
-    bool created_ = false;
-    bool loadedBefore_ = false;
-    int tag_ = 0;
-    std::optional<TPOIList::Taken> record_;
-    std::unique_ptr<TPOIList> createdList_;
+    TAppendedEntries appended_;
 };

@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "bytes_matcher.h"
 #include "temp_dir.h"
 
@@ -9,19 +10,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct CliRun {
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(PINMARQ_CLI), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 // A GPX file of `count` waypoints on a grid around Zurich.
 QByteArray gridGPX(int count) {

@@ -1,22 +1,10 @@
+#include "cli_run.h"
 #include "temp_dir.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(PINMARQ_CLI), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 const QString example = QStringLiteral(PINMARQ_EXAMPLES_DIR "/mydrive-account.gz");
 

@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "temp_dir.h"
 
 #include <QDir>
@@ -8,19 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct CliRun {
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(PINMARQ_CLI), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 } // namespace
 
