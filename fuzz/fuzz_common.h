@@ -21,6 +21,17 @@ inline std::vector<FuzzRecord> fuzzRecords(const TPOIList& records, bool coordin
     return out;
 }
 
+// Whether every name and id is text XML can hold: most control characters it cannot hold at all,
+// so names with them are not expected back from GPX or KML.
+inline bool xmlSafe(const TPOIList& records) {
+    for (const TPOIData r : records)
+        for (const QByteArrayView s : {r.name, r.id})
+            for (char c : s)
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    return false;
+    return true;
+}
+
 // A finding: libFuzzer keeps the input that led here.
 inline void fuzzCheck(bool ok, const char* what) {
     if (!ok) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TPOIList records = read(TKMLParsing::PlainFirst, error);
     const TPOIList parsed = read(TKMLParsing::ParserOnly, parsedError);
     fuzzCheck(error == parsedError && fuzzRecords(records) == fuzzRecords(parsed), "plain and parsed differ");
-    if (!error.isEmpty())
+    if (!error.isEmpty() || !xmlSafe(records))
         return 0;
     const TPOIList back = ReadKML(KMLBytes(records, QStringLiteral("back.kml")), QStringLiteral("back.kml")).records;
     fuzzCheck(fuzzRecords(back) == fuzzRecords(records), "written and read again differs");

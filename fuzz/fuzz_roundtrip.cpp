@@ -18,12 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TPOIList records = ReadOV2(input).records;
     if (records.IsEmpty())
         return 0;
-    // XML cannot hold most control characters at all; such names are not expected back from GPX.
-    bool xmlSafe = true;
-    for (const TPOIData r : records)
-        for (const QByteArrayView s : {r.name, r.id})
-            for (char c : s)
-                xmlSafe = xmlSafe && (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r');
     const TPOIBounds bounds = POIBounds(records);
 
     const TPOIList fromOV2 = ReadOV2(OV2Bytes(records, bounds, TOptions{})).records;
@@ -34,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 QStringLiteral("fuzz.gpx"))
             .records;
     fuzzCheck(fromGPX.Count() == records.Count(), "GPX round trip lost entries");
-    if (xmlSafe)
+    if (xmlSafe(records))
         fuzzCheck(fuzzRecords(fromGPX, false) == fuzzRecords(records, false), "GPX round trip changed names");
     return 0;
 }
