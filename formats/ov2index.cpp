@@ -176,19 +176,6 @@ TIndexLayout buildIndex(std::vector<TIndexPoint>& points, TBuildLimits limits) {
     return Builder(points, limits).build();
 }
 
-class Output {
-public:
-    explicit Output(char* p) : p_(p) {}
-    char* end() const { return p_; }
-    void byte(char b) { *p_++ = b; }
-    void int32(qint64 value) {
-        qToLittleEndian(static_cast<quint32>(value), p_);
-        p_ += 4;
-    }
-
-private:
-    char* p_;
-};
 
 qint64 recordSize(QByteArrayView plain, const TIndexPoint& p) {
     return uint32At(plain.data() + p.key + 1);
@@ -363,14 +350,8 @@ void WriteIndexedOV2(QByteArrayView plain, TByteSink& out) {
             QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
     for (size_t i = 0; i < layout.blocks.size(); ++i) {
         const TIndexLayout::Block& b = layout.blocks[i];
-        Output area(out.Room(areaRecordSize));
-        area.byte(1);
-        area.int32(sizes[i]);
-        area.int32(b.box.maxLong);
-        area.int32(b.box.maxLat);
-        area.int32(b.box.minLong);
-        area.int32(b.box.minLat);
-        out.Commit(area.end());
+        out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), sizes[i],
+                                      TPOIBounds{b.box.minLong, b.box.maxLong, b.box.minLat, b.box.maxLat}));
         if (!b.leaf)
             continue;
         const auto first = points.begin() + b.begin;

@@ -11,12 +11,6 @@ constexpr qsizetype areaRecordSize = 21;
 
 class Output {
 public:
-    // Room for `n` more bytes at the end of `bytes`.
-    Output(QByteArray& bytes, qsizetype n) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + n);
-        p_ = bytes.data() + at;
-    }
     explicit Output(char* p) : p_(p) {}
     char* end() const { return p_; }
     void byte(char b) { *p_++ = b; }
@@ -60,15 +54,20 @@ void TOV2Output::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint6
     out_.Commit(out.end());
 }
 
-void TOV2Output::Finish(const TPOIBounds& bounds) {
-    QByteArray area;
-    Output out(area, areaRecordSize);
+char* WriteOV2AreaRecord(char* at, qint64 blockSize, const TPOIBounds& box) {
+    Output out(at);
     out.byte(1);
-    out.int32(out_.Size() - start_);
-    out.int32(bounds.maxLong);
-    out.int32(bounds.maxLat);
-    out.int32(bounds.minLong);
-    out.int32(bounds.minLat);
+    out.int32(blockSize);
+    out.int32(box.maxLong);
+    out.int32(box.maxLat);
+    out.int32(box.minLong);
+    out.int32(box.minLat);
+    return out.end();
+}
+
+void TOV2Output::Finish(const TPOIBounds& bounds) {
+    QByteArray area(areaRecordSize, Qt::Uninitialized);
+    WriteOV2AreaRecord(area.data(), out_.Size() - start_, bounds);
     out_.Overwrite(start_, area);
 }
 

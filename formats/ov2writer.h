@@ -31,3 +31,8 @@ private:
     TOptions options_;
     qint64 start_;
 };
+
+// Writes an area record at `at` (21 bytes: type 1, the size of the block it opens, then maximum
+// longitude, maximum latitude, minimum longitude and minimum latitude) and returns its end. The one
+// layout of the plain writer's single area and of every area of an index.
+char* WriteOV2AreaRecord(char* at, qint64 blockSize, const TPOIBounds& box);
