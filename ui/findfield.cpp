@@ -9,6 +9,7 @@
 #include "poilistview.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 
@@ -63,6 +64,11 @@ QComboBox* TMain::makeCodePageBox(QWidget* pane, bool input) {
     ExcludeFromTranslation(box); // its items are named apart from the tables
     for (int page : ChoosableCodePages())
         box->addItem(CodePageName(page, MyLang.Language()), page);
+    // The pane leaves the box too narrow for "Western European (1252)": the open list is as wide
+    // as its names, and the closed box says its whole name in a tooltip.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+    box->setToolTip(box->currentText());
+    connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
     (input ? cbCodePageJSON_ : cbCodePagePOI_) = box;
     connect(box, &QComboBox::activated, this, [this, box, input](int index) {
         const int page = box->itemData(index).toInt();
