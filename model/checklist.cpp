@@ -413,8 +413,12 @@ QVariant TCheckList::data(const QModelIndex& index, int role) const {
         return DetailAt(row);
     case Qt::AccessibleDescriptionRole: // screen readers hear the second line too, and the warning
         return LosesAt(row) ? DetailAt(row) + QStringLiteral(" \u2014 ") + lossText_ : DetailAt(row);
-    case Qt::ToolTipRole:
-        return LosesAt(row) ? QVariant(lossText_) : QVariant();
+    case Qt::ToolTipRole: {
+        const QString note = noteOf_ ? noteOf_(TagAt(row)) : QString();
+        if (LosesAt(row))
+            return note.isEmpty() ? lossText_ : lossText_ + u'\n' + note;
+        return note.isEmpty() ? QVariant() : QVariant(note);
+    }
     case LosesRole:
         return LosesAt(row);
     case TagRole:

@@ -148,6 +148,9 @@ public:
     // characters); views mark it and give `LossText` as its tooltip and with its description.
     bool LosesAt(int row) const;
     void setLossText(const QString& text) { lossText_ = text; }
+    // A note about an entry, by its tag, that views give as its tooltip (after the loss text where
+    // there is one); empty for none. Asked only for the rows a view asks about.
+    void setNoteOf(std::function<QString(int tag)> noteOf) { noteOf_ = std::move(noteOf); }
 
     // Sort mode of the list: 0 by appearance, 1 by name.
     int SortMode() const { return sortMode_; }
@@ -192,6 +195,7 @@ private:
     int sortMode_ = 0;
     int codePage_ = 0; // 0: the system's
     QString lossText_;
+    std::function<QString(int tag)> noteOf_;
     QString filterText_;
     QByteArray filter_;       // SearchKey of filterText_
     std::vector<int> shown_;  // while filtered: the shown rows, ascending

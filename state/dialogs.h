@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a file dialog is asked to show. `filter` is the stored form, pairs of description and masks
 // separated by "|" with ";" between masks (see QtNameFilters).
@@ -16,6 +17,12 @@ public:
     virtual ~TFileChooser() = default;
     // The chosen existing file, or empty when the user cancelled.
     virtual QString OpenFile(const TFileDialogSpec& spec) = 0;
+    // The chosen existing files in the order the dialog gives them, or none when the user
+    // cancelled. A chooser that picks one file at a time gives that one.
+    virtual QStringList OpenFiles(const TFileDialogSpec& spec) {
+        const QString file = OpenFile(spec);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
     // The chosen target, proposing `proposed`; empty when the user cancelled. Asks before an
     // existing file is replaced.
     virtual QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) = 0;

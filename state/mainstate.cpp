@@ -11,6 +11,7 @@
 #include "listorder.h"
 #include "ov2check.h"
 #include "poicommands.h"
+#include "severalfiles.h"
 #include "unsavedchanges.h"
 
 namespace {
@@ -60,6 +61,9 @@ void TSide::setFilter(const QString& text) {
 
 TMainState::TMainState(TMessages& messages, TFileChooser& files)
     : Now(&SaveGPXTime), messages_(messages), files_(files) {
+    // An entry of a list read from several files names its file in its tooltip.
+    for (TSide* side : {&Dump, &POI})
+        side->list.setNoteOf([this, side](int tag) { return SourceNote(side->sources, tag, Language); });
     // The lists are enabled at start, before anything is loaded.
     enabled_[size_t(TControl::lvJson)] = true;
     enabled_[size_t(TControl::lvPOI)] = true;
@@ -133,6 +137,7 @@ TFileDialogSpec TMainState::POISaveDialog() {
 
 bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
     side.list.Fill(side.records.get()); // the side's old list goes, whatever comes of the new one
+    side.sources = {};
     const TFileFormat* format = FormatForFile(fileName);
     if (!format || (poiSide && !format->poiSideReader)) {
         messages_.Warning(QStringLiteral("rsUnknwonExtLoad"));
@@ -169,9 +174,9 @@ void TMainState::pressOrder(TSide& side) {
 }
 
 void TMainState::bOpenClick() {
-    const QString file = files_.OpenFile(DumpOpenDialog());
-    if (!file.isEmpty())
-        OpenDumpFile(file);
+    const QStringList files = files_.OpenFiles(DumpOpenDialog());
+    if (!files.isEmpty())
+        OpenDumpFiles(files);
 }
 
 void TMainState::OpenDumpFile(const QString& fileName) {
@@ -212,9 +217,9 @@ bool TMainState::ConfirmReplacePOIList() {
 void TMainState::bPOIClick() {
     if (!ConfirmReplacePOIList())
         return;
-    const QString file = files_.OpenFile(POIOpenDialog());
-    if (!file.isEmpty())
-        OpenPOIFile(file);
+    const QStringList files = files_.OpenFiles(POIOpenDialog());
+    if (!files.isEmpty())
+        OpenPOIFiles(files);
 }
 
 void TMainState::AskAndOpenPOIFile(const QString& fileName) {
@@ -237,6 +242,48 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     POI.setCount();
     if (loaded && Opened)
         Opened(fileName, true);
+}
+
+void TMainState::OpenDumpFiles(const QStringList& files) {
+    if (files.size() == 1)
+        OpenDumpFile(files.first());
+    else if (files.size() > 1)
+        openSeveral(Dump, files, false);
+}
+
+void TMainState::OpenPOIFiles(const QStringList& files) {
+    if (files.size() == 1)
+        OpenPOIFile(files.first());
+    else if (files.size() > 1)
+        openSeveral(POI, files, true);
+}
+
+void TMainState::AskAndOpenPOIFiles(const QStringList& files) {
+    if (ConfirmReplacePOIList())
+        OpenPOIFiles(files);
+}
+
+void TMainState::openSeveral(TSide& side, const QStringList& files, bool poiSide) {
+    side.label.clear(); // the list is no one file's: a save asks where
+    if (poiSide)
+        History.clear();
+    TUpdateBracket bracket(side.list);
+    ++side.generation;
+    side.renewRecords();
+    side.list.Fill(side.records.get()); // the old list goes, whatever comes of the new one
+    TSeveralRead read = ReadSeveralFiles(files, poiSide, side.list.CodePage(), messages_, Language);
+    *side.records = std::move(read.result.records);
+    side.list.Fill(side.records.get(), read.result.shown);
+    side.sources = std::move(read.sources);
+    CompareLists();
+    bracket.Close();
+    side.loaded = !read.read.isEmpty();
+    EnableButtons();
+    pressOrder(side);
+    side.setCount();
+    if (Opened)
+        for (const QString& file : read.read)
+            Opened(file, poiSide);
 }
 
 void TMainState::cbCodePageJSONChange(int codePage) {

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "poidata.h"
 #include "poiedits.h"
+#include "sourcefiles.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +25,7 @@ struct TSide {
     std::unique_ptr<TPOIList> records;
     bool loaded = false;
     QString label;                    // lOpen / lPOI: the path of the side's file
+    TSourceFiles sources;             // the files, where the list was read from several at once
     QString count = QStringLiteral("0"); // lcJSON / lcPOI
     bool orderPressed = false;        // the pane's "Appearance" toggle
     bool namePressed = false;         // the pane's "Name" toggle
@@ -83,6 +85,12 @@ public:
     void OpenPOIFile(const QString& fileName);
     // Opens a file on the POI side without the dialog (a dropped file): asks first, as the button does.
     void AskAndOpenPOIFile(const QString& fileName);
+
+    // Several files chosen or dropped together, read as one list in their order; one file opens as
+    // above. A list read from several files has no file of its own (no label): Save asks for one.
+    void OpenDumpFiles(const QStringList& files);
+    void OpenPOIFiles(const QStringList& files);
+    void AskAndOpenPOIFiles(const QStringList& files);
 
     // The find fields: eFindJSON, eFindPOI.
     void eFindJSONChange(const QString& text) { Dump.setFilter(text); }
@@ -155,6 +163,8 @@ private:
     // Reads the file into the side with the reader its extension selects; a reader's error is
     // reported and counts as a failed load. False also for an extension without a reader.
     bool load(TSide& side, const QString& fileName, bool poiSide);
+    // Opens several files on a side as one list; every file that cannot be read is reported.
+    void openSeveral(TSide& side, const QStringList& files, bool poiSide);
     void sortBy(TSide& side, bool byName);
     bool saveTo(const QString& file);
 

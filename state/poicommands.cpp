@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -214,6 +215,8 @@ void TDeleteStep::redo() {
     std::vector<int> newIndex;
     records_ = poi.records->TakeWhere(remove_, newIndex);
     rows_ = poi.list.DeleteTagged(remove_, newIndex);
+    sources_ = poi.sources;
+    poi.sources.Renumber(newIndex);
     bracket.Close();
     s_.showPOIList();
 }
@@ -225,6 +228,7 @@ void TDeleteStep::undo() {
     poi.list.PutBackRows(std::move(*rows_), oldIndex);
     records_.reset();
     rows_.reset();
+    poi.sources = std::move(sources_);
     bracket.Close();
     s_.showPOIList();
 }
@@ -246,6 +250,7 @@ void TClearStep::redo() {
     label_ = poi.label;
     loaded_ = poi.loaded;
     poi.label.clear();
+    sources_ = std::exchange(poi.sources, {});
     poi.loaded = false;
     s_.showPOIList();
 }
@@ -261,6 +266,7 @@ void TClearStep::undo() {
     }
     poi.label = label_;
     poi.loaded = loaded_;
+    poi.sources = std::move(sources_);
     s_.showPOIList();
 }
 

@@ -4,6 +4,7 @@
 #include "historytexts.h"
 #include "poidata.h"
 #include "poiedits.h"
+#include "sourcefiles.h"
 
 #include <QUndoCommand>
 #include <memory>
@@ -115,6 +116,7 @@ private:
     std::vector<bool> remove_; // by record index
     std::optional<TPOIList::Taken> records_;
     std::optional<TCheckList::TakenRows> rows_;
+    TSourceFiles sources_; // before the deletion renumbered the records
 };
 
 // Drops the whole POI list.
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<TPOIList> records_;
     std::optional<TCheckList::TakenRows> rows_;
     QString label_;
+    TSourceFiles sources_;
     bool loaded_ = false, orderPressed_ = false, namePressed_ = false;
     int sortMode_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "nativepath.h"
 #include "poicommands.h"
 #include "reportederrors.h"
+#include "sourcefiles.h"
 
 #include "anchoredpane.h"
 #include "countlabel.h"
@@ -585,6 +586,14 @@ void TMain::OpenPOIFile(const QString& fileName) {
     run([this, fileName] { state_->AskAndOpenPOIFile(fileName); });
 }
 
+void TMain::OpenDumpFiles(const QStringList& files) {
+    run([this, files] { state_->OpenDumpFiles(files); });
+}
+
+void TMain::OpenPOIFiles(const QStringList& files) {
+    run([this, files] { state_->AskAndOpenPOIFiles(files); });
+}
+
 void TMain::closeEvent(QCloseEvent* event) {
     bool close = false;
     run([this, &close] {
@@ -610,12 +619,16 @@ bool TMain::dropFile(QObject* pane, QEvent* event) {
         return true;
     }
     drop->acceptProposedAction();
-    const QString file = urls.first().toLocalFile();
+    // Several files dropped together are read as one list, in the order the drag gives them.
+    QStringList files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            files << url.toLocalFile();
     // Opened after the drop has finished, so the source application is not kept waiting by a
     // question or an error message.
     const bool input = pane == pDump_;
     QMetaObject::invokeMethod(
-        this, [this, file, input] { input ? OpenDumpFile(file) : OpenPOIFile(file); }, Qt::QueuedConnection);
+        this, [this, files, input] { input ? OpenDumpFiles(files) : OpenPOIFiles(files); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -625,10 +638,14 @@ void TMain::ShowState() {
             controls_[i]->setEnabled(state_->Enabled(TControl(i)));
     const TMainState& s = *state_;
     // A path is shown as text: bytes that are not UTF-8 appear as replacement characters.
-    const QString texts[] = {DisplayPath(s.Dump.label), DisplayPath(s.POI.label), s.Dump.count, s.POI.count};
+    const QString& language = MyLang.Language();
+    const QString texts[] = {SourceLabelText(s.Dump.label, s.Dump.sources, language),
+                             SourceLabelText(s.POI.label, s.POI.sources, language), s.Dump.count, s.POI.count};
+    const QString tips[] = {SourceLabelToolTip(s.Dump.label, s.Dump.sources),
+                            SourceLabelToolTip(s.POI.label, s.POI.sources), s.Dump.count, s.POI.count};
     for (size_t i = 0; i < labels_.size(); ++i) {
         labels_[i]->setText(texts[i]);
-        labels_[i]->setToolTip(texts[i]);
+        labels_[i]->setToolTip(tips[i]);
     }
     const bool pressed[] = {s.Dump.orderPressed, s.Dump.namePressed, s.POI.orderPressed, s.POI.namePressed};
     for (size_t i = 0; i < toggles_.size(); ++i)

@@ -75,6 +75,9 @@ public:
     void OpenDumpFile(const QString& fileName);
     // Opens a file on the POI side as the open button does, without the file dialog.
     void OpenPOIFile(const QString& fileName);
+    // Several files at once (a drop), read as one list.
+    void OpenDumpFiles(const QStringList& files);
+    void OpenPOIFiles(const QStringList& files);
 
     // A row's own menu (right click or the menu key) for `row` of the input or the POI list; nullptr
     // for a row that is not there.

@@ -20,7 +20,8 @@ QString bareSuffix(const QString& suffix) {
     return s;
 }
 
-QString choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
+// The chosen files; one where the dialog takes one.
+QStringList choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
     dialog.setWindowTitle(spec.title);
     dialog.setNameFilters(QtNameFilters(spec.filter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(bareSuffix(spec.defaultSuffix));
@@ -29,9 +30,9 @@ QString choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
         if (const QString suffix = SuffixOfNameFilter(filter); !suffix.isEmpty())
             dialog.setDefaultSuffix(suffix);
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles();
 }
 
 } // namespace
@@ -91,19 +92,29 @@ TMessages::SaveAnswer TQtMessages::AskToSave(const QString& text) {
 }
 
 QString TQtFileChooser::OpenFile(const TFileDialogSpec& spec) {
+    return open(spec, false).value(0);
+}
+
+QStringList TQtFileChooser::OpenFiles(const TFileDialogSpec& spec) {
+    return open(spec, true);
+}
+
+QStringList TQtFileChooser::open(const TFileDialogSpec& spec, bool several) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     // Each side's dialog by its own file type.
     const QString key = QStringLiteral("folders/open-") + bareSuffix(spec.defaultSuffix);
     if (settings_) {
         if (const QString folder = settings_->value(key).toString(); !folder.isEmpty() && QDir(folder).exists())
             dialog.setDirectory(folder);
     }
-    const QString file = choose(dialog, spec);
-    if (settings_ && !file.isEmpty())
-        settings_->setValue(key, QFileInfo(file).absolutePath());
-    return file;
+    QStringList files = choose(dialog, spec);
+    if (!several && files.size() > 1)
+        files.erase(files.begin() + 1, files.end());
+    if (settings_ && !files.isEmpty())
+        settings_->setValue(key, QFileInfo(files.first()).absolutePath());
+    return files;
 }
 
 QString TQtFileChooser::SaveFile(const TFileDialogSpec& spec, const QString& proposed) {
@@ -117,5 +128,5 @@ QString TQtFileChooser::SaveFile(const TFileDialogSpec& spec, const QString& pro
             dialog.setDirectory(info.dir());
         dialog.selectFile(info.fileName());
     }
-    return choose(dialog, spec);
+    return choose(dialog, spec).value(0);
 }

@@ -37,10 +37,13 @@ class TQtFileChooser : public TFileChooser {
 public:
     explicit TQtFileChooser(QWidget* parent) : parent_(parent) {}
     QString OpenFile(const TFileDialogSpec& spec) override;
+    QStringList OpenFiles(const TFileDialogSpec& spec) override;
     QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) override;
     void setSettings(QSettings* settings) { settings_ = settings; }
 
 private:
+    QStringList open(const TFileDialogSpec& spec, bool several);
+
     QPointer<QWidget> parent_;
     QPointer<QSettings> settings_;
 };

@@ -39,11 +39,23 @@ class TScriptedFiles : public TFileChooser {
 public:
     QStringList log;
     std::deque<QString> answers; // chosen files, in order; cancelled when the script runs out
+    // Several files chosen at once, for the open dialogs that take several; while there are none,
+    // those dialogs answer one file from `answers`.
+    std::deque<QStringList> severalAnswers;
     TFileDialogSpec lastSpec;
 
     QString OpenFile(const TFileDialogSpec& spec) override {
         log << QStringLiteral("open ") + spec.title;
         return next(spec);
+    }
+    QStringList OpenFiles(const TFileDialogSpec& spec) override {
+        if (severalAnswers.empty())
+            return TFileChooser::OpenFiles(spec);
+        log << QStringLiteral("open ") + spec.title;
+        lastSpec = spec;
+        QStringList files = severalAnswers.front();
+        severalAnswers.pop_front();
+        return files;
     }
     QString SaveFile(const TFileDialogSpec& spec, const QString& proposed) override {
         log << QStringLiteral("save ") + spec.title + u' ' + proposed;
