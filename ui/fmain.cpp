@@ -696,7 +696,7 @@ void TMain::applyLanguage() {
     mapDock_->setLanguage(MyLang.Language());
     mView_->setTitle(ViewMenuTitle(MyLang.Language()));
     mapDock_->toggleViewAction()->setText(ShowMapText(MyLang.Language()));
-    showHistory();
+    ShowState(); // the path labels may hold texts of our own
 }
 
 void TMain::SwitchLanguage(const QString& code) {
