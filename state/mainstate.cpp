@@ -137,7 +137,7 @@ TFileDialogSpec TMainState::POISaveDialog() {
 
 bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
     side.list.Fill(side.records.get()); // the side's old list goes, whatever comes of the new one
-    side.sources = {};
+    side.sources = {}; // a list of one file: its entries need not name it
     const TFileFormat* format = FormatForFile(fileName);
     if (!format || (poiSide && !format->poiSideReader)) {
         messages_.Warning(QStringLiteral("rsUnknwonExtLoad"));

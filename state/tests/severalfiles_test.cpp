@@ -92,17 +92,21 @@ TEST(SeveralFiles, AFileThatFailsIsReportedAndTheOthersRead) {
     const QString unknown = w.dir.write("notes.xls", "A1");
     const QString missing = w.dir.path("gone.ov2");
     const QString c = w.file("c.gpx", {{"C1", "", 4, 4}, {"C2", "", 5, 5}});
-    w.open(true, {a, broken, unknown, missing, c});
-    EXPECT_EQ(rows(w.s.POI), "A1<a.ov2> C1<c.gpx> C2<c.gpx>");
+    // Cut inside its last record: read up to there, and told.
+    const QString damaged =
+        w.dir.write("d.ov2", TempDir::read(w.file("whole.ov2", {{"D1", "", 6, 6}, {"D2", "", 7, 7}})).chopped(1));
+    w.open(true, {a, broken, unknown, missing, damaged, c});
+    EXPECT_EQ(rows(w.s.POI), "A1<a.ov2> D1<d.ov2> C1<c.gpx> C2<c.gpx>");
     const QStringList log = w.messages.take();
-    ASSERT_EQ(log.size(), 3) << log.join('\n').toStdString();
+    ASSERT_EQ(log.size(), 4) << log.join('\n').toStdString();
     EXPECT_TRUE(log[0].startsWith("error ") && log[0].contains(broken) && log[0].contains("XML")) << log[0].toStdString();
     EXPECT_EQ(log[1], "error " + NoReaderText(unknown, "en"));
     EXPECT_TRUE(log[2].startsWith("error ") && log[2].contains(missing)) << log[2].toStdString();
+    EXPECT_EQ(log[3], "warning-text " + DamagedFileText(damaged, "en"));
     EXPECT_TRUE(w.s.POI.loaded);
-    EXPECT_EQ(w.opened, QStringList({"poi:a.ov2", "poi:c.gpx"}));
+    EXPECT_EQ(w.opened, QStringList({"poi:a.ov2", "poi:d.ov2", "poi:c.gpx"}));
     // The label still names every file chosen.
-    EXPECT_EQ(SourceLabelText(w.s.POI.label, w.s.POI.sources, "en"), "a.ov2 + 4 more");
+    EXPECT_EQ(SourceLabelText(w.s.POI.label, w.s.POI.sources, "en"), "a.ov2 + 5 more");
 
     // An input download is no POI file: its reader is the input side's alone.
     w.open(true, {broken, missing, w.dir.write("d.txt", "{}")});
