@@ -3,10 +3,14 @@
 
 #include "codepage.h"
 #include "fmain.h"
+#include "qtdialogs.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
@@ -92,4 +96,28 @@ TEST(SeveralFilesWindow, ADropOfTwoFilesOpensBoth) {
     EXPECT_EQ(names, QStringList({"B1", "B2", "A1"}));
     EXPECT_EQ(w.messages.take(), QStringList()); // no POI list before: nothing to ask
     EXPECT_TRUE(w.files.log.isEmpty());          // no file dialog
+}
+
+// The open dialog takes several files, in the order typed; the single-file chooser stays single.
+TEST(SeveralFilesWindow, TheOpenDialogTakesSeveralFiles) {
+    TempDir dir;
+    const QString a = writePOIFile(dir, "a.ov2", {{"A1", "", 1, 1}});
+    const QString b = writePOIFile(dir, "b.ov2", {{"B1", "", 2, 2}});
+    TQtFileChooser chooser(nullptr);
+    for (bool several : {true, false}) {
+        SCOPED_TRACE(several ? "several" : "one");
+        QTimer::singleShot(0, [&dir, several] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->fileMode(), several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            dialog->setDirectory(dir.path(""));
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(several ? "\"b.ov2\" \"a.ov2\"" : "b.ov2");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const QStringList chosen = several ? chooser.OpenFiles(TMainState::POIOpenDialog())
+                                           : QStringList{chooser.OpenFile(TMainState::POIOpenDialog())};
+        EXPECT_EQ(chosen, several ? QStringList({b, a}) : QStringList{b});
+    }
 }
