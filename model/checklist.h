@@ -149,6 +149,13 @@ public:
     bool LosesAt(int row) const;
     void setLossText(const QString& text) { lossText_ = text; }
 
+    // Whether the second line also shows the record's coordinates ("fav-0001 · 52.52001, 13.40495"),
+    // made when a view asks for them. While shown, finding also matches them.
+    void setShowCoordinates(bool show);
+    bool ShowsCoordinates() const { return showCoordinates_; }
+    // The second line as views show it.
+    QString ShownDetailAt(int row) const;
+
     // Sort mode of the list: 0 by appearance, 1 by name.
     int SortMode() const { return sortMode_; }
     void setSortMode(int mode) { sortMode_ = mode; }
@@ -184,6 +191,7 @@ private:
     void forgetKeys();
     void forgetKey(int tag);
     int viewRow(int row) const;
+    bool coordinatesMatch(int tag) const;
 
     std::vector<Row> rows_;
     std::vector<OwnTexts> own_;
@@ -194,6 +202,8 @@ private:
     QString lossText_;
     QString filterText_;
     QByteArray filter_;       // SearchKey of filterText_
+    bool showCoordinates_ = false;
+    bool coordinateFilter_ = false; // the coordinates are shown and filter_ could be found in them
     std::vector<int> shown_;  // while filtered: the shown rows, ascending
     // Search keys by tag, made when first needed: name, a line break, id. A row with texts of its
     // own has its key made when needed.
