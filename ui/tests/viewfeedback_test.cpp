@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -221,9 +222,14 @@ TEST(SaveProgress, TheDialogsCancelGivesTheSaveUp) {
         EXPECT_EQ(dialog->labelText(), SavingText(QStringLiteral("fr")));
         EXPECT_EQ(dialog->maximum(), 10 * kWriteProgressStep);
         EXPECT_FALSE(dialog->isVisible()) << "not before a second";
+        QTest::qSleep(1100);
         listener(2 * kWriteProgressStep, 10 * kWriteProgressStep);
         EXPECT_EQ(dialog->value(), 2 * kWriteProgressStep);
-        dialog->cancel();
+        EXPECT_TRUE(dialog->isVisible()) << "a save that has run a second and goes on";
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), CancelSavingText(QStringLiteral("fr")));
+        QTest::mouseClick(cancel, Qt::LeftButton);
         EXPECT_THROW(listener(3 * kWriteProgressStep, 10 * kWriteProgressStep), TSaveCancelled);
     }
     EXPECT_EQ(w.main.findChild<QProgressDialog*>(QStringLiteral("SaveProgress")), nullptr);
