@@ -14,9 +14,9 @@ const QString settingKey = QStringLiteral("view/showCoordinates");
 
 QString ShowCoordinatesText(const QString& language) {
     if (language == u"de")
-        return QStringLiteral("&Koordinaten anzeigen");
+        return QStringLiteral("K&oordinaten zeigen");
     if (language == u"fr")
-        return QStringLiteral("Afficher les &coordonnées");
+        return QStringLiteral("Afficher les c&oordonn\u00E9es");
     return QStringLiteral("Show &coordinates");
 }
 

@@ -88,8 +88,17 @@ TEST(ShowCoordinates, BothListsShowAndFindThemAndTheChoiceIsKept) {
         w.control<QLineEdit>("eFindPOI")->clear();
         QTest::keyClicks(w.control<QLineEdit>("eFindJSON"), QStringLiteral("52.52"));
         EXPECT_EQ(w.control<QLabel>("lcJSON")->text(), QStringLiteral("1 / 1"));
-        w.main.SwitchLanguage(QStringLiteral("fr"));
-        EXPECT_EQ(show->text(), ShowCoordinatesText(QStringLiteral("fr")));
+        for (const QString& language : {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")}) {
+            w.main.SwitchLanguage(language);
+            EXPECT_EQ(show->text(), ShowCoordinatesText(language));
+            QList<QKeySequence> mnemonics; // each entry of the View menu has a letter of its own
+            for (const QAction* a : w.control<QMenu>("mView")->actions())
+                if (!a->isSeparator()) {
+                    const QKeySequence m = QKeySequence::mnemonic(a->text());
+                    EXPECT_FALSE(m.isEmpty() || mnemonics.contains(m)) << a->text().toStdString();
+                    mnemonics << m;
+                }
+        }
     }
     {
         Window again;
