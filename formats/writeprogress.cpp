@@ -8,7 +8,8 @@ thread_local const TWriteProgress* current = nullptr;
 
 } // namespace
 
-TWriteProgressScope::TWriteProgressScope(TWriteProgress progress) : progress_(std::move(progress)), outer_(current) {
+TWriteProgressScope::TWriteProgressScope(TWriteProgress progress)
+    : progress_(std::move(progress)), outer_(current) {
     current = progress_ ? &progress_ : nullptr;
 }
 

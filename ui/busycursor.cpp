@@ -36,7 +36,7 @@ bool TBusyCursor::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::Show && !known) {
                 dialogs_.append(widget);
                 QGuiApplication::setOverrideCursor(qobject_cast<QProgressDialog*>(widget) ? Qt::BusyCursor
-                                                                                         : Qt::ArrowCursor);
+                                                                                          : Qt::ArrowCursor);
                 ++pushed_;
             } else if (type == QEvent::Hide && known) {
                 dialogs_.removeAll(widget);

@@ -21,8 +21,8 @@ QString ShowCoordinatesText(const QString& language) {
 }
 
 TShowCoordinates::TShowCoordinates(QMenu* view, std::vector<TCheckList*> lists, std::function<void()> shown)
-    : QObject(view), action_(view->addAction(ShowCoordinatesText(QStringLiteral("en")))), lists_(std::move(lists)),
-      shown_(std::move(shown)) {
+    : QObject(view), action_(view->addAction(ShowCoordinatesText(QStringLiteral("en")))),
+      lists_(std::move(lists)), shown_(std::move(shown)) {
     action_->setObjectName(QStringLiteral("aShowCoordinates"));
     action_->setCheckable(true);
     ExcludeFromTranslation(action_); // its texts are kept apart from the tables

@@ -16,7 +16,7 @@ TEST(CoordinateText, LatitudeThenLongitudeWithFiveDecimals) {
         {5252001, 1340495, "52.52001, 13.40495"},
         {0, 0, "0.00000, 0.00000"},
         {-3386880, 15120930, "-33.86880, 151.20930"},
-        {-1, 1, "-0.00001, 0.00001"},   // the sign of a value below one degree
+        {-1, 1, "-0.00001, 0.00001"}, // the sign of a value below one degree
         {9000000, -18000000, "90.00000, -180.00000"},
         {-99999, 100000, "-0.99999, 1.00000"},
         {std::numeric_limits<qint64>::min(), 7, "-92233720368547.75808, 0.00007"}, // no overflow
@@ -66,14 +66,14 @@ TEST(CheckList, FindMatchesTheShownCoordinates) {
         std::vector<int> off, on; // rows shown without and with the coordinates
     } cases[] = {
         {"52.52", {}, {0}},
-        {"52", {2}, {0, 2}},
-        {"-33.8", {}, {1}},
-        {"2001, 13.4", {}, {0}},   // across the comma
-        {"151.2093", {}, {1}},
-        {"0.00200, 0.00100", {}, {2}},
-        {"fav", {0, 1}, {0, 1}},   // names and ids as before
-        {"13.40495 ", {}, {}},     // nothing follows the longitude
-        {"0001 \u00B7 52", {}, {}}, // the id and the coordinates are searched one at a time
+        {"52", {2}, {0, 2}},           // a name, and a latitude as well
+        {"-33.8", {}, {1}},            // southern latitudes
+        {"2001, 13.4", {}, {0}},       // across the comma
+        {"151.2093", {}, {1}},         // eastern longitudes past 100
+        {"0.00200, 0.00100", {}, {2}}, // small values written in full
+        {"fav", {0, 1}, {0, 1}},       // names and ids as before
+        {"13.40495 ", {}, {}},         // nothing follows the longitude
+        {"0001 \u00B7 52", {}, {}},    // the id and the coordinates are searched one at a time
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.find);

@@ -15,7 +15,8 @@ namespace {
 TPOIList manyRecords(int count) {
     TPOIList records;
     for (int i = 0; i < count; ++i)
-        records.Add(QByteArray(QByteArray("POI ") + QByteArray::number(i)), QByteArray(QByteArray("id") + QByteArray::number(i)), i, -i);
+        records.Add(QByteArray(QByteArray("POI ") + QByteArray::number(i)),
+                    QByteArray(QByteArray("id") + QByteArray::number(i)), i, -i);
     return records;
 }
 
@@ -33,13 +34,16 @@ TEST(WriteProgress, EveryWriterReportsAndACancelChangesNothing) {
             continue;
         SCOPED_TRACE(format.extension);
         TempDir dir;
-        const QString file = dir.write(QStringLiteral("pois") + QLatin1StringView(format.extension), "old bytes");
+        const QString file =
+            dir.write(QStringLiteral("pois") + QLatin1StringView(format.extension), "old bytes");
         std::vector<std::pair<int, int>> reports;
         {
-            const TWriteProgressScope scope([&reports](int written, int total) { reports.emplace_back(written, total); });
+            const TWriteProgressScope scope(
+                [&reports](int written, int total) { reports.emplace_back(written, total); });
             format.writer(records, bounds, file, TWriteSettings{});
         }
-        const std::vector<std::pair<int, int>> expected{{kWriteProgressStep, count}, {2 * kWriteProgressStep, count}};
+        const std::vector<std::pair<int, int>> expected{{kWriteProgressStep, count},
+                                                        {2 * kWriteProgressStep, count}};
         EXPECT_EQ(reports, expected);
         EXPECT_NE(TempDir::read(file), "old bytes");
 
@@ -103,14 +107,16 @@ TEST(SaveProgress, ACancelledSaveLeavesTheOldFileAndTheListUnsaved) {
     EXPECT_FALSE(s.bSaveClick());
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_EQ(s.POI.label, file);
-    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pois.ov2")});
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("pois.ov2")});
     EXPECT_TRUE(s.POIChanged());
     EXPECT_FALSE(messages.log.join(u'\n').contains(u"error")) << "a cancel is no error";
 
     cancel = false;
     reports.clear();
     EXPECT_TRUE(s.SaveToCurrentFile());
-    EXPECT_EQ(reports, (std::vector<int>{kWriteProgressStep, 2 * kWriteProgressStep, 3 * kWriteProgressStep}));
+    EXPECT_EQ(reports,
+              (std::vector<int>{kWriteProgressStep, 2 * kWriteProgressStep, 3 * kWriteProgressStep}));
     EXPECT_FALSE(s.POIChanged());
     EXPECT_NE(TempDir::read(file), old);
 }

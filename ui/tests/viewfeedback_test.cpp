@@ -75,7 +75,8 @@ TEST(ShowCoordinates, BothListsShowAndFindThemAndTheChoiceIsKept) {
         EXPECT_FALSE(show->isChecked());
         EXPECT_EQ(show->text(), ShowCoordinatesText(QStringLiteral("de")));
         EXPECT_TRUE(w.control<QMenu>("mView")->actions().contains(show));
-        w.main.OpenDumpFile(writePOIFile(w.dir, QStringLiteral("in.ov2"), {{"Berlin", "fav-0001", 1340495, 5252001}}));
+        w.main.OpenDumpFile(
+            writePOIFile(w.dir, QStringLiteral("in.ov2"), {{"Berlin", "fav-0001", 1340495, 5252001}}));
         w.main.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("p.ov2"),
                                         {{"Paris", "", 235222, 4885661}, {"Rom 52", "", 1249637, 4190278}}));
         EXPECT_EQ(w.detail("lvJson", 0), QStringLiteral("fav-0001"));
@@ -111,7 +112,8 @@ TEST(ShowCoordinates, BothListsShowAndFindThemAndTheChoiceIsKept) {
     Window third;
     third.main.UseSettings(&settings);
     EXPECT_FALSE(third.main.State().POI.list.ShowsCoordinates());
-    const QString texts[] = {ShowCoordinatesText(QStringLiteral("de")), ShowCoordinatesText(QStringLiteral("en")),
+    const QString texts[] = {ShowCoordinatesText(QStringLiteral("de")),
+                             ShowCoordinatesText(QStringLiteral("en")),
                              ShowCoordinatesText(QStringLiteral("fr"))};
     EXPECT_NE(texts[0], texts[1]);
     EXPECT_NE(texts[1], texts[2]);
@@ -121,10 +123,12 @@ TEST(ShowCoordinates, BothListsShowAndFindThemAndTheChoiceIsKept) {
 // where there is one; a name that fits shows the model's tooltip alone, or none.
 TEST(RowTooltip, ANameCutOffShowsWhole) {
     Window w;
-    const QString longName = QStringLiteral("Parkplatz am s\u00FCdlichen Ende der Uferpromenade <gegen\u00FCber> dem "
-                                            "Hafenmeisterb\u00FCro und der Tankstelle");
-    w.main.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("p.ov2"),
-                                    {{"Bar", "", 1, 1}, {To8Bit(longName).constData(), "", 2, 2}, {"Caf\xE9", "", 3, 3}}));
+    const QString longName =
+        QStringLiteral("Parkplatz am s\u00FCdlichen Ende der Uferpromenade <gegen\u00FCber> dem "
+                       "Hafenmeisterb\u00FCro und der Tankstelle");
+    w.main.OpenPOIFile(
+        writePOIFile(w.dir, QStringLiteral("p.ov2"),
+                     {{"Bar", "", 1, 1}, {To8Bit(longName).constData(), "", 2, 2}, {"Caf\xE9", "", 3, 3}}));
     TSide& poi = w.main.State().POI;
     poi.list.setOwnTextsAt(2, TCheckList::OwnTexts{QStringLiteral("\u03A9"), QString()}); // lost in 1252
     auto* list = w.control<QAbstractItemView>("lvPOI");
@@ -247,7 +251,8 @@ TEST(SaveProgress, TheDialogsCancelGivesTheSaveUp) {
     TPOIList records;
     for (int i = 0; i < 2 * kWriteProgressStep; ++i)
         records.Add(QByteArrayView("POI"), QByteArrayView(), i, i);
-    const QString big = w.dir.write(QStringLiteral("big.ov2"), OV2Bytes(records, POIBounds(records), TOptions{}));
+    const QString big =
+        w.dir.write(QStringLiteral("big.ov2"), OV2Bytes(records, POIBounds(records), TOptions{}));
     w.main.OpenPOIFile(big);
     ASSERT_EQ(s.POI.list.Count(), 2 * kWriteProgressStep);
     s.NewPOI([](TPOIFields& f) {
@@ -256,7 +261,7 @@ TEST(SaveProgress, TheDialogsCancelGivesTheSaveUp) {
     });
     s.SaveProgress = [&w, made = s.SaveProgress] {
         return [&w, dialog = made()](int written, int total) {
-            dialog(written, total); // makes the dialog
+            dialog(written, total);                                                       // makes the dialog
             w.main.findChild<QProgressDialog*>(QStringLiteral("SaveProgress"))->cancel(); // as a click does
             dialog(written, total);
         };
