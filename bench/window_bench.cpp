@@ -222,4 +222,35 @@ BENCHMARK(FindFirstKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindOtherText)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindFirstSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same keystrokes with the coordinates shown on every row's second line: a name costs what it
+// did, while a text of digits also goes through every row's coordinates, made again for each.
+void findWithCoordinates(benchmark::State& state, const QString& before, const QString& after) {
+    SetSystemCodePage(1252);
+    Window w;
+    w.fill(w.s.POI, int(state.range(0)));
+    w.s.POI.list.setShowCoordinates(true);
+    w.s.eFindPOIChange(QStringLiteral("x"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.s.eFindPOIChange(QString());
+        w.s.eFindPOIChange(before);
+        state.ResumeTiming();
+        w.s.eFindPOIChange(after);
+    }
+    state.counters["shown"] = w.s.POI.list.ShownCount();
+}
+void FindKeystrokeCoordinatesShown(benchmark::State& state) {
+    findWithCoordinates(state, QStringLiteral("s"), QStringLiteral("st"));
+}
+// "52" is in many names and coordinates; "52." narrows to those.
+void FindCoordinatesKeystroke(benchmark::State& state) {
+    findWithCoordinates(state, QStringLiteral("52"), QStringLiteral("52."));
+}
+void FindCoordinatesFirstKeystroke(benchmark::State& state) {
+    findWithCoordinates(state, QString(), QStringLiteral("5"));
+}
+BENCHMARK(FindKeystrokeCoordinatesShown)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindCoordinatesKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindCoordinatesFirstKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "degreestext.h"
 #include "replacefile.h"
+#include "writeprogress.h"
 
 // Four comment lines first: GPSBabel skips the first four lines of every ASC file, its own header.
 const char* const ascHeader = "; TomTom POI file\r\n"
@@ -11,7 +12,9 @@ const char* const ascHeader = "; TomTom POI file\r\n"
 
 void WriteASC(TByteSink& out, const TPOIList& records) {
     out.Bytes() += ascHeader;
+    TRecordProgress progress(records.Count());
     for (const TPOIData r : records) {
+        progress.Step();
         char* p = out.Room(2 * MaxFixedDegreesSize + 2 * r.name.size() + 8);
         p = WriteFixedDegrees(p, r.long_);
         *p++ = ',';

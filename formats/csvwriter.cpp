@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "degreestext.h"
 #include "replacefile.h"
+#include "writeprogress.h"
 
 #include <array>
 #include <cstring>
@@ -73,7 +74,9 @@ void WriteCSV(TByteSink& out, const TPOIList& records) {
     out.Bytes() += "name,id,latitude,longitude\r\n";
     const Utf8Table utf8;
     QByteArray nameBuffer, idBuffer;
+    TRecordProgress progress(records.Count());
     for (const TPOIData r : records) {
+        progress.Step();
         const QByteArrayView name = utf8.convert(r.name, nameBuffer);
         const QByteArrayView id = utf8.convert(r.id, idBuffer);
         char* p = out.Room(2 * (name.size() + id.size()) + 2 * MaxFixedDegreesSize + 16);

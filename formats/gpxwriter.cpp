@@ -3,6 +3,7 @@
 #include "gpxcoordinate.h"
 #include "nativepath.h"
 #include "replacefile.h"
+#include "writeprogress.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -123,8 +124,11 @@ void TGPXOutput::Finish() {
 void WriteGPX(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
               const QDateTime& time) {
     TGPXOutput gpx(out, bounds, fileName, time);
-    for (const TPOIData r : records)
+    TRecordProgress progress(records.Count());
+    for (const TPOIData r : records) {
         gpx.Add(r.name, r.id, r.long_, r.lat);
+        progress.Step();
+    }
     gpx.Finish();
 }
 

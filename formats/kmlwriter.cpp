@@ -3,6 +3,7 @@
 #include "degreestext.h"
 #include "recordtext.h"
 #include "replacefile.h"
+#include "writeprogress.h"
 
 #include <algorithm>
 
@@ -23,7 +24,9 @@ void WriteKML(TByteSink& out, const TPOIList& records, const QString& fileName) 
     AppendXmlText(head, QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1));
     head += "</name>\n";
     const TRecordText text;
+    TRecordProgress progress(records.Count());
     for (const TPOIData r : records) {
+        progress.Step();
         // Written in place with room for the longest text, since this runs once per POI.
         char* p = out.Room(200 + 2 * MaxFixedDegreesSize + TRecordText::MaxXmlTextSize(r.name.size()) +
                            TRecordText::MaxXmlTextSize(r.id.size()));

@@ -1,6 +1,7 @@
 #include "ov2writer.h"
 
 #include "replacefile.h"
+#include "writeprogress.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -73,8 +74,11 @@ void TOV2Output::Finish(const TPOIBounds& bounds) {
 
 void WriteOV2(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const TOptions& options) {
     TOV2Output ov2(out, options);
-    for (const TPOIData r : records)
+    TRecordProgress progress(records.Count());
+    for (const TPOIData r : records) {
         ov2.Add(r.name, r.id, r.long_, r.lat);
+        progress.Step();
+    }
     ov2.Finish(bounds);
 }
 

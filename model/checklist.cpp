@@ -1,6 +1,7 @@
 #include "checklist.h"
 
 #include "codepage.h"
+#include "coordinatetext.h"
 #include "error.h"
 #include "poidata.h"
 #include "searchkey.h"
@@ -410,9 +411,9 @@ QVariant TCheckList::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         return CheckedAt(row) ? Qt::Checked : Qt::Unchecked;
     case DetailRole:
-        return DetailAt(row);
+        return ShownDetailAt(row);
     case Qt::AccessibleDescriptionRole: // screen readers hear the second line too, and the warning
-        return LosesAt(row) ? DetailAt(row) + QStringLiteral(" \u2014 ") + lossText_ : DetailAt(row);
+        return LosesAt(row) ? ShownDetailAt(row) + QStringLiteral(" \u2014 ") + lossText_ : ShownDetailAt(row);
     case Qt::ToolTipRole: {
         const QString note = noteOf_ ? noteOf_(TagAt(row)) : QString();
         if (LosesAt(row))
@@ -510,6 +511,7 @@ void TCheckList::setFilter(const QString& text) {
     // Rows that contain the longer text are among those that contain the shorter one.
     const bool narrow = Filtered() && key.contains(filter_);
     filter_ = std::move(key);
+    coordinateFilter_ = showCoordinates_ && CanMatchCoordinates(filter_);
     if (Updating()) // the bracket's end filters
         return;
     beginResetModel();
@@ -556,6 +558,8 @@ bool TCheckList::matches(int row) {
     const Row& r = rows_[size_t(row)];
     const std::string_view filter(filter_.constData(), size_t(filter_.size()));
     const bool tagged = records_ && r.tag >= 0 && r.tag < records_->Count();
+    if (coordinateFilter_ && tagged && coordinatesMatch(r.tag))
+        return true;
     if (r.own || !tagged) {
         QByteArray key = SearchKey(TextAt(row));
         key += '\n';
@@ -591,4 +595,37 @@ int TCheckList::viewRow(int row) const {
         return row;
     const auto it = std::lower_bound(shown_.begin(), shown_.end(), row);
     return it != shown_.end() && *it == row ? int(it - shown_.begin()) : -1;
+}
+
+void TCheckList::setShowCoordinates(bool show) {
+    if (show == showCoordinates_)
+        return;
+    showCoordinates_ = show;
+    const bool wasCoordinateFilter = coordinateFilter_;
+    coordinateFilter_ = show && CanMatchCoordinates(filter_);
+    if (coordinateFilter_ != wasCoordinateFilter) { // rows may match by their coordinates, or no longer
+        Refilter();
+        return;
+    }
+    allChanged(DetailRole);
+}
+
+QString TCheckList::ShownDetailAt(int row) const {
+    QString detail = DetailAt(row);
+    const int tag = rows_[size_t(row)].tag;
+    if (!showCoordinates_ || !records_ || tag < 0 || tag >= records_->Count())
+        return detail;
+    const TPOIData r = (*records_)[tag];
+    if (!detail.isEmpty())
+        detail += QStringLiteral(" \u00B7 ");
+    return detail + CoordinateText(r.lat, r.long_);
+}
+
+// The text is made again for each row, as only a find that looks like coordinates asks.
+bool TCheckList::coordinatesMatch(int tag) const {
+    const TPOIData r = (*records_)[tag];
+    char text[kCoordinateTextMax];
+    const char* end = WriteCoordinateText(text, r.lat, r.long_);
+    return std::string_view(text, size_t(end - text))
+               .find(std::string_view(filter_.constData(), size_t(filter_.size()))) != std::string_view::npos;
 }

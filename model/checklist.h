@@ -152,6 +152,13 @@ public:
     // there is one); empty for none. Asked only for the rows a view asks about.
     void setNoteOf(std::function<QString(int tag)> noteOf) { noteOf_ = std::move(noteOf); }
 
+    // Whether the second line also shows the record's coordinates ("fav-0001 · 52.52001, 13.40495"),
+    // made when a view asks for them. While shown, finding also matches them.
+    void setShowCoordinates(bool show);
+    bool ShowsCoordinates() const { return showCoordinates_; }
+    // The second line as views show it.
+    QString ShownDetailAt(int row) const;
+
     // Sort mode of the list: 0 by appearance, 1 by name.
     int SortMode() const { return sortMode_; }
     void setSortMode(int mode) { sortMode_ = mode; }
@@ -187,6 +194,7 @@ private:
     void forgetKeys();
     void forgetKey(int tag);
     int viewRow(int row) const;
+    bool coordinatesMatch(int tag) const;
 
     std::vector<Row> rows_;
     std::vector<OwnTexts> own_;
@@ -198,6 +206,8 @@ private:
     std::function<QString(int tag)> noteOf_;
     QString filterText_;
     QByteArray filter_;       // SearchKey of filterText_
+    bool showCoordinates_ = false;
+    bool coordinateFilter_ = false; // the coordinates are shown and filter_ could be found in them
     std::vector<int> shown_;  // while filtered: the shown rows, ascending
     // Search keys by tag, made when first needed: name, a line break, id. A row with texts of its
     // own has its key made when needed.

@@ -83,3 +83,10 @@ QByteArray SearchKey(QStringView text) {
     AppendSearchKey(key, text);
     return key;
 }
+
+bool CanMatchCoordinates(QByteArrayView key) {
+    for (const char c : key)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == ',' || c == ' ' || c == '-'))
+            return false;
+    return !key.isEmpty();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 // The form of a text that finding compares: case folded, accents and other combining marks dropped
@@ -10,3 +11,8 @@
 QByteArray SearchKey(QStringView text);
 // Appends the key of `text` to `key`.
 void AppendSearchKey(QByteArray& key, QStringView text);
+
+// Whether a key could be part of a coordinate text ("52.52001, 13.40495"): digits, points, commas,
+// spaces and minus signs only. Any other key skips the coordinates, so finding by name costs nothing
+// more while the coordinates are shown.
+bool CanMatchCoordinates(QByteArrayView key);

@@ -13,6 +13,7 @@
 #include "poicommands.h"
 #include "severalfiles.h"
 #include "unsavedchanges.h"
+#include "writeprogress.h"
 
 namespace {
 
@@ -395,6 +396,7 @@ bool TMainState::SaveToCurrentFile() {
 }
 
 bool TMainState::saveTo(const QString& file) {
+    const QString label = POI.label;
     POI.label = file;
     const TPOIBounds bounds = POIBounds(*POI.records);
     const TFileFormat* format = FormatForFile(file);
@@ -403,9 +405,13 @@ bool TMainState::saveTo(const QString& file) {
         return false;
     }
     QString warning;
-    {
+    try {
         const TCodePageScope page(POI.list.CodePage());
+        const TWriteProgressScope progress(SaveProgress ? SaveProgress() : TWriteProgress());
         warning = format->writer(*POI.records, bounds, file, TWriteSettings{Options, Now()});
+    } catch (const TSaveCancelled&) {
+        POI.label = label; // nothing was written there
+        return false;
     }
     History.setClean();
     if (!warning.isEmpty())

@@ -68,6 +68,10 @@ public:
     QString Language = QStringLiteral("en");
     // Told of every file a side has read (for the recent files).
     std::function<void(const QString& fileName, bool poiSide)> Opened;
+    // Makes the listener of one save's progress (the window's progress dialog, whose Cancel throws
+    // TSaveCancelled); what it holds goes with the save. A cancelled save leaves the file and the
+    // list's unsaved state as they were.
+    std::function<std::function<void(int written, int total)>()> SaveProgress;
 
     // The POI list holds changes that were not saved.
     bool POIChanged() const { return POI.records && !History.isClean(); }

@@ -22,6 +22,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void keepButtonsApart(QList<QRect>& places) const;
+
     struct Placement {
         QWidget* child;
         QRect design;

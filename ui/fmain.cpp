@@ -9,6 +9,7 @@
 #include "sourcefiles.h"
 
 #include "anchoredpane.h"
+#include "busycursor.h"
 #include "countlabel.h"
 #include "pathlabel.h"
 #include "fchangename.h"
@@ -19,7 +20,9 @@
 #include "findfield.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
+#include "saveprogress.h"
 #include "shellwindows.h"
+#include "showcoordinates.h"
 #include "tintedicons.h"
 #include "systemlanguage.h"
 #include "widgetnames.h"
@@ -182,6 +185,7 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     buildControls();
     buildMenu();
     buildMap();
+    buildViewOptions();
     for (QPushButton* toggle : toggles_)
         ShowPressedPlainly(toggle);
     TintIcons(this);
@@ -485,6 +489,15 @@ void TMain::buildMap() {
     }
 }
 
+void TMain::buildViewOptions() {
+    showCoordinates_ = new TShowCoordinates(mView_, {&state_->Dump.list, &state_->POI.list}, [this] {
+        state_->Dump.setCount(); // a find text may match more or fewer entries now
+        state_->POI.setCount();
+        ShowState();
+    });
+    state_->SaveProgress = [this] { return SaveProgressDialog(this, MyLang.Language()); };
+}
+
 void TMain::connectHandlers() {
     const std::pair<const char*, void (TMainState::*)()> handlers[] = {
         {"bOpen", &TMainState::bOpenClick},
@@ -526,7 +539,11 @@ void TMain::run(void (TMainState::*command)()) {
 }
 
 void TMain::run(const std::function<void()>& command) {
-    RunReported(*messages_, command);
+    // The busy cursor is gone before an error is reported.
+    RunReported(*messages_, [&command] {
+        const TBusyCursor busy;
+        command();
+    });
     ShowState();
 }
 
@@ -696,6 +713,7 @@ void TMain::applyLanguage() {
     mapDock_->setLanguage(MyLang.Language());
     mView_->setTitle(ViewMenuTitle(MyLang.Language()));
     mapDock_->toggleViewAction()->setText(ShowMapText(MyLang.Language()));
+    showCoordinates_->Retranslate(MyLang.Language());
     ShowState(); // the path labels may hold texts of our own
 }
 
@@ -718,6 +736,7 @@ void TMain::nameIconButtons() {
 void TMain::UseSettings(QSettings* settings) {
     fileMenu_->UseSettings(settings);
     languageMenu_->UseSettings(settings);
+    showCoordinates_->UseSettings(settings);
     if (auto* chooser = dynamic_cast<TQtFileChooser*>(ownFiles_.get()))
         chooser->setSettings(settings);
 }

@@ -26,6 +26,7 @@ class TLanguageMenu;
 class QSettings;
 class TPOIListView;
 class TShellWindows;
+class TShowCoordinates;
 class TMapDock;
 
 // The main window: the input list on the left, the POI list on the right, each with its open
@@ -130,6 +131,8 @@ private:
     void applyLanguage();
     void newPOI();
     void editPOIRow(int row);
+    // "Show coordinates" in the View menu, and the progress dialog of long saves.
+    void buildViewOptions();
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
@@ -158,4 +161,5 @@ private:
     bool retintQueued_ = false;
     TFileMenu* fileMenu_ = nullptr;
     TLanguageMenu* languageMenu_ = nullptr;
+    TShowCoordinates* showCoordinates_ = nullptr;
 };

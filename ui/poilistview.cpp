@@ -3,15 +3,28 @@
 #include "checklist.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+TPOIItemDelegate::Texts TPOIItemDelegate::texts(QStyleOptionViewItem& opt, const QModelIndex& index) const {
+    initStyleOption(&opt, index);
+    // A name its code page cannot write is marked; the tooltip says why.
+    Texts t{index.data(TCheckList::LosesRole).toBool() ? QStringLiteral("\u26A0 ") + opt.text : opt.text,
+            index.data(TCheckList::DetailRole).toString(), 0};
+    opt.text.clear();
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    t.width = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).width() - 4;
+    return t;
+}
 
 void TPOIItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    // A name its code page cannot write is marked; the tooltip says why.
-    const QString name = index.data(TCheckList::LosesRole).toBool() ? QStringLiteral("\u26A0 ") + opt.text : opt.text;
-    const QString detail = index.data(TCheckList::DetailRole).toString();
-    opt.text.clear();
+    const Texts t = texts(opt, index);
+    const QString& name = t.name;
+    const QString& detail = t.detail;
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     // Background, selection, focus frame and check box as the style draws them; the texts ourselves.
@@ -33,6 +46,31 @@ void TPOIItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
                       opt.fontMetrics.elidedText(detail, Qt::ElideRight, textRect.width()));
     painter->restore();
+}
+
+bool TPOIItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+    if (event && view && index.isValid() && event->type() == QEvent::ToolTip) {
+        QStyleOptionViewItem opt = option;
+        const Texts t = texts(opt, index);
+        const QFontMetrics& metrics = opt.fontMetrics;
+        const bool nameCut = metrics.elidedText(t.name, Qt::ElideRight, t.width) != t.name;
+        const bool detailCut = metrics.elidedText(t.detail, Qt::ElideRight, t.width) != t.detail;
+        if (nameCut || detailCut) {
+            // As rich text, so that a name that looks like markup shows as it is written.
+            QStringList lines{index.data(Qt::DisplayRole).toString().toHtmlEscaped()};
+            if (detailCut)
+                lines << t.detail.toHtmlEscaped();
+            if (const QString tip = index.data(Qt::ToolTipRole).toString(); !tip.isEmpty())
+                lines << tip.toHtmlEscaped();
+            QToolTip::showText(event->globalPos(),
+                               QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
+                                   QStringLiteral("</p>"),
+                               view, view->visualRect(index));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize TPOIItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

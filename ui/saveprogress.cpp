@@ -1,0 +1,47 @@
+#include "saveprogress.h"
+
+#include "writeprogress.h"
+
+#include <QProgressDialog>
+#include <memory>
+
+QString SavingText(const QString& language) {
+    if (language == u"de")
+        return QStringLiteral("Die POIs werden gespeichert \u2026");
+    if (language == u"fr")
+        return QStringLiteral("Enregistrement des POI \u2026");
+    return QStringLiteral("Saving the POIs\u2026");
+}
+
+QString CancelSavingText(const QString& language) {
+    if (language == u"de")
+        return QStringLiteral("Abbrechen");
+    if (language == u"fr")
+        return QStringLiteral("Annuler");
+    return QStringLiteral("Cancel");
+}
+
+std::function<void(int written, int total)> SaveProgressDialog(QWidget* window, const QString& language) {
+    // Made at the first report, so that a short list costs no dialog at all.
+    auto dialog = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    return [dialog, window, language](int written, int total) {
+        if (!*dialog) {
+            auto d = std::make_unique<QProgressDialog>(window);
+            d->setObjectName(QStringLiteral("SaveProgress"));
+            d->setWindowTitle(QStringLiteral("Pinmarq"));
+            d->setLabelText(SavingText(language));
+            d->setCancelButtonText(CancelSavingText(language));
+            d->setWindowModality(Qt::WindowModal);
+            d->setAutoClose(false);
+            d->setAutoReset(false);
+            d->setMinimumDuration(1000);
+            d->setRange(0, total);
+            d->setValue(0); // the dialog's clock starts here
+            *dialog = std::move(d);
+        }
+        QProgressDialog& d = **dialog;
+        d.setValue(written); // once shown, lets the window paint and Cancel be pressed
+        if (d.wasCanceled())
+            throw TSaveCancelled();
+    };
+}
