@@ -46,12 +46,18 @@ void TCodePageStep::redo() {
         return;
     }
     list.setCodePage(after_);
-    s_.showPOIList();
+    shown();
 }
 
 void TCodePageStep::undo() {
     s_.POI.list.setCodePage(before_);
-    s_.showPOIList();
+    shown();
+}
+
+// The list filtered itself again in the new page; a second pass would cost as much again.
+void TCodePageStep::shown() {
+    s_.POI.setCount();
+    s_.EnableButtons();
 }
 
 TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {

@@ -54,6 +54,7 @@ public:
     void undo() override;
 
 private:
+    void shown();
     int before_ = 0;
     int after_;
 };
