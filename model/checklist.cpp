@@ -632,7 +632,7 @@ void TCheckList::renumberKeys(const std::vector<int>& newTag) {
 // Once most of its bytes belong to records that are gone, a store of keys keeps only the others.
 void TCheckList::compactKeys(bool paged, qint64 live) {
     QByteArray& keys = paged ? pagedKeys_ : keys_;
-    if (keys.size() <= 2 * live + (qint64(1) << 16))
+    if (keys.size() <= 2 * live + 4096)
         return;
     QByteArray kept;
     kept.reserve(live);
