@@ -90,6 +90,25 @@ void DeleteChecked(benchmark::State& state) {
 }
 BENCHMARK(DeleteChecked)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// The same under a find text whose keys are made: the rows left are filtered again with the keys
+// they had.
+void DeleteCheckedFiltered(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = halfChecked(int(state.range(0)));
+        w->s.eFindPOIChange(QStringLiteral("a"));
+        state.ResumeTiming();
+        w->s.bDeleteClick();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(w->s.POI.records->Count());
+        state.counters["shown"] = w->s.POI.list.ShownCount();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DeleteCheckedFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The undo of that delete: 100,000 POIs go back to their places in records and rows.
 void UndoDelete(benchmark::State& state) {
     SetSystemCodePage(1252);

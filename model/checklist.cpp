@@ -186,8 +186,13 @@ void TCheckList::CheckUnpaired(const std::vector<bool>& paired) {
 
 TCheckList::TakenRows TCheckList::takeRows(const std::function<bool(const Row&)>& take) {
     TakenRows taken;
-    if (std::none_of(rows_.begin(), rows_.end(), take))
+    const auto count = size_t(std::count_if(rows_.begin(), rows_.end(), take));
+    if (count == 0)
         return taken;
+    taken.positions.reserve(count);
+    taken.tags.reserve(count);
+    taken.checked.reserve(count);
+    taken.own.reserve(count);
     TUpdateBracket bracket(*this);
     size_t kept = 0;
     for (size_t row = 0; row < rows_.size(); ++row) {

@@ -33,6 +33,11 @@ void TPOIStep::setCount(int count) {
     setText(StepText(kind_, count, QStringLiteral("en")));
 }
 
+void TPOIStep::showFilteredPOIList() {
+    s_.POI.setCount();
+    s_.EnableButtons();
+}
+
 TCodePageStep::TCodePageStep(TMainState& state, int codePage)
     : TPOIStep(state, TStepKind::CodePage), after_(codePage) {
     setCount(codePage);
@@ -46,18 +51,12 @@ void TCodePageStep::redo() {
         return;
     }
     list.setCodePage(after_);
-    shown();
+    showFilteredPOIList();
 }
 
 void TCodePageStep::undo() {
     s_.POI.list.setCodePage(before_);
-    shown();
-}
-
-// The list filtered itself again in the new page; a second pass would cost as much again.
-void TCodePageStep::shown() {
-    s_.POI.setCount();
-    s_.EnableButtons();
+    showFilteredPOIList();
 }
 
 TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {
@@ -221,7 +220,7 @@ void TDeleteStep::redo() {
     records_ = poi.records->TakeWhere(remove_, newIndex);
     rows_ = poi.list.DeleteTagged(remove_, newIndex);
     bracket.Close();
-    s_.showPOIList();
+    showFilteredPOIList();
 }
 
 void TDeleteStep::undo() {
@@ -232,7 +231,7 @@ void TDeleteStep::undo() {
     records_.reset();
     rows_.reset();
     bracket.Close();
-    s_.showPOIList();
+    showFilteredPOIList();
 }
 
 void TClearStep::redo() {

@@ -27,6 +27,9 @@ public:
 protected:
     TPOIStep(TMainState& state, TStepKind kind);
     void setCount(int count);
+    // The count and the controls after a step whose update bracket filtered the POI list again at
+    // its close (showPOIList would filter a second time).
+    void showFilteredPOIList();
 
     TMainState& s_;
 
@@ -54,7 +57,6 @@ public:
     void undo() override;
 
 private:
-    void shown();
     int before_ = 0;
     int after_;
 };
