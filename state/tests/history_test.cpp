@@ -403,6 +403,30 @@ TEST(History, CommandsTakeOnlyShownCheckedEntries) {
 
 // A list's code page reads its names from the bytes it holds: on the POI side one step of the
 // history; saving writes the bytes as they are; a copy between lists of different pages converts.
+// An OV2 file whose names read as Greek offers that page on either side and keeps its own until
+// the offer is taken, which is the drop-down's undoable step.
+TEST(History, AnOV2FileOffersThePageItsNamesReadInWithoutTakingIt) {
+    Window w;
+    const QByteArray athens = To8Bit(u"Αθήνα", 1253), patras = To8Bit(u"Πάτρα", 1253);
+    const QString file = writePOIFile(w.dir, QStringLiteral("gr.ov2"),
+                                      {{athens.constData(), "", 1, 1}, {patras.constData(), "", 2, 2}});
+    w.s.OpenPOIFile(file);
+    EXPECT_EQ(w.s.POI.suggestedCodePage, 1253);
+    EXPECT_EQ(w.s.POI.list.CodePage(), 1252);
+    EXPECT_EQ(w.s.History.count(), 0);
+    w.s.cbCodePagePOIChange(w.s.POI.suggestedCodePage);
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"Αθήνα"));
+    ASSERT_EQ(w.s.History.count(), 1);
+    w.s.History.undo();
+    EXPECT_EQ(w.s.POI.list.CodePage(), 1252);
+    w.s.OpenDumpFile(file);
+    EXPECT_EQ(w.s.Dump.suggestedCodePage, 1253);
+    EXPECT_EQ(w.s.Dump.list.CodePage(), 1252);
+    w.messages.answers = {true};
+    w.s.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("plain.ov2"), {{"Parking", "", 1, 1}}));
+    EXPECT_EQ(w.s.POI.suggestedCodePage, 0) << "a new file, a new judgement";
+}
+
 TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
     Window w;
     const QByteArray greek = "\xC1\xE8\xDE\xED\xE1"; // "Αθήνα" in 1253
