@@ -42,6 +42,22 @@ void TAnchoredPane::relayout() {
     }
 }
 
+QRect TAnchoredPane::Design(const QWidget* child) const {
+    for (const Placement& p : placements_)
+        if (p.child == child)
+            return p.design;
+    return {};
+}
+
+void TAnchoredPane::setDesign(const QWidget* child, const QRect& design) {
+    for (Placement& p : placements_) {
+        if (p.child == child && p.design != design) {
+            p.design = design;
+            relayout();
+        }
+    }
+}
+
 void TAnchoredPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
