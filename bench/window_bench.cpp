@@ -3,6 +3,7 @@
 // that they take time in proportion to the lengths.
 #include "bench_data.h"
 #include "codepage.h"
+#include "codepagesuggestion.h"
 #include "listcommands.h"
 #include "listorder.h"
 #include "mainstate.h"
@@ -234,6 +235,19 @@ void Redecode(benchmark::State& state) {
 void RedecodeFiltered(benchmark::State& state) {
     redecode(state, true);
 }
+// What opening an OV2 file adds for the code page note: the names judged in the list's page (a
+// third of them beyond ASCII), and with the second argument 1253, which reads them badly, in every
+// single-byte page as well.
+void SuggestCodePage(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    BenchSide side;
+    FillSide(side, int(state.range(0)));
+    int page = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page = SuggestedCodePage(side.records, int(state.range(1)), SystemCodePage()));
+    state.counters["page"] = page;
+}
+BENCHMARK(SuggestCodePage)->Args({1000000, 1252})->Args({1000000, 1253})->Unit(benchmark::kMillisecond);
 BENCHMARK(Redecode)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedecodeFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(FindKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);

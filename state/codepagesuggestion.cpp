@@ -4,6 +4,7 @@
 #include "codepagenames.h"
 
 #include <QChar>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -145,7 +146,7 @@ bool readsWell(const std::vector<QByteArrayView>& names, int page) {
 
 } // namespace
 
-int SuggestedCodePage(const TPOIList& records, int currentPage) {
+int SuggestedCodePage(const TPOIList& records, int currentPage, int systemPage) {
     const std::vector<QByteArrayView> names = sampleNames(records);
     if (names.empty() || readsWell(names, currentPage))
         return 0;
@@ -155,15 +156,15 @@ int SuggestedCodePage(const TPOIList& records, int currentPage) {
         utf8 = utf8 && isUtf8(name, sequences);
     if (utf8)
         return currentPage != kUtf8CodePage && sequences >= 2 ? kUtf8CodePage : 0;
-    int found = 0;
-    for (const int page : singleBytePages) {
-        if (page == currentPage || !readsWell(names, page))
-            continue;
-        if (found)
-            return 0; // two pages read well: the names do not say which
-        found = page;
-    }
-    return found;
+    std::vector<int> found;
+    for (const int page : singleBytePages)
+        if (page != currentPage && readsWell(names, page))
+            found.push_back(page);
+    if (found.size() == 1)
+        return found[0];
+    // Several pages read well (Western names read as well in the other Latin pages): the names do
+    // not say which, unless one of them is the page the system writes in.
+    return std::find(found.begin(), found.end(), systemPage) != found.end() ? systemPage : 0;
 }
 
 QString CodePageSuggestionText(int codePage, const QString& language) {

@@ -40,7 +40,7 @@ int suggestionFor(const TSide& side, const QString& fileName, bool loaded) {
     const TFileFormat* format = FormatForFile(fileName);
     if (!loaded || !side.records || !format || format->id != TFormatId::OV2)
         return 0;
-    return SuggestedCodePage(*side.records, side.list.CodePage());
+    return SuggestedCodePage(*side.records, side.list.CodePage(), SystemCodePage());
 }
 
 } // namespace

@@ -42,6 +42,7 @@ TEST(CodePageSuggestion, OffersThePageWhereTheNamesReadAsWords) {
         std::vector<QByteArray> names;
         int current;
         int offered;
+        int system = 0;
     } cases[] = {
         {"Greek in Western", greek, 1252, 1253},
         {"Greek in Greek", greek, 1253, 0},
@@ -51,6 +52,9 @@ TEST(CodePageSuggestion, OffersThePageWhereTheNamesReadAsWords) {
         {"Polish in Polish", polish, 1250, 0},
         {"Western in Western", western, 1252, 0},
         {"Western in Central European, which reads it as well", western, 1250, 0},
+        {"Western in Greek, read as well in several Latin pages", western, 1253, 0},
+        {"Western in Greek, on a Western system", western, 1253, 1252, 1252},
+        {"Polish in Greek, on a Western system", polish, 1253, 1250, 1252},
         {"Hebrew in Western", hebrew, 1252, 1255},
         {"Arabic in Western", arabic, 1252, 1256},
         {"Thai in Western", thai, 1252, 874},
@@ -66,7 +70,7 @@ TEST(CodePageSuggestion, OffersThePageWhereTheNamesReadAsWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SuggestedCodePage(listOf(c.names), c.current), c.offered);
+        EXPECT_EQ(SuggestedCodePage(listOf(c.names), c.current, c.system), c.offered);
     }
 }
 
