@@ -91,6 +91,8 @@ public:
 
 private:
     void setDumpChecks(bool checked);
+    // A copied entry's name or id (`name` false) in the POI list's page.
+    QByteArray convertedText(QByteArrayView bytes, int row, bool name) const;
 
     bool done_ = false;
     bool created_ = false;
