@@ -14,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 
 TFindField::TFindField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
@@ -95,6 +97,9 @@ void TMain::makeCodePageNotes() {
         panes[i]->place(note, {list.left(), list.top(), list.width(), 26}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
         note->hide();
         codePageNotes_[size_t(i)] = note;
+        // Tab goes from the drop-down through the note, when it shows, to the list.
+        setTabOrder(input ? cbCodePageJSON_ : cbCodePagePOI_, note->UseButton());
+        setTabOrder(note->UseButton(), note->CloseButton());
         connect(note, &TCodePageNote::accepted, this, [this, input](int page) {
             run([this, page, input] { input ? state_->cbCodePageJSONChange(page) : state_->cbCodePagePOIChange(page); });
         });

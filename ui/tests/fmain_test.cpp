@@ -604,6 +604,8 @@ TEST(MainWindow, CodePageNoteOffersThePageTheNamesSuggest) {
     EXPECT_EQ(note->UseButton()->text(), QStringLiteral("Verwenden"));
     EXPECT_GE(list->geometry().top(), note->geometry().bottom()) << "the note covers no row";
     EXPECT_EQ(w.poi().list.CodePage(), 1252) << "offered, not taken";
+    EXPECT_EQ(w.control<QComboBox>("cbCodePagePOI")->nextInFocusChain(), note->UseButton());
+    EXPECT_EQ(note->CloseButton()->nextInFocusChain(), list);
     note->UseButton()->click();
     EXPECT_EQ(w.texts(), QString::fromUtf16(u"Αθήνα| Πάτρα|"));
     EXPECT_EQ(w.control<QComboBox>("cbCodePagePOI")->currentData().toInt(), 1253);
