@@ -3,6 +3,7 @@
 // that they take time in proportion to the lengths.
 #include "bench_data.h"
 #include "codepage.h"
+#include "codepagesuggestion.h"
 #include "listcommands.h"
 #include "listorder.h"
 #include "mainstate.h"
@@ -89,6 +90,25 @@ void DeleteChecked(benchmark::State& state) {
     }
 }
 BENCHMARK(DeleteChecked)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The same under a find text whose keys are made: the rows left are filtered again with the keys
+// they had.
+void DeleteCheckedFiltered(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = halfChecked(int(state.range(0)));
+        w->s.eFindPOIChange(QStringLiteral("a"));
+        state.ResumeTiming();
+        w->s.bDeleteClick();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(w->s.POI.records->Count());
+        state.counters["shown"] = w->s.POI.list.ShownCount();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DeleteCheckedFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The undo of that delete: 100,000 POIs go back to their places in records and rows.
 void UndoDelete(benchmark::State& state) {
@@ -215,6 +235,19 @@ void Redecode(benchmark::State& state) {
 void RedecodeFiltered(benchmark::State& state) {
     redecode(state, true);
 }
+// What opening an OV2 file adds for the code page note: the names judged in the list's page (a
+// third of them beyond ASCII), and with the second argument 1253, which reads them badly, in every
+// single-byte page as well.
+void SuggestCodePage(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    BenchSide side;
+    FillSide(side, int(state.range(0)));
+    int page = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page = SuggestedCodePage(side.records, int(state.range(1)), SystemCodePage()));
+    state.counters["page"] = page;
+}
+BENCHMARK(SuggestCodePage)->Args({1000000, 1252})->Args({1000000, 1253})->Unit(benchmark::kMillisecond);
 BENCHMARK(Redecode)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedecodeFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(FindKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "coordinatetext.h"
 #include "error.h"
 #include "poidata.h"
+#include "recordkey.h"
 #include "searchkey.h"
 
 #include <algorithm>
@@ -186,8 +187,13 @@ void TCheckList::CheckUnpaired(const std::vector<bool>& paired) {
 
 TCheckList::TakenRows TCheckList::takeRows(const std::function<bool(const Row&)>& take) {
     TakenRows taken;
-    if (std::none_of(rows_.begin(), rows_.end(), take))
+    const auto count = size_t(std::count_if(rows_.begin(), rows_.end(), take));
+    if (count == 0)
         return taken;
+    taken.positions.reserve(count);
+    taken.tags.reserve(count);
+    taken.checked.reserve(count);
+    taken.own.reserve(count);
     TUpdateBracket bracket(*this);
     size_t kept = 0;
     for (size_t row = 0; row < rows_.size(); ++row) {
@@ -216,7 +222,7 @@ TCheckList::TakenRows TCheckList::DeleteTagged(const std::vector<bool>& remove, 
     for (Row& r : rows_)
         if (r.tag >= 0 && size_t(r.tag) < newTag.size())
             r.tag = newTag[size_t(r.tag)];
-    forgetKeys(); // the records were numbered again
+    renumberKeys(newTag); // the records were numbered again
     return taken;
 }
 
@@ -235,7 +241,7 @@ void TCheckList::RemoveRowsFrom(int firstTag) {
 void TCheckList::PutBackRows(TakenRows rows, const std::vector<int>& newTag) {
     TUpdateBracket bracket(*this);
     if (!newTag.empty())
-        forgetKeys();
+        renumberKeys(newTag);
     for (Row& r : rows_)
         if (r.tag >= 0 && size_t(r.tag) < newTag.size())
             r.tag = newTag[size_t(r.tag)];
@@ -498,8 +504,7 @@ void TCheckList::setCodePage(int codePage) {
     if (codePage == codePage_)
         return;
     TUpdateBracket bracket(*this); // nothing is decoded until a view asks: a new page costs nothing more
-    codePage_ = codePage;
-    forgetKeys();
+    codePage_ = codePage;          // the filter finds its keys are in another page
 }
 
 void TCheckList::setFilter(const QString& text) {
@@ -534,6 +539,7 @@ void TCheckList::applyFilter(bool narrow) {
         shown_ = {};
         return;
     }
+    prepareKeys();
     if (narrow) {
         size_t kept = 0;
         for (const int row : shown_) {
@@ -566,28 +572,91 @@ bool TCheckList::matches(int row) {
         AppendSearchKey(key, DetailAt(row));
         return std::string_view(key.constData(), size_t(key.size())).find(filter) != std::string_view::npos;
     }
-    if (keyOf_.size() < size_t(records_->Count()))
-        keyOf_.resize(size_t(records_->Count()));
     KeyRef& ref = keyOf_[size_t(r.tag)];
     if (ref.length == kNoKey) {
-        const qsizetype start = keys_.size();
-        AppendSearchKey(keys_, recordName(r.tag));
-        keys_ += '\n';
-        AppendSearchKey(keys_, recordId(r.tag));
-        ref = {quint32(start), quint32(keys_.size() - start)};
+        const TPOIData record = (*records_)[r.tag];
+        const bool paged = !keyMaker_->KeepsAscii() || !IsAscii(record.name) || !IsAscii(record.id);
+        QByteArray& keys = paged ? pagedKeys_ : keys_;
+        const qsizetype start = keys.size();
+        keyMaker_->Append(keys, record.name);
+        keys += '\n';
+        keyMaker_->Append(keys, record.id);
+        ref.start = quint32(start);
+        ref.length = quint32(keys.size() - start);
+        ref.paged = paged;
     }
-    return std::string_view(keys_.constData() + ref.start, ref.length).find(filter) != std::string_view::npos;
+    const QByteArray& keys = ref.paged ? pagedKeys_ : keys_;
+    return std::string_view(keys.constData() + ref.start, ref.length).find(filter) != std::string_view::npos;
+}
+
+// Keys are made in the list's page; one made in another page stays only where the page cannot change it.
+void TCheckList::prepareKeys() {
+    const int page = CodePage();
+    if (!keyMaker_ || keyMaker_->CodePage() != page) {
+        auto maker = std::make_unique<TRecordKeyMaker>(page);
+        if (keyMaker_ && keyMaker_->KeepsAscii() && maker->KeepsAscii())
+            forgetPagedKeys();
+        else
+            forgetKeys();
+        keyMaker_ = std::move(maker);
+    }
+    if (records_ && keyOf_.size() < size_t(records_->Count()))
+        keyOf_.resize(size_t(records_->Count()));
 }
 
 void TCheckList::forgetKeys() {
     keyOf_ = {};
     keys_ = {};
+    pagedKeys_ = {};
+}
+
+void TCheckList::forgetPagedKeys() {
+    for (KeyRef& ref : keyOf_)
+        if (ref.paged)
+            ref = {};
+    pagedKeys_ = {};
 }
 
 // The old key's bytes stay until the keys are made again; a name is edited rarely.
 void TCheckList::forgetKey(int tag) {
     if (tag >= 0 && size_t(tag) < keyOf_.size())
         keyOf_[size_t(tag)] = {};
+}
+
+// Records keep their keys when they are numbered again (a delete, or its undo); a record that got a
+// number no old one maps to gets its key when needed.
+void TCheckList::renumberKeys(const std::vector<int>& newTag) {
+    const int count = records_ ? records_->Count() : 0;
+    std::vector<KeyRef> moved(static_cast<size_t>(count));
+    qint64 live[2] = {0, 0};
+    for (size_t old = 0; old < keyOf_.size() && old < newTag.size(); ++old) {
+        const int tag = newTag[old];
+        const KeyRef ref = keyOf_[old];
+        if (tag < 0 || tag >= count || ref.length == kNoKey)
+            continue;
+        moved[size_t(tag)] = ref;
+        live[ref.paged] += ref.length;
+    }
+    keyOf_ = std::move(moved);
+    compactKeys(false, live[0]);
+    compactKeys(true, live[1]);
+}
+
+// Once most of its bytes belong to records that are gone, a store of keys keeps only the others.
+void TCheckList::compactKeys(bool paged, qint64 live) {
+    QByteArray& keys = paged ? pagedKeys_ : keys_;
+    if (keys.size() <= 2 * live + 4096)
+        return;
+    QByteArray kept;
+    kept.reserve(live);
+    for (KeyRef& ref : keyOf_) {
+        if (ref.length == kNoKey || bool(ref.paged) != paged)
+            continue;
+        const qsizetype start = kept.size();
+        kept.append(keys.constData() + ref.start, ref.length);
+        ref.start = quint32(start);
+    }
+    keys = std::move(kept);
 }
 
 int TCheckList::viewRow(int row) const {

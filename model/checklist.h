@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "poidata.h"
 
 class TCheckList;
+class TRecordKeyMaker;
 
 // One row of a checkable list: the POI name, the identifier below it, a check mark and the index of
 // the record it shows (its tag). This is a handle on a row position, cheap to copy; it is valid
@@ -191,8 +193,12 @@ private:
     // Filtering.
     void applyFilter(bool narrow);
     bool matches(int row);
+    void prepareKeys();
     void forgetKeys();
+    void forgetPagedKeys();
     void forgetKey(int tag);
+    void renumberKeys(const std::vector<int>& newTag);
+    void compactKeys(bool paged, qint64 live);
     int viewRow(int row) const;
     bool coordinatesMatch(int tag) const;
 
@@ -210,14 +216,18 @@ private:
     bool coordinateFilter_ = false; // the coordinates are shown and filter_ could be found in them
     std::vector<int> shown_;  // while filtered: the shown rows, ascending
     // Search keys by tag, made when first needed: name, a line break, id. A row with texts of its
-    // own has its key made when needed.
+    // own has its key made when needed. Keys of plain ASCII records read the same in every page that
+    // keeps ASCII, so a change of page remakes only the others (`paged`), which live apart.
     struct KeyRef {
         quint32 start = 0;
-        quint32 length = kNoKey;
+        quint32 length : 31 = kNoKey;
+        quint32 paged : 1 = 0;
     };
-    static constexpr quint32 kNoKey = 0xFFFFFFFFu;
+    static constexpr quint32 kNoKey = 0x7FFFFFFFu;
     std::vector<KeyRef> keyOf_;
-    QByteArray keys_;
+    QByteArray keys_;      // of the plain ASCII records
+    QByteArray pagedKeys_; // of the others
+    std::unique_ptr<TRecordKeyMaker> keyMaker_; // of the page the keys are in
 };
 
 // Keeps a list's update bracket open for a scope, also when an exception leaves it.

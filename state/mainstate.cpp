@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "codepageloss.h"
 #include "codepagescope.h"
+#include "codepagesuggestion.h"
 #include "error.h"
 #include "errortexts.h"
 #include "fileformats.h"
@@ -33,6 +34,15 @@ Rule ruleOf(TControl c) {
     default:
         return Rule::POILoaded;
     }
+}
+
+// The page the names of an OV2 file just opened on `side` suggest; the other formats carry their
+// names' encoding themselves.
+int suggestionFor(const TSide& side, const QString& fileName, bool loaded) {
+    const TFileFormat* format = FormatForFile(fileName);
+    if (!loaded || !side.records || !format || format->id != TFormatId::OV2)
+        return 0;
+    return SuggestedCodePage(*side.records, side.list.CodePage(), SystemCodePage());
 }
 
 } // namespace
@@ -186,6 +196,7 @@ void TMainState::OpenDumpFile(const QString& fileName) {
     ++Dump.generation;
     Dump.renewRecords();
     const bool loaded = load(Dump, fileName, false);
+    Dump.suggestedCodePage = suggestionFor(Dump, fileName, loaded);
     CompareLists();
     bracket.Close();
     Dump.loaded = loaded;
@@ -235,6 +246,7 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     ++POI.generation;
     POI.renewRecords();
     const bool loaded = load(POI, fileName, true);
+    POI.suggestedCodePage = suggestionFor(POI, fileName, loaded);
     bracket.Close();
     POI.loaded = loaded;
     EnableButtons();

@@ -32,6 +32,9 @@ struct TSide {
     // Counts the lists this side has shown, so that a step taken back can tell whether the list it
     // changed is still there.
     int generation = 0;
+    // A code page the names of the OV2 file opened here read better in, offered to the user; 0 for
+    // none (SuggestedCodePage). The window clears it when the user chooses a page.
+    int suggestedCodePage = 0;
 
     // Drops the records and puts a new, empty list in their place, shown by the list.
     void renewRecords();

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "listcommands.h"
 #include "mainstate.h"
+#include "trim.h"
 #include "codepage.h"
 
 #include <algorithm>
@@ -34,6 +35,11 @@ void TPOIStep::setCount(int count) {
     setText(StepText(kind_, count, QStringLiteral("en")));
 }
 
+void TPOIStep::showFilteredPOIList() {
+    s_.POI.setCount();
+    s_.EnableButtons();
+}
+
 TCodePageStep::TCodePageStep(TMainState& state, int codePage)
     : TPOIStep(state, TStepKind::CodePage), after_(codePage) {
     setCount(codePage);
@@ -47,12 +53,12 @@ void TCodePageStep::redo() {
         return;
     }
     list.setCodePage(after_);
-    s_.showPOIList();
+    showFilteredPOIList();
 }
 
 void TCodePageStep::undo() {
     s_.POI.list.setCodePage(before_);
-    s_.showPOIList();
+    showFilteredPOIList();
 }
 
 TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {
@@ -129,9 +135,8 @@ void TCopyStep::redo() {
                 if (dump.list.CodePage() == poi.list.CodePage()) {
                     tag = poi.records->Add(record.name, record.id, record.long_, record.lat);
                 } else { // the names as the POI list's page writes them
-                    const int from = dump.list.CodePage(), to = poi.list.CodePage();
-                    tag = poi.records->Add(To8Bit(From8Bit(record.name, from), to),
-                                           To8Bit(From8Bit(record.id, from), to), record.long_, record.lat);
+                    tag = poi.records->Add(convertedText(record.name, row, true), convertedText(record.id, row, false),
+                                           record.long_, record.lat);
                 }
                 const TListItem item = poi.list.Add(tag, false);
                 if (const TCheckList::OwnTexts* own = dump.list.OwnTextsAt(row)) {
@@ -160,6 +165,20 @@ void TCopyStep::redo() {
     s_.showPOIList();
     if (copied_ == 0 && !created_)
         setObsolete(true);
+}
+
+// A text of the row's own is what the user sees, also where the input list's page made "?" of it:
+// the POI list's page may hold it. One that differs from its bytes by blanks only (an id stored
+// trimmed) goes as the bytes read.
+QByteArray TCopyStep::convertedText(QByteArrayView bytes, int row, bool name) const {
+    const TCheckList& from = s_.Dump.list;
+    const int to = s_.POI.list.CodePage();
+    if (const TCheckList::OwnTexts* own = from.OwnTextsAt(row)) {
+        const QString& text = name ? own->first : own->second;
+        if (Trimmed(text) == text)
+            return To8Bit(text, to);
+    }
+    return To8Bit(From8Bit(bytes, from.CodePage()), to);
 }
 
 void TCopyStep::setDumpChecks(bool checked) {
@@ -218,7 +237,7 @@ void TDeleteStep::redo() {
     sources_ = poi.sources;
     poi.sources.Renumber(newIndex);
     bracket.Close();
-    s_.showPOIList();
+    showFilteredPOIList();
 }
 
 void TDeleteStep::undo() {
@@ -230,7 +249,7 @@ void TDeleteStep::undo() {
     rows_.reset();
     poi.sources = std::move(sources_);
     bracket.Close();
-    s_.showPOIList();
+    showFilteredPOIList();
 }
 
 void TClearStep::redo() {

@@ -28,6 +28,9 @@ public:
 protected:
     TPOIStep(TMainState& state, TStepKind kind);
     void setCount(int count);
+    // The count and the controls after a step whose update bracket filtered the POI list again at
+    // its close (showPOIList would filter a second time).
+    void showFilteredPOIList();
 
     TMainState& s_;
 
@@ -89,6 +92,8 @@ public:
 
 private:
     void setDumpChecks(bool checked);
+    // A copied entry's name or id (`name` false) in the POI list's page.
+    QByteArray convertedText(QByteArrayView bytes, int row, bool name) const;
 
     bool done_ = false;
     bool created_ = false;

@@ -77,6 +77,22 @@ void TAnchoredPane::keepButtonsApart(QList<QRect>& places) const {
     }
 }
 
+QRect TAnchoredPane::Design(const QWidget* child) const {
+    for (const Placement& p : placements_)
+        if (p.child == child)
+            return p.design;
+    return {};
+}
+
+void TAnchoredPane::setDesign(const QWidget* child, const QRect& design) {
+    for (Placement& p : placements_) {
+        if (p.child == child && p.design != design) {
+            p.design = design;
+            relayout();
+        }
+    }
+}
+
 void TAnchoredPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();

@@ -17,6 +17,9 @@ public:
     void place(QWidget* child, const QRect& design, Qt::Edges anchors = Qt::LeftEdge | Qt::TopEdge);
     // Lays the children out again, after texts changed.
     void relayout();
+    // A placed child's place in the design, and a new one for it.
+    QRect Design(const QWidget* child) const;
+    void setDesign(const QWidget* child, const QRect& design);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,8 @@
 #include "findfield.h"
 
 #include "fmain.h"
+#include "anchoredpane.h"
+#include "codepagenote.h"
 #include "codepagenames.h"
 #include "historytexts.h"
 #include "widgetnames.h"
@@ -12,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 
 TFindField::TFindField(QWidget* parent) : QLineEdit(parent) {
     setClearButtonEnabled(true);
@@ -54,6 +58,7 @@ void TMain::showFind() {
         box->setCurrentIndex(box->findData(sides[i]->list.CodePage()));
         sides[i]->list.setLossText(LossMarkText(language));
     }
+    showCodePageNotes();
 }
 
 // The list's code page, chosen by the user; a choice goes to the state as a command.
@@ -72,9 +77,52 @@ QComboBox* TMain::makeCodePageBox(QWidget* pane, bool input) {
     (input ? cbCodePageJSON_ : cbCodePagePOI_) = box;
     connect(box, &QComboBox::activated, this, [this, box, input](int index) {
         const int page = box->itemData(index).toInt();
+        (input ? state_->Dump : state_->POI).suggestedCodePage = 0; // the user chose: no more offers
         run([this, page, input] {
             input ? state_->cbCodePageJSONChange(page) : state_->cbCodePagePOIChange(page);
         });
     });
     return box;
+}
+
+// Each list's note sits at the top of the list's place, which the list leaves while it shows.
+void TMain::makeCodePageNotes() {
+    TAnchoredPane* panes[] = {pDump_, pPOI_};
+    QWidget* lists[] = {lvJson_, lvPOI_};
+    for (int i = 0; i < 2; ++i) {
+        const bool input = i == 0;
+        auto* note = Named(new TCodePageNote(panes[i]), input ? "pCodePageNoteJSON" : "pCodePageNotePOI");
+        listDesigns_[size_t(i)] = panes[i]->Design(lists[i]);
+        const QRect list = listDesigns_[size_t(i)];
+        panes[i]->place(note, {list.left(), list.top(), list.width(), 26}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+        note->hide();
+        codePageNotes_[size_t(i)] = note;
+        // Tab goes from the drop-down through the note, when it shows, to the list.
+        setTabOrder(input ? cbCodePageJSON_ : cbCodePagePOI_, note->UseButton());
+        setTabOrder(note->UseButton(), note->CloseButton());
+        connect(note, &TCodePageNote::accepted, this, [this, input](int page) {
+            run([this, page, input] { input ? state_->cbCodePageJSONChange(page) : state_->cbCodePagePOIChange(page); });
+        });
+        connect(note, &TCodePageNote::dismissed, this, [this, input] {
+            (input ? state_->Dump : state_->POI).suggestedCodePage = 0;
+            showCodePageNotes();
+        });
+    }
+}
+
+// A note shows while its list's names suggest a page other than the list's own.
+void TMain::showCodePageNotes() {
+    TAnchoredPane* panes[] = {pDump_, pPOI_};
+    QWidget* lists[] = {lvJson_, lvPOI_};
+    const TSide* sides[] = {&state_->Dump, &state_->POI};
+    for (size_t i = 0; i < 2; ++i) {
+        TCodePageNote* note = codePageNotes_[i];
+        if (!note)
+            continue;
+        const int page = sides[i]->suggestedCodePage;
+        const bool offered = page != 0 && page != sides[i]->list.CodePage();
+        note->Offer(offered ? page : 0, MyLang.Language());
+        const QRect list = listDesigns_[i];
+        panes[i]->setDesign(lists[i], offered ? list.adjusted(0, 28, 0, 0) : list);
+    }
 }

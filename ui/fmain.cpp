@@ -229,6 +229,7 @@ void TMain::buildControls() {
     QWidget* previous = nullptr;
     lvJson_ = buildPane(pDump_, dumpDesign, state_->Dump.list, previous);
     lvPOI_ = buildPane(pPOI_, poiDesign, state_->POI.list, previous);
+    makeCodePageNotes();
     if (auto* search = pPOI_->findChild<QPushButton*>(QStringLiteral("bSearch")))
         search->setVisible(false);
 }

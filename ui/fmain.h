@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class TCodePageNote;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -125,6 +126,9 @@ private:
     void focusFind();
     void showFind();
     QComboBox* makeCodePageBox(QWidget* pane, bool input);
+    // The notes that offer the page a list's names suggest (findfield.cpp).
+    void makeCodePageNotes();
+    void showCodePageNotes();
     void fitToScreen();
     void buildPOIRowKeys();
     void nameIconButtons();
@@ -147,6 +151,8 @@ private:
     TFindField* eFindPOI_ = nullptr;
     QComboBox* cbCodePageJSON_ = nullptr;
     QComboBox* cbCodePagePOI_ = nullptr;
+    std::array<TCodePageNote*, 2> codePageNotes_{}; // input side, POI side
+    std::array<QRect, 2> listDesigns_{};            // the lists' places without a note
     std::array<QWidget*, ControlCount> controls_{};
     std::array<QLabel*, 4> labels_{};          // lOpen, lPOI, lcJSON, lcPOI
     std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName

@@ -299,3 +299,73 @@ TEST(CheckList, FilteredListShowsOnlyMatchesThroughChanges) {
     side.list.setFilter(QString());
     EXPECT_EQ(side.list.rowCount(), side.list.Count());
 }
+
+// A change of page while a filter is on shows what the names read as in the new page; plain ASCII
+// names match in every page. Keys made in one page never answer for another.
+TEST(CheckList, FilterFollowsTheCodePage) {
+    SetSystemCodePage(1252);
+    TCheckList list;
+    TPOIList records;
+    AddPOIRecord(list, records, "\xc1\xe8\xe7\xed\xe1", "", 0, 0); // "Αθηνα" in 1253
+    AddPOIRecord(list, records, "Athina", "\xc1\xc8", 0, 0);
+    AddPOIRecord(list, records, "Caf\xe9", "", 0, 0);
+    const struct {
+        int page;
+        const char16_t* find;
+        std::vector<bool> shown;
+    } steps[] = {
+        {1252, u"αθην", {false, false, false}}, {1252, u"thin", {false, true, false}},
+        {1253, u"thin", {false, true, false}},  {1253, u"αθην", {true, false, false}},
+        {932, u"αθην", {false, false, false}},  {1252, u"cafe", {false, false, true}},
+        {1253, u"cafe", {false, false, false}}, {1253, u"αθ", {true, true, false}},
+        {kUtf8CodePage, u"αθ", {false, false, false}}, {1253, u"αθ", {true, true, false}},
+        {1251, u"thin", {false, true, false}},  {1251, u"бизн", {true, false, false}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QString::fromUtf16(step.find).toStdString() + " in " + std::to_string(step.page));
+        list.setFilter(QString::fromUtf16(step.find)); // the filter first, so the page change refilters
+        list.setCodePage(step.page);
+        list.setFilter(QString::fromUtf16(step.find));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(list.ShownAt(row), step.shown[size_t(row)]) << row;
+    }
+}
+
+// Deleting and putting back records numbers them again; each row's key goes with its record,
+// also once the keys of the deleted ones are dropped from the store.
+TEST(CheckList, KeysFollowTheirRecordsThroughDeleteAndPutBack) {
+    SetSystemCodePage(1252);
+    Side side;
+    const int n = 6000; // keys enough that the store is compacted after the delete
+    for (int i = 0; i < n; ++i)
+        AddPOIRecord(side.list, side.records, QByteArray("n" + QByteArray::number(i) + "x Parkplatz am Ring"),
+                     i % 2 ? QByteArray("\xe9") : QByteArray(), 0, 0);
+    SortByName(side.list);
+    side.list.setFilter(QStringLiteral("x")); // every key made
+    EXPECT_EQ(side.list.ShownCount(), n);
+    std::vector<bool> remove(size_t(n), true);
+    for (int i = 0; i < n; i += 10)
+        remove[size_t(i)] = false;
+    std::vector<int> newTag;
+    TPOIList::Taken taken = side.records.TakeWhere(remove, newTag);
+    TCheckList::TakenRows rows = side.list.DeleteTagged(remove, newTag);
+    auto findsItself = [&side](int i, int shown) {
+        SCOPED_TRACE(i);
+        const QString name = QStringLiteral("n%1x").arg(i);
+        side.list.setFilter(name);
+        ASSERT_EQ(side.list.ShownCount(), shown);
+        if (shown) {
+            EXPECT_TRUE(side.list.TextAt(side.list.RowOfShown(0)).startsWith(name));
+        }
+    };
+    for (const int i : {0, 10, 5990})
+        findsItself(i, 1);
+    findsItself(15, 0);
+    side.list.setFilter(QStringLiteral("e")); // the ids of odd numbers; none is left
+    EXPECT_EQ(side.list.ShownCount(), 0);
+    side.list.PutBackRows(std::move(rows), side.records.PutBack(std::move(taken)));
+    for (const int i : {0, 15, 5990, 5999})
+        findsItself(i, 1);
+    side.list.setFilter(QStringLiteral("e"));
+    EXPECT_EQ(side.list.ShownCount(), n / 2);
+}

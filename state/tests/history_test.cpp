@@ -1,6 +1,7 @@
 // Every change to the POI list is one step of the history: undone, the window is as before it; redone,
 // as after it. Views (checks, sorts, the comparison) are not steps.
 #include "codepage.h"
+#include "codepageloss.h"
 #include "historytexts.h"
 #include "mainstate.h"
 #include "ov2writer.h"
@@ -403,6 +404,49 @@ TEST(History, CommandsTakeOnlyShownCheckedEntries) {
 
 // A list's code page reads its names from the bytes it holds: on the POI side one step of the
 // history; saving writes the bytes as they are; a copy between lists of different pages converts.
+// A name the input list shows but its page cannot write goes into a POI list whose page can as the
+// name shown, not as the "?" the input list holds; what neither page can write is still reported.
+TEST(History, CopyIntoAPageThatHoldsTheShownNameKeepsIt) {
+    Window w;
+    w.s.cbCodePagePOIChange(kUtf8CodePage);
+    w.input({{QString::fromUtf16(u"Αθήνα"), QString()}, {QStringLiteral("Bar"), QString()}});
+    ASSERT_EQ(w.s.Dump.list.TextAt(0), QString::fromUtf16(u"Αθήνα"));
+    ASSERT_TRUE(w.s.Dump.list.LosesAt(0)) << "the input list's page cannot write it";
+    w.s.bAllJSONClick();
+    w.messages.take();
+    w.messages.answers = {true, true};
+    w.s.bCopyClick();
+    EXPECT_EQ(w.messages.take().size(), 2) << "copy, create; nothing is lost";
+    ASSERT_EQ(w.s.POI.records->Count(), 2);
+    EXPECT_EQ(QByteArray((*w.s.POI.records)[0].name.toByteArray()), QString::fromUtf16(u"Αθήνα").toUtf8());
+    EXPECT_FALSE(w.s.POI.list.LosesAt(0));
+    EXPECT_EQ(SaveLoss(w.s.POI.list).names, 0);
+}
+
+// An OV2 file whose names read as Greek offers that page on either side and keeps its own until
+// the offer is taken, which is the drop-down's undoable step.
+TEST(History, AnOV2FileOffersThePageItsNamesReadInWithoutTakingIt) {
+    Window w;
+    const QByteArray athens = To8Bit(u"Αθήνα", 1253), patras = To8Bit(u"Πάτρα", 1253);
+    const QString file = writePOIFile(w.dir, QStringLiteral("gr.ov2"),
+                                      {{athens.constData(), "", 1, 1}, {patras.constData(), "", 2, 2}});
+    w.s.OpenPOIFile(file);
+    EXPECT_EQ(w.s.POI.suggestedCodePage, 1253);
+    EXPECT_EQ(w.s.POI.list.CodePage(), 1252);
+    EXPECT_EQ(w.s.History.count(), 0);
+    w.s.cbCodePagePOIChange(w.s.POI.suggestedCodePage);
+    EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"Αθήνα"));
+    ASSERT_EQ(w.s.History.count(), 1);
+    w.s.History.undo();
+    EXPECT_EQ(w.s.POI.list.CodePage(), 1252);
+    w.s.OpenDumpFile(file);
+    EXPECT_EQ(w.s.Dump.suggestedCodePage, 1253);
+    EXPECT_EQ(w.s.Dump.list.CodePage(), 1252);
+    w.messages.answers = {true};
+    w.s.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("plain.ov2"), {{"Parking", "", 1, 1}}));
+    EXPECT_EQ(w.s.POI.suggestedCodePage, 0) << "a new file, a new judgement";
+}
+
 TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
     Window w;
     const QByteArray greek = "\xC1\xE8\xDE\xED\xE1"; // "Αθήνα" in 1253

@@ -3,6 +3,7 @@
 
 #include "codepage.h"
 #include "feditpoi.h"
+#include "codepagenote.h"
 #include "fmain.h"
 #include "actions.h"
 #include "langtemplate.h"
@@ -13,6 +14,7 @@
 #include "side_files.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -585,6 +587,36 @@ TEST(MainWindow, CodePageDropDownRedecodesThePOIList) {
     undo->trigger();
     EXPECT_EQ(box->currentData().toInt(), 1252);
     EXPECT_EQ(w.texts(), QString::fromUtf16(u"ÁèÞíá|"));
+}
+
+// An OV2 file whose names read as Greek: a note under the drop-down offers the page, in the
+// window's language, above the list; one click takes it as the drop-down's step, whose undo offers
+// it again; closing the note ends the offer.
+TEST(MainWindow, CodePageNoteOffersThePageTheNamesSuggest) {
+    POIWindow w({{"\xC1\xE8\xDE\xED\xE1", "", 1, 1}, {"\xD0\xDC\xF4\xF1\xE1", "", 2, 2}}, QStringLiteral("de"));
+    w.main.show();
+    auto* note = w.control<TCodePageNote>("pCodePageNotePOI");
+    auto* list = w.control<QWidget>("lvPOI");
+    ASSERT_TRUE(note && list);
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_FALSE(w.control<TCodePageNote>("pCodePageNoteJSON")->isVisible());
+    EXPECT_EQ(note->accessibleName(), QStringLiteral("Die Namen sehen nach Griechisch (1253) aus"));
+    EXPECT_EQ(note->UseButton()->text(), QStringLiteral("Verwenden"));
+    EXPECT_GE(list->geometry().top(), note->geometry().bottom()) << "the note covers no row";
+    EXPECT_EQ(w.poi().list.CodePage(), 1252) << "offered, not taken";
+    EXPECT_EQ(w.control<QComboBox>("cbCodePagePOI")->nextInFocusChain(), note->UseButton());
+    EXPECT_EQ(note->CloseButton()->nextInFocusChain(), list);
+    note->UseButton()->click();
+    EXPECT_EQ(w.texts(), QString::fromUtf16(u"Αθήνα| Πάτρα|"));
+    EXPECT_EQ(w.control<QComboBox>("cbCodePagePOI")->currentData().toInt(), 1253);
+    EXPECT_FALSE(note->isVisible());
+    w.main.findChild<QAction*>("aUndo")->trigger();
+    EXPECT_EQ(w.poi().list.CodePage(), 1252);
+    EXPECT_TRUE(note->isVisible());
+    note->CloseButton()->click();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(list->geometry().top(), note->geometry().top());
+    EXPECT_EQ(w.poi().list.CodePage(), 1252);
 }
 
 // Every action of the table: a text in each language, its keys, and the command it runs.

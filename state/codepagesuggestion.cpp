@@ -1,0 +1,193 @@
+#include "codepagesuggestion.h"
+
+#include "codepage.h"
+#include "codepagenames.h"
+
+#include <QChar>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Enough names beyond ASCII to judge by, and how many names are looked at to find them.
+constexpr int kNamesJudged = 2000;
+constexpr int kNamesLookedAt = 40000;
+
+const int singleBytePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874};
+
+// The names beyond ASCII among names spread evenly over the list.
+std::vector<QByteArrayView> sampleNames(const TPOIList& records) {
+    std::vector<QByteArrayView> names;
+    const int count = records.Count();
+    const int step = std::max(1, count / kNamesLookedAt);
+    for (int i = 0; i < count && int(names.size()) < kNamesJudged; i += step) {
+        const QByteArrayView name = records[i].name;
+        for (const char b : name) {
+            if (static_cast<unsigned char>(b) >= 0x80) {
+                names.push_back(name);
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF); counts its sequences
+// of more than one byte.
+bool isUtf8(QByteArrayView bytes, int& sequences) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += more + 1;
+        ++sequences;
+    }
+    return true;
+}
+
+// Signs a name may well hold beside its letters.
+bool likelySign(char16_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Mark_NonSpacing: // accents, vowel signs and points written apart
+        return true;
+    default:
+        return c == u'·' || c == u'°' || c == u'’' || c == u'…' || c == u'¡' || c == u'¿' || c == u'«' ||
+               c == u'»' || c == u'€';
+    }
+}
+
+// Scripts whose names begin with a capital, and whose letters are all beyond ASCII.
+bool cased(QChar::Script s) {
+    return s == QChar::Script_Greek || s == QChar::Script_Cyrillic;
+}
+
+// Whether the names, read in `page`, look like names written in one script: no signs a name
+// hardly holds (controls, bytes the page leaves undefined, box drawing, symbols), the letters
+// beyond ASCII all of one script, and words shaped as that script writes them.
+bool readsWell(const std::vector<QByteArrayView>& names, int page) {
+    QChar::Script script = QChar::Script_Unknown;
+    qint64 letters = 0, beyond = 0, capitalised = 0, lowerWords = 0;
+    for (const QByteArrayView bytes : names) {
+        const QString name = From8Bit(bytes, page);
+        bool inWord = false, lowerBefore = false, asciiInWord = false, beyondInWord = false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const QChar c = name[i];
+            if (!c.isLetter()) {
+                if (c.unicode() >= 0x80 && !likelySign(c.unicode()))
+                    return false;
+                if (c.category() == QChar::Mark_NonSpacing && inWord)
+                    continue; // a mark belongs to the word it is written in
+                inWord = false;
+                continue;
+            }
+            ++letters;
+            const bool ascii = c.unicode() < 0x80;
+            if (!ascii) {
+                ++beyond;
+                const QChar::Script s = c.script();
+                if (script == QChar::Script_Unknown)
+                    script = s;
+                else if (s != script)
+                    return false;
+                if (c.unicode() == u'ς' && i + 1 < name.size() && name[i + 1].isLetter())
+                    return false; // final sigma within a word
+            }
+            if (!inWord) {
+                inWord = true;
+                asciiInWord = beyondInWord = false;
+                if (!ascii)
+                    ++(c.isUpper() ? capitalised : lowerWords);
+            } else if (c.isUpper() && lowerBefore && (!ascii || !name[i - 1].isLetter() || name[i - 1].unicode() >= 0x80)) {
+                return false; // a capital after a small letter, beyond ASCII
+            }
+            lowerBefore = c.isLower();
+            (ascii ? asciiInWord : beyondInWord) = true;
+            if (asciiInWord && beyondInWord && script != QChar::Script_Latin && script != QChar::Script_Unknown)
+                return false; // Latin letters within a word of another script
+        }
+    }
+    if (beyond == 0)
+        return false;
+    if (cased(script) && capitalised == 0 && lowerWords > 0)
+        return false; // names of a cased script begin with a capital somewhere
+    // Words of Latin letters are mostly plain ones; letters all beyond ASCII are another script.
+    return script != QChar::Script_Latin || beyond * 2 <= letters;
+}
+
+} // namespace
+
+int SuggestedCodePage(const TPOIList& records, int currentPage, int systemPage) {
+    const std::vector<QByteArrayView> names = sampleNames(records);
+    if (names.empty() || readsWell(names, currentPage))
+        return 0;
+    int sequences = 0;
+    bool utf8 = true;
+    for (const QByteArrayView name : names)
+        utf8 = utf8 && isUtf8(name, sequences);
+    if (utf8)
+        return currentPage != kUtf8CodePage && sequences >= 2 ? kUtf8CodePage : 0;
+    std::vector<int> found;
+    for (const int page : singleBytePages)
+        if (page != currentPage && readsWell(names, page))
+            found.push_back(page);
+    if (found.size() == 1)
+        return found[0];
+    // Several pages read well (Western names read as well in the other Latin pages): the names do
+    // not say which, unless one of them is the page the system writes in.
+    return std::find(found.begin(), found.end(), systemPage) != found.end() ? systemPage : 0;
+}
+
+QString CodePageSuggestionText(int codePage, const QString& language) {
+    const QString page = CodePageName(codePage, language);
+    if (language == u"de")
+        return QStringLiteral("Die Namen sehen nach %1 aus").arg(page);
+    if (language == u"fr")
+        return QStringLiteral("Les noms semblent écrits en %1").arg(page);
+    return QStringLiteral("Names look like %1").arg(page);
+}
+
+QString UseCodePageText(const QString& language) {
+    if (language == u"de")
+        return QStringLiteral("Verwenden");
+    if (language == u"fr")
+        return QStringLiteral("Utiliser");
+    return QStringLiteral("Use it");
+}
+
+QString DismissSuggestionText(const QString& language) {
+    if (language == u"de")
+        return QStringLiteral("Hinweis schließen");
+    if (language == u"fr")
+        return QStringLiteral("Fermer la suggestion");
+    return QStringLiteral("Close the suggestion");
+}
