@@ -3,6 +3,7 @@
 #include "searchkey.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -25,60 +26,29 @@ double cosLatitude(qint64 lat) {
     return std::sin(fromPole * radiansPerUnit);
 }
 
-quint64 mix(quint64 x) { // splitmix64's finaliser
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x;
+// Cells of a grid in space over the unit sphere, along each axis 21 bits of a packed key: the
+// smallest cells are 2^-19 wide (12 m on the Earth), so indexes stay within [-2^19 - 2, 2^19 + 2]
+// with their neighbours, and adding a neighbour's offset to a key never carries into the next axis.
+// Working in space rather than in latitude and longitude leaves no meridian to wrap at and no pole
+// where longitude cells would have to widen without end.
+constexpr int axisBits = 21;
+constexpr qint64 axisOffset = qint64(1) << 20;
+constexpr double smallestCell = 1.0 / (1 << 19);
+
+quint64 packCell(const qint64 index[3]) {
+    return (quint64(index[0] + axisOffset) << (2 * axisBits)) | (quint64(index[1] + axisOffset) << axisBits) |
+           quint64(index[2] + axisOffset);
 }
 
-quint64 cellKey(qint64 ix, qint64 iy, qint64 iz, quint64 name) {
-    return mix(mix(mix(quint64(ix) ^ name) ^ quint64(iy)) ^ quint64(iz));
-}
-
-// Cells of a grid over the unit sphere's points in space, keyed by their indexes (and the name's
-// hash where names count), each holding the entries that fell into it as a chain, newest first.
-// Working in space rather than in latitude and longitude leaves no meridian to wrap at and no
-// pole where longitude cells would have to widen without end.
-class Cells {
-public:
-    explicit Cells(int count) : next_(size_t(count), -1) {
-        size_t capacity = 16;
-        while (capacity < size_t(count) * 2)
-            capacity *= 2;
-        slots_.assign(capacity, Slot{0, -1});
-        mask_ = capacity - 1;
+// An entry's place in the sweep: its name's hash (0 where names do not count) and cell, then itself.
+struct Item {
+    quint64 name;
+    quint64 cell;
+    int index;
+    quint8 side; // whether its reach goes into the cell below (bit 0) or above (bit 1), per axis
+    bool operator<(const Item& o) const {
+        return name != o.name ? name < o.name : cell != o.cell ? cell < o.cell : index < o.index;
     }
-    // The newest entry of the cell, or -1.
-    int Head(quint64 key) const {
-        for (size_t i = mix(key) & mask_;; i = (i + 1) & mask_) {
-            const Slot& s = slots_[i];
-            if (s.head < 0 || s.key == key)
-                return s.head;
-        }
-    }
-    int Next(int entry) const { return next_[size_t(entry)]; }
-    void Add(quint64 key, int entry) {
-        for (size_t i = mix(key) & mask_;; i = (i + 1) & mask_) {
-            Slot& s = slots_[i];
-            if (s.head < 0 || s.key == key) {
-                next_[size_t(entry)] = s.head;
-                s = Slot{key, entry};
-                return;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        quint64 key;
-        int head;
-    };
-    std::vector<Slot> slots_;
-    std::vector<int> next_;
-    size_t mask_ = 0;
 };
 
 } // namespace
@@ -120,41 +90,101 @@ bool TDuplicateEntries::Match(int i, int j, const TDuplicateRule& rule) const {
     return GreatCircleMetres(a.long_, a.lat, b.long_, b.lat) <= metres;
 }
 
+// The entries are put in order of name hash, cell and load order. Each entry's neighbours with the
+// same name hash then lie in at most 27 runs of that order, one per neighbouring cell, and these
+// runs only move forward as the sweep goes through the cells: one cursor per direction finds them
+// all in one pass, reading memory in order rather than probing a table at random. Within a run the
+// earliest entries come first, so a duplicate is mostly known by its first comparison.
 std::vector<bool> FindDuplicates(const TDuplicateEntries& entries, const TDuplicateRule& rule) {
     const int n = entries.Count();
     std::vector<bool> duplicate(static_cast<size_t>(n));
     if (n < 2)
         return duplicate;
     // Two points on the unit sphere within the distance are at most `reach` apart along each axis
-    // in space; the margin covers rounding in the positions and in the distance. Cells twice that
-    // wide put a point's neighbours in at most two cells along each axis.
+    // in space; the margin covers rounding in the positions and in the distance. Cells four times
+    // that wide put a point's neighbours in its own cell and at most one more along each axis, and
+    // along most axes in its own cell alone.
     const double metres = rule.metres > 0 ? std::min(rule.metres, std::numbers::pi * kEarthRadiusMetres) : 0.0;
     const double chord = 2 * std::sin(metres / (2 * kEarthRadiusMetres));
     const double reach = chord * (1 + 1e-9) + 1e-9;
-    const double cell = 2 * reach;
+    const double cell = std::max(4 * reach, smallestCell);
     const std::hash<std::string_view> hashName;
-    Cells cells(n);
+    std::vector<Item> items(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
         const double phi = double(entries.Lat(j)) * radiansPerUnit;
         const double lambda = double(turnOf(entries.Long(j))) * radiansPerUnit;
         const double cosPhi = cosLatitude(entries.Lat(j));
         const double p[3] = {cosPhi * std::cos(lambda), cosPhi * std::sin(lambda), std::sin(phi)};
-        qint64 low[3], high[3];
+        qint64 own[3];
+        quint8 side = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = qint64(std::floor((p[axis] - reach) / cell));
-            high[axis] = qint64(std::floor((p[axis] + reach) / cell));
+            own[axis] = qint64(std::floor(p[axis] / cell));
+            if (qint64(std::floor((p[axis] - reach) / cell)) < own[axis])
+                side |= quint8(1 << (2 * axis));
+            if (qint64(std::floor((p[axis] + reach) / cell)) > own[axis])
+                side |= quint8(2 << (2 * axis));
         }
-        const quint64 name = rule.sameName ? quint64(hashName(entries.Key(j))) : 0;
-        bool found = false;
-        for (qint64 ix = low[0]; ix <= high[0] && !found; ++ix)
-            for (qint64 iy = low[1]; iy <= high[1] && !found; ++iy)
-                for (qint64 iz = low[2]; iz <= high[2] && !found; ++iz)
-                    for (int i = cells.Head(cellKey(ix, iy, iz, name)); i >= 0 && !found; i = cells.Next(i))
-                        found = entries.Match(i, j, rule);
-        duplicate[size_t(j)] = found;
-        cells.Add(cellKey(qint64(std::floor(p[0] / cell)), qint64(std::floor(p[1] / cell)),
-                          qint64(std::floor(p[2] / cell)), name),
-                  j);
+        items[size_t(j)] = {rule.sameName ? quint64(hashName(entries.Key(j))) : 0, packCell(own), j, side};
+    }
+    std::sort(items.begin(), items.end());
+    // Where the run of each item's name hash and cell ends.
+    std::vector<int> runEnd(static_cast<size_t>(n));
+    for (int k = n - 1; k >= 0; --k) {
+        const bool same = k + 1 < n && items[size_t(k)].name == items[size_t(k) + 1].name &&
+                          items[size_t(k)].cell == items[size_t(k) + 1].cell;
+        runEnd[size_t(k)] = same ? runEnd[size_t(k) + 1] : k + 1;
+    }
+    // The 27 directions, the own cell first, with a key's offset for each; and for every set of
+    // sides an entry reaches beyond its cell, the directions it reaches.
+    std::vector<quint64> offsets;
+    std::array<std::vector<quint8>, 64> reached;
+    for (int dx : {0, -1, 1})
+        for (int dy : {0, -1, 1})
+            for (int dz : {0, -1, 1}) {
+                const int step[3] = {dx, dy, dz};
+                for (int side = 0; side < 64; ++side) {
+                    bool reaches = true;
+                    for (int axis = 0; axis < 3; ++axis)
+                        if ((step[axis] < 0 && !(side & (1 << (2 * axis)))) ||
+                            (step[axis] > 0 && !(side & (2 << (2 * axis)))))
+                            reaches = false;
+                    if (reaches)
+                        reached[size_t(side)].push_back(quint8(offsets.size()));
+                }
+                offsets.push_back((quint64(qint64(dx)) << (2 * axisBits)) + (quint64(qint64(dy)) << axisBits) +
+                                  quint64(qint64(dz)));
+            }
+    // Each direction's cursor moves forward only, and only when an entry reaches that way; the run
+    // it found serves the rest of the cell's entries.
+    std::array<int, 27> cursor{};
+    std::array<int, 27> foundFor;
+    foundFor.fill(-1);
+    std::array<std::pair<int, int>, 27> runs{};
+    for (int group = 0; group < n; group = runEnd[size_t(group)]) {
+        const Item& at = items[size_t(group)];
+        for (int k = group; k < runEnd[size_t(group)]; ++k) {
+            const int j = items[size_t(k)].index;
+            bool found = false;
+            for (const quint8 d : reached[items[size_t(k)].side]) {
+                if (foundFor[d] != group) {
+                    foundFor[d] = group;
+                    const Item target{at.name, at.cell + offsets[d], -1, 0};
+                    int& c = cursor[d];
+                    while (c < n && items[size_t(c)] < target)
+                        ++c;
+                    const bool run = c < n && items[size_t(c)].name == target.name && items[size_t(c)].cell == target.cell;
+                    runs[d] = run ? std::pair{c, runEnd[size_t(c)]} : std::pair{0, 0};
+                }
+                for (int m = runs[d].first; m < runs[d].second; ++m) {
+                    const int i = items[size_t(m)].index;
+                    if (i >= j || (found = entries.Match(i, j, rule)))
+                        break;
+                }
+                if (found)
+                    break;
+            }
+            duplicate[size_t(j)] = found;
+        }
     }
     return duplicate;
 }

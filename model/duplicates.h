@@ -31,6 +31,13 @@ class TDuplicateEntries {
 public:
     void Reserve(int count, qsizetype keyBytes = 0);
     void Add(qint64 long_, qint64 lat, QByteArrayView nameKey = {});
+    // Appends an entry whose name key `appendKey(keys)` appends to `keys`, which hold every key so
+    // far: a caller that folds names itself makes no copy of each.
+    template <class AppendKey> void AddWith(qint64 long_, qint64 lat, AppendKey appendKey) {
+        const qsizetype start = keys_.size();
+        appendKey(keys_);
+        entries_.push_back(Entry{long_, lat, start, size_t(keys_.size() - start)});
+    }
     int Count() const { return int(entries_.size()); }
     qint64 Long(int i) const { return entries_[size_t(i)].long_; }
     qint64 Lat(int i) const { return entries_[size_t(i)].lat; }

@@ -4,38 +4,57 @@
 #include "mainstate.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-// Whether the code page reads every byte below 0x80 as that ASCII character, so that a name of
-// such bytes is its own text.
-bool asciiIsItself(int codePage) {
-    QByteArray ascii(0x80, Qt::Uninitialized);
-    for (int b = 0; b < 0x80; ++b)
-        ascii[b] = char(b);
-    return From8Bit(ascii, codePage) == QLatin1StringView(ascii);
-}
-
-bool isAsciiBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r'); // what QChar::isSpace is among ASCII
-}
-
-// DuplicateNameKey of an ASCII name, without making its text: most names are plain ASCII, and a
-// million of them are folded while the user waits.
-bool appendAsciiKey(QByteArray& key, QByteArrayView name) {
-    if (std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) >= 0x80; }))
-        return false;
-    qsizetype first = 0, last = name.size();
-    while (first < last && isAsciiBlank(name[first]))
-        ++first;
-    while (last > first && isAsciiBlank(name[last - 1]))
-        --last;
-    for (qsizetype i = first; i < last; ++i) {
-        const char c = name[i];
-        key += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+// DuplicateNameKey of every byte of a single-byte code page, where each byte is one character: the
+// key of a name is then its bytes' keys, without its blank bytes at either end. Most of a million
+// names are folded so while the user waits, with no text made of them.
+class ByteKeys {
+public:
+    explicit ByteKeys(int codePage) {
+        if (!SingleByteEncoding(codePage))
+            return;
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString text = From8Bit(QByteArrayView(&c, 1), codePage);
+            const QByteArray key = DuplicateNameKey(text);
+            if (text.size() != 1 || key.size() > qsizetype(sizeof(keys_[0].bytes)))
+                return;
+            keys_[size_t(b)].size = quint8(key.size());
+            std::copy(key.begin(), key.end(), keys_[size_t(b)].bytes);
+            blank_[size_t(b)] = text[0].isSpace();
+        }
+        usable_ = true;
     }
-    return true;
-}
+    bool Usable() const { return usable_; }
+    void Append(QByteArray& keys, QByteArrayView name) const {
+        qsizetype first = 0, last = name.size();
+        while (first < last && blank_[uchar(name[first])])
+            ++first;
+        while (last > first && blank_[uchar(name[last - 1])])
+            --last;
+        const qsizetype start = keys.size();
+        keys.resize(start + (last - first) * qsizetype(sizeof(keys_[0].bytes)));
+        char* out = keys.data() + start;
+        for (qsizetype i = first; i < last; ++i) {
+            const Key& k = keys_[uchar(name[i])];
+            std::copy(k.bytes, k.bytes + k.size, out);
+            out += k.size;
+        }
+        keys.resize(out - keys.constData());
+    }
+
+private:
+    struct Key {
+        char bytes[11];
+        quint8 size = 0;
+    };
+    std::array<Key, 256> keys_{};
+    std::array<bool, 256> blank_{};
+    bool usable_ = false;
+};
 
 } // namespace
 
@@ -61,16 +80,17 @@ TDuplicateSearch::TDuplicateSearch(const TCheckList& list) : list_(list) {
 
 void TDuplicateSearch::gather(bool withNames) {
     entries_ = {};
-    entries_.Reserve(Entries(), withNames ? qsizetype(Entries()) * 16 : 0);
+    entries_.Reserve(Entries(), withNames ? qsizetype(Entries()) * 24 : 0);
     const TPOIList& records = *list_.Records();
-    const bool ascii = withNames && asciiIsItself(list_.CodePage());
-    QByteArray key;
+    const ByteKeys byteKeys(withNames ? list_.CodePage() : kUtf8CodePage);
     for (const int row : rows_) {
         const TPOIData r = records[list_.TagAt(row)];
-        key.clear();
-        if (withNames && !(ascii && !list_.OwnTextsAt(row) && appendAsciiKey(key, r.name)))
-            key = DuplicateNameKey(list_.TextAt(row));
-        entries_.Add(r.long_, r.lat, key);
+        if (!withNames)
+            entries_.Add(r.long_, r.lat);
+        else if (byteKeys.Usable() && !list_.OwnTextsAt(row))
+            entries_.AddWith(r.long_, r.lat, [&](QByteArray& keys) { byteKeys.Append(keys, r.name); });
+        else
+            entries_.Add(r.long_, r.lat, DuplicateNameKey(list_.TextAt(row)));
     }
     named_ = withNames;
 }
