@@ -67,6 +67,8 @@ public:
     void bSaveClick();
     void bDeleteClick();
     void bEditPOIClick();
+    // Finds duplicates through their dialog and checks them (duplicatescommand.cpp).
+    void bDuplicatesClick();
     void ShowInfo();
     void ShowHelp();
     void mNewVersionClick();
@@ -127,6 +129,9 @@ private:
     void applyLanguage();
     void newPOI();
     void editPOIRow(int row);
+    // The duplicates command's menu entry (duplicatescommand.cpp).
+    void buildDuplicates();
+    void showDuplicates();
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;
