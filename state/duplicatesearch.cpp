@@ -2,13 +2,14 @@
 
 #include "codepage.h"
 #include "mainstate.h"
+#include "searchkey.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// DuplicateNameKey of every byte of a single-byte code page, where each byte is one character: the
+// SearchKey of every byte of a single-byte code page, where each byte is one character: the
 // key of a name is then its bytes' keys, without its blank bytes at either end. Most of a million
 // names are folded so while the user waits, with no text made of them.
 class ByteKeys {
@@ -19,7 +20,7 @@ public:
         for (int b = 0; b < 256; ++b) {
             const char c = char(b);
             const QString text = From8Bit(QByteArrayView(&c, 1), codePage);
-            const QByteArray key = DuplicateNameKey(text);
+            const QByteArray key = SearchKey(text);
             if (text.size() != 1 || key.size() > qsizetype(sizeof(keys_[0].bytes)))
                 return;
             keys_[size_t(b)].size = quint8(key.size());

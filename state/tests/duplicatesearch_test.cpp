@@ -101,8 +101,41 @@ TEST(DuplicateSearch, ComparesTheNamesAsShown) {
     w.add(QStringLiteral("Αθήνα"), 1.0, 1.0);
     w.add(QStringLiteral("Σπάρτη"), 1.0, 1.0);   // also five "?" in code page 1252
     w.add(QStringLiteral("ΑΘΗΝΑ"), 1.0, 1.00001);
+    // Stored as "Cafe Nord?", shown without the blank the page has no place for.
+    w.add(QStringLiteral("Cafe Nord\u2003"), 1.0, 1.0);
     w.s.bDuplicatesClick([](TDuplicateRule&, TDuplicateSearch&) { return true; });
-    EXPECT_EQ(w.shown(), QStringLiteral("Café Nord- CAFE NORD+ Αθήνα- Σπάρτη- ΑΘΗΝΑ+"));
+    EXPECT_EQ(w.shown(), QStringLiteral("Café Nord- CAFE NORD+ Αθήνα- Σπάρτη- ΑΘΗΝΑ+ Cafe Nord+"));
+}
+
+// Names are folded from their bytes where the code page allows; that gives what folding the
+// shown text gives, for every page's letters, blanks and bytes it leaves undefined.
+TEST(DuplicateSearch, NamesFoldedFromBytesAsFromTheirTexts) {
+    const char alphabet[] = {'A', 'a', 'E', 'e', 's', ' ', '\t', char(0xA0), char(0xC9), char(0xE9), char(0xDF),
+                             char(0xC1), char(0xE1), char(0x81), char(0x8A), char(0x9A), char(0xD3), char(0xF3)};
+    Window w({{"x", "", 0, 0}});
+    TPOIList& records = *w.s.POI.records;
+    quint32 seed = 7;
+    for (int k = 0; k < 600; ++k) {
+        QByteArray name;
+        for (int length = int((seed = seed * 1103515245 + 12345) >> 16) % 5; length > 0; --length)
+            name += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % sizeof(alphabet)];
+        records.Add(name, QByteArrayView(), 0, 0);
+    }
+    w.s.POI.list.Fill(&records);
+    for (const int page : {1252, 1250, 1253, 1251, kUtf8CodePage}) {
+        SCOPED_TRACE(page);
+        w.s.cbCodePagePOIChange(page);
+        TDuplicateEntries byText;
+        for (int row = 0; row < w.s.POI.list.Count(); ++row)
+            byText.Add(0, 0, DuplicateNameKey(w.s.POI.list.TextAt(row)));
+        const std::vector<bool> expected = FindDuplicates(byText, {});
+        TDuplicateSearch search(w.s.POI.list);
+        search.Check(w.s.POI.list, {});
+        for (int row = 0; row < w.s.POI.list.Count(); ++row)
+            ASSERT_EQ(w.s.POI.list.CheckedAt(row), expected[size_t(row)]) << w.s.POI.list.TextAt(row).toStdString();
+        EXPECT_GT(search.Count({}), 100);
+        EXPECT_LT(search.Count({}), 580);
+    }
 }
 
 // With a find filter on, the command works on what is shown, as check all and check none do:
