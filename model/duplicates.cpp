@@ -87,6 +87,13 @@ bool TDuplicateEntries::Match(int i, int j, const TDuplicateRule& rule) const {
     const Entry& a = entries_[size_t(i)];
     const Entry& b = entries_[size_t(j)];
     const double metres = rule.metres > 0 ? rule.metres : 0.0; // NaN too
+    // No way between two points is shorter than their difference in latitude along a meridian:
+    // most entries of the neighbouring cells are told apart by that alone, without the sines. (A
+    // latitude beyond a pole, which no valid file holds, names a point over it; the sines decide.)
+    const bool valid = std::abs(a.lat) <= 9'000'000 && std::abs(b.lat) <= 9'000'000;
+    if (valid && std::abs(double(a.lat) - double(b.lat)) * radiansPerUnit * kEarthRadiusMetres >
+                     metres * (1 + 1e-9) + 1e-6)
+        return false;
     return GreatCircleMetres(a.long_, a.lat, b.long_, b.lat) <= metres;
 }
 
@@ -101,13 +108,12 @@ std::vector<bool> FindDuplicates(const TDuplicateEntries& entries, const TDuplic
     if (n < 2)
         return duplicate;
     // Two points on the unit sphere within the distance are at most `reach` apart along each axis
-    // in space; the margin covers rounding in the positions and in the distance. Cells four times
-    // that wide put a point's neighbours in its own cell and at most one more along each axis, and
-    // along most axes in its own cell alone.
+    // in space; the margin covers rounding in the positions and in the distance. Cells twice that
+    // wide put a point's neighbours in its own cell and at most one more along each axis.
     const double metres = rule.metres > 0 ? std::min(rule.metres, std::numbers::pi * kEarthRadiusMetres) : 0.0;
     const double chord = 2 * std::sin(metres / (2 * kEarthRadiusMetres));
     const double reach = chord * (1 + 1e-9) + 1e-9;
-    const double cell = std::max(4 * reach, smallestCell);
+    const double cell = std::max(2 * reach, smallestCell);
     const std::hash<std::string_view> hashName;
     std::vector<Item> items(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
