@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-TDuplicateSearch::TDuplicateSearch(const TCheckList& list) : list_(list) {
+TDuplicateSearch::TDuplicateSearch(TCheckList& list) : list_(list) {
     const TPOIList* records = list.Records();
     const int count = records ? records->Count() : 0;
     // Rows in the order of their tags, by counting: one pass, whatever the list's sort.
@@ -111,11 +111,11 @@ int TDuplicateSearch::Count(const TDuplicateRule& rule) {
     return int(std::count(duplicate.begin(), duplicate.end(), true));
 }
 
-void TDuplicateSearch::Check(TCheckList& list, const TDuplicateRule& rule) {
+void TDuplicateSearch::Check(const TDuplicateRule& rule) {
     const std::vector<bool>& duplicate = found(rule);
     for (size_t i = 0; i < rows_.size(); ++i)
-        list.setCheckedAt(rows_[i], duplicate[i], false);
-    list.ChecksChanged();
+        list_.setCheckedAt(rows_[i], duplicate[i], false);
+    list_.ChecksChanged();
 }
 
 void TMainState::bDuplicatesClick(const TDuplicatesDialog& dialog) {
@@ -126,5 +126,5 @@ void TMainState::bDuplicatesClick(const TDuplicatesDialog& dialog) {
     if (!dialog(rule, search))
         return;
     DuplicateRule = rule;
-    search.Check(POI.list, rule);
+    search.Check(rule);
 }

@@ -12,8 +12,8 @@
 // dialog may count again for every distance it is given.
 class TDuplicateSearch {
 public:
-    // `list` must show records and outlive the search, unchanged.
-    explicit TDuplicateSearch(const TCheckList& list);
+    // `list` must show records and outlive the search; nothing but Check changes it meanwhile.
+    explicit TDuplicateSearch(TCheckList& list);
 
     // How many entries are compared, and whether a filter left some out.
     int Entries() const { return int(rows_.size()); }
@@ -21,13 +21,13 @@ public:
     // How many entries duplicate an earlier one (FindDuplicates) under `rule`.
     int Count(const TDuplicateRule& rule);
     // Checks those entries and unchecks the others it compared; views learn of it once.
-    void Check(TCheckList& list, const TDuplicateRule& rule);
+    void Check(const TDuplicateRule& rule);
 
 private:
     const std::vector<bool>& found(const TDuplicateRule& rule);
     void gather(bool withNames);
 
-    const TCheckList& list_;
+    TCheckList& list_;
     std::vector<int> rows_; // the row of every entry, in record order
     TDuplicateEntries entries_;
     bool named_ = false; // entries_ holds name keys

@@ -130,7 +130,7 @@ TEST(DuplicateSearch, NamesFoldedFromBytesAsFromTheirTexts) {
             byText.Add(0, 0, DuplicateNameKey(w.s.POI.list.TextAt(row)));
         const std::vector<bool> expected = FindDuplicates(byText, {});
         TDuplicateSearch search(w.s.POI.list);
-        search.Check(w.s.POI.list, {});
+        search.Check({});
         for (int row = 0; row < w.s.POI.list.Count(); ++row)
             ASSERT_EQ(w.s.POI.list.CheckedAt(row), expected[size_t(row)]) << w.s.POI.list.TextAt(row).toStdString();
         EXPECT_GT(search.Count({}), 100);
