@@ -4,6 +4,7 @@
 #include "bench_data.h"
 #include "codepage.h"
 #include "codepagesuggestion.h"
+#include "duplicatesearch.h"
 #include "listcommands.h"
 #include "listorder.h"
 #include "mainstate.h"
@@ -248,6 +249,35 @@ void SuggestCodePage(benchmark::State& state) {
     state.counters["page"] = page;
 }
 BENCHMARK(SuggestCodePage)->Args({1000000, 1252})->Args({1000000, 1253})->Unit(benchmark::kMillisecond);
+// The duplicates command on `n` POIs shown by name, as the window runs it once the dialog is
+// confirmed with its first count: every tenth POI repeats an earlier one's name a few metres away,
+// the rest are spread over the globe (SyntheticNames, a third of them beyond ASCII).
+void FindDuplicates(benchmark::State& state) {
+    SetSystemCodePage(1252);
+    const int n = int(state.range(0));
+    BenchSide filled;
+    FillSide(filled, n - n / 10);
+    for (int i = 0; filled.records.Count() < n; i += 9) {
+        const TPOIData r = filled.records[i];
+        filled.records.Add(r.name, r.id, r.long_ + 3, r.lat - 2);
+    }
+    Window w;
+    w.s.POI.records = std::make_unique<TPOIList>(std::move(filled.records));
+    w.s.POI.list.Fill(w.s.POI.records.get());
+    w.s.POI.loaded = true;
+    w.s.lSortPOINameClick();
+    int found = 0;
+    for (auto _ : state) {
+        w.s.bDuplicatesClick([&found](TDuplicateRule& rule, TDuplicateSearch& search) {
+            found = search.Count(rule);
+            return true;
+        });
+    }
+    state.counters["found"] = found;
+    state.counters["checked"] = w.s.POI.list.CheckedCount();
+}
+BENCHMARK(FindDuplicates)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(Redecode)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedecodeFiltered)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(FindKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);

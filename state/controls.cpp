@@ -7,6 +7,7 @@ namespace {
 const char* const names[ControlCount] = {
     "lvJson", "bAllJSON",  "bNoneJSON", "bCopy",   "bSortJSONOrder", "bSortJSONName", "bCompare",      "lvPOI",
     "bAllPOI", "bNonePOI", "bClearPOI", "bDelete", "bSave",          "bEditPOI",      "lSortPOIOrder", "lSortPOIName",
+    "bDuplicates",
 };
 
 } // namespace

@@ -22,8 +22,9 @@ enum class TControl {
     bEditPOI,
     lSortPOIOrder,
     lSortPOIName,
+    bDuplicates,
 };
-constexpr std::size_t ControlCount = std::size_t(TControl::lSortPOIName) + 1;
+constexpr std::size_t ControlCount = std::size_t(TControl::bDuplicates) + 1;
 
 // The control's object name ("bCopy").
 const char* ControlName(TControl control);

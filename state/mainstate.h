@@ -4,6 +4,7 @@
 #include "checklist.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "duplicates.h"
 #include "poidata.h"
 #include "poiedits.h"
 #include "sourcefiles.h"
@@ -43,6 +44,8 @@ struct TSide {
     // Shows only the entries that contain `text` (TCheckList::setFilter), and counts them.
     void setFilter(const QString& text);
 };
+
+class TDuplicateSearch;
 
 // What the edit button does with the checked POIs.
 enum class TEditChoice { Nothing, SinglePOI, Rename };
@@ -145,6 +148,14 @@ public:
     void NewPOI(const std::function<bool(TPOIFields&)>& dialog);
     // Renames the checked POIs by the pattern and sorts the list again.
     void ChangeNames(const QString& pattern);
+
+    // Finding duplicates (duplicatesearch.cpp): `dialog` gets the rule last used and a search over
+    // the POIs the list shows, which counts what a rule finds, and returns true with the rule
+    // confirmed; then exactly the duplicates among those POIs are checked. Like every check, not a
+    // step of the history.
+    using TDuplicatesDialog = std::function<bool(TDuplicateRule& rule, TDuplicateSearch& search)>;
+    void bDuplicatesClick(const TDuplicatesDialog& dialog);
+    TDuplicateRule DuplicateRule;
 
     // Whether the window may close: asks to save unsaved changes first, and saves when told to.
     bool CanClose();

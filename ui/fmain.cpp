@@ -100,6 +100,7 @@ const ButtonRow poiButtons[] = {
     {"bAllPOI", nullptr, 1, {9, 416, 22, 22}, leftBottom, false, "Check all"},
     {"bNonePOI", nullptr, 0, {37, 416, 22, 22}, leftBottom, false, "Check none"},
     {"bClearPOI", "Clear POIs", 3, {97, 416, buttonWidth, buttonHeight}, leftBottom, false, nullptr},
+    {"bDuplicates", nullptr, 5, {229, 416, 22, 22}, rightBottom, false, "Find duplicates"},
     {"bDelete", "Delete POIs", 4, {257, 416, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
     {"bSave", "Save POIs", 6, {9, 448, buttonWidth, buttonHeight}, leftBottom, false, nullptr},
     {"bSearch", "Search POIs", 9, {169, 448, buttonWidth, buttonHeight}, rightBottom, false, nullptr},
@@ -318,6 +319,7 @@ void TMain::buildMenu() {
     }
     buildActions(mEdit_);
     buildPOIRowKeys();
+    buildDuplicates();
     auto* language = new QMenu(menuBar());
     menuBar()->insertMenu(mAbout_->menuAction(), language);
     languageMenu_ = new TLanguageMenu(*this, language);
@@ -524,6 +526,8 @@ void TMain::connectHandlers() {
     connect(static_cast<QPushButton*>(Control(TControl::bSave)), &QPushButton::clicked, this, &TMain::bSaveClick);
     connect(static_cast<QPushButton*>(Control(TControl::bEditPOI)), &QPushButton::clicked, this,
             &TMain::bEditPOIClick);
+    connect(static_cast<QPushButton*>(Control(TControl::bDuplicates)), &QPushButton::clicked, this,
+            &TMain::bDuplicatesClick);
 }
 
 void TMain::createKeyboardShortcuts() {
@@ -669,6 +673,7 @@ void TMain::ShowState() {
     for (size_t i = 0; i < toggles_.size(); ++i)
         toggles_[i]->setChecked(pressed[i]);
     showHistory();
+    showDuplicates();
     // A newly opened list shows all its POIs on the map.
     const int generations[2] = {s.Dump.generation, s.POI.generation};
     for (int i = 0; i < 2; ++i) {
@@ -702,6 +707,7 @@ void TMain::applyLanguage() {
     fileMenu_->Retranslate(MyLang.Language());
     languageMenu_->Retranslate(MyLang.Language());
     nameIconButtons();
+    showDuplicates();
     mAbout_->setTitle(MyLang.Getressource(QStringLiteral("mAbout")));
     const std::pair<const char*, const char*> menuTexts[] = {
         {"mHelp", "mHelp"}, {"mInfo", "mInfo"}, {"mNewVersion", "mCheck"}};

@@ -69,6 +69,8 @@ public:
     void bSaveClick();
     void bDeleteClick();
     void bEditPOIClick();
+    // Finds duplicates through their dialog and checks them (duplicatescommand.cpp).
+    void bDuplicatesClick();
     void ShowInfo();
     void ShowHelp();
     void mNewVersionClick();
@@ -137,6 +139,9 @@ private:
     void editPOIRow(int row);
     // "Show coordinates" in the View menu, and the progress dialog of long saves.
     void buildViewOptions();
+    // The duplicates command's menu entry (duplicatescommand.cpp).
+    void buildDuplicates();
+    void showDuplicates();
 
     std::unique_ptr<TMessages> ownMessages_;
     std::unique_ptr<TFileChooser> ownFiles_;

@@ -1,6 +1,10 @@
 #include "iconbuttontexts.h"
 
+#include "duplicatetexts.h"
+
 QString IconButtonName(const QString& button, const QString& language) {
+    if (button == u"bDuplicates")
+        return DuplicatesText(TDuplicatesText::Name, language);
     const bool all = button == u"bAllJSON" || button == u"bAllPOI";
     if (!all && button != u"bNoneJSON" && button != u"bNonePOI")
         return {};

@@ -101,7 +101,7 @@ QByteArray gzipped(const QByteArray& data) {
 
 const QStringList dumpControls{"bAllJSON", "bCopy", "bNoneJSON", "bSortJSONName", "bSortJSONOrder", "lvJson"};
 const QStringList poiControls{"bAllPOI",  "bClearPOI",    "bDelete",       "bEditPOI", "bNonePOI",
-                              "bSave",    "lSortPOIName", "lSortPOIOrder", "lvPOI"};
+                              "bSave",    "lSortPOIName", "lSortPOIOrder", "lvPOI",   "bDuplicates"};
 
 QStringList sorted(QStringList l) {
     l.sort();
