@@ -36,12 +36,16 @@ Rule ruleOf(TControl c) {
     }
 }
 
-// The page the names of an OV2 file just opened on `side` suggest; the other formats carry their
-// names' encoding themselves.
-int suggestionFor(const TSide& side, const QString& fileName, bool loaded) {
-    const TFileFormat* format = FormatForFile(fileName);
-    if (!loaded || !side.records || !format || format->id != TFormatId::OV2)
+// The page the names of the OV2 files just opened on `side` suggest; the other formats carry their
+// names' encoding themselves, so a list that holds any of them gets no offer.
+int suggestionFor(const TSide& side, const QStringList& files, bool loaded) {
+    if (!loaded || !side.records || files.isEmpty())
         return 0;
+    for (const QString& file : files) {
+        const TFileFormat* format = FormatForFile(file);
+        if (!format || format->id != TFormatId::OV2)
+            return 0;
+    }
     return SuggestedCodePage(*side.records, side.list.CodePage(), SystemCodePage());
 }
 
@@ -196,7 +200,7 @@ void TMainState::OpenDumpFile(const QString& fileName) {
     ++Dump.generation;
     Dump.renewRecords();
     const bool loaded = load(Dump, fileName, false);
-    Dump.suggestedCodePage = suggestionFor(Dump, fileName, loaded);
+    Dump.suggestedCodePage = suggestionFor(Dump, {fileName}, loaded);
     CompareLists();
     bracket.Close();
     Dump.loaded = loaded;
@@ -246,7 +250,7 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     ++POI.generation;
     POI.renewRecords();
     const bool loaded = load(POI, fileName, true);
-    POI.suggestedCodePage = suggestionFor(POI, fileName, loaded);
+    POI.suggestedCodePage = suggestionFor(POI, {fileName}, loaded);
     bracket.Close();
     POI.loaded = loaded;
     EnableButtons();
@@ -291,6 +295,7 @@ void TMainState::openSeveral(TSide& side, const QStringList& files, bool poiSide
     CompareLists();
     bracket.Close();
     side.loaded = !read.read.isEmpty();
+    side.suggestedCodePage = suggestionFor(side, read.read, side.loaded);
     EnableButtons();
     pressOrder(side);
     side.setCount();

@@ -445,6 +445,13 @@ TEST(History, AnOV2FileOffersThePageItsNamesReadInWithoutTakingIt) {
     w.messages.answers = {true};
     w.s.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("plain.ov2"), {{"Parking", "", 1, 1}}));
     EXPECT_EQ(w.s.POI.suggestedCodePage, 0) << "a new file, a new judgement";
+    const QString more = writePOIFile(w.dir, QStringLiteral("gr2.ov2"), {{patras.constData(), "", 3, 3}});
+    w.messages.answers = {true};
+    w.s.OpenPOIFiles({file, more});
+    EXPECT_EQ(w.s.POI.suggestedCodePage, 1253) << "several OV2 files are judged as one list";
+    w.messages.answers = {true};
+    w.s.OpenPOIFiles({file, writePOIFile(w.dir, QStringLiteral("b.gpx"), {{"Parking", "", 1, 1}})});
+    EXPECT_EQ(w.s.POI.suggestedCodePage, 0) << "a GPX file among them carries its own encoding";
 }
 
 TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
