@@ -196,8 +196,10 @@ int TReadResult::AddPOI(const QString& name, const QString& detail, qint64 long_
     const QByteArray name8 = To8Bit(name);
     const QByteArray id8 = To8Bit(detail);
     const bool own = !GivesBack(name, name8) || !GivesBack(detail, id8);
-    if (own)
-        shown.reserve(shown.size() + 1);
+    // Room is made before the record goes in, so the push below cannot throw; grown geometrically,
+    // as push_back would, or a file of names the page cannot hold takes quadratic time.
+    if (own && shown.size() == shown.capacity())
+        shown.reserve(std::max<size_t>(16, shown.capacity() * 2));
     const int index = records.Add(name8, id8, long_, lat);
     if (own)
         shown.push_back({index, name, detail});
