@@ -292,6 +292,8 @@ private:
     }
 
     void open(std::string_view name, const char* nameAt, bool idData) {
+        if (stack_.size() >= size_t(kMaxKmlDepth))
+            throw PinmarqError(KmlError(source_, QByteArrayView(begin_, end_ - begin_), nameAt - begin_, KmlTooDeep()));
         Kind kind = Kind::Ignored;
         Element* parent = stack_.empty() ? nullptr : &stack_.back();
         switch (parent ? parent->kind : Kind::Outside) {

@@ -92,6 +92,28 @@ private:
     QByteArray name_, id_, coordinates_;
 };
 
+// Elements nested past the limit are refused before anything is read, the first one in document
+// order named, as the reader without a tree does; `geometry` may then recurse without a care.
+void checkDepth(const pugi::xml_document& doc, QByteArrayView text, const QString& source) {
+    pugi::xml_node n = doc.first_child();
+    int depth = 1;
+    while (n) {
+        if (n.type() == pugi::node_element && depth > kMaxKmlDepth)
+            throw PinmarqError(KmlError(source, text, qsizetype(n.offset_debug()), KmlTooDeep()));
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+}
+
 } // namespace
 
 TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsing parsing) {
@@ -112,6 +134,7 @@ TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsin
     TReadResult result;
     KmlReader reader(text, source, result);
     // Depth first in document order; a Placemark's own content is read by `placemark`.
+    checkDepth(doc, text, source);
     pugi::xml_node n = doc.first_child();
     while (n) {
         if (isElement(n, "Placemark")) {
