@@ -34,8 +34,8 @@ struct NoPlainWay {}; // thrown inside, to leave the text to the parser
 
 class PlainKml {
 public:
-    PlainKml(QByteArrayView text, const QString& source, TReadResult& result)
-        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), source_(source), appender_(result) {}
+    PlainKml(QByteArrayView text, const QString& source, TPOIAppender& appender)
+        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), source_(source), appender_(appender) {}
 
     void read() {
         if (std::memchr(begin_, 0, size_t(end_ - begin_)))
@@ -387,7 +387,7 @@ private:
     const char* const begin_;
     const char* const end_;
     const QString& source_;
-    TPOIAppender appender_;
+    TPOIAppender& appender_;
     std::vector<Element> stack_;
     std::vector<const char*> nameAt_;
     std::string text_, name_, id_;
@@ -397,11 +397,16 @@ private:
 
 } // namespace
 
-bool ReadPlainKML(QByteArrayView text, const QString& source, TReadResult& result) {
+bool ReadPlainKML(QByteArrayView text, const QString& source, TPOIAppender& appender) {
     try {
-        PlainKml(text, source, result).read();
+        PlainKml(text, source, appender).read();
         return true;
     } catch (const NoPlainWay&) {
         return false;
     }
+}
+
+bool ReadPlainKML(QByteArrayView text, const QString& source, TReadResult& result) {
+    TPOIAppender appender(result);
+    return ReadPlainKML(text, source, appender);
 }
