@@ -170,14 +170,13 @@ private:
     }
     // Line ends as the parser gives them: CR LF and a lone CR become LF.
     static void appendNormalised(std::string& out, std::string_view s) {
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] != '\r') {
-                out += s[i];
-                continue;
-            }
+        for (;;) {
+            const size_t cr = s.find('\r');
+            out.append(s.substr(0, cr));
+            if (cr == std::string_view::npos)
+                return;
             out += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
+            s.remove_prefix(cr + 1 < s.size() && s[cr + 1] == '\n' ? cr + 2 : cr + 1);
         }
     }
 
@@ -199,26 +198,31 @@ private:
             p_ = stop;
             return;
         }
+        // Only collected text needs to know whether it is blank; it goes straight into text_ and is
+        // taken back when it is.
         const bool collect = collecting();
-        std::string piece;
+        const size_t mark = text_.size();
         bool blank = true;
+        std::string decoded;
         while (p_ < stop) {
             const char* amp = static_cast<const char*>(std::memchr(p_, '&', size_t(stop - p_)));
             const char* runEnd = amp ? amp : stop;
-            for (const char* q = p_; q < runEnd && blank; ++q)
-                blank = isSpace(*q);
-            if (collect)
-                appendNormalised(piece, std::string_view(p_, size_t(runEnd - p_)));
+            if (collect) {
+                for (const char* q = p_; q < runEnd && blank; ++q)
+                    blank = isSpace(*q);
+                appendNormalised(text_, std::string_view(p_, size_t(runEnd - p_)));
+            }
             p_ = runEnd;
             if (amp) {
-                std::string decoded;
+                decoded.clear();
                 reference(decoded);
                 blank = false;
-                piece += decoded;
+                if (collect)
+                    text_ += decoded;
             }
         }
-        if (collect && !blank)
-            text_ += piece;
+        if (collect && blank)
+            text_.resize(mark);
     }
     void cdata() {
         const std::string_view rest(p_ + 9, size_t(end_ - p_) - 9);
