@@ -94,7 +94,11 @@ private:
         });
         double leftCost = 0;
         std::exception_ptr leftFailed;
+        // The left half's blocks follow the root's in the same vector, and the right half's are
+        // appended to them, so that the blocks are not held twice over.
         Builder left(points_, limits_, screens_, std::move(entering));
+        layout_.blocks.push_back({box, 0, n, 1, true});
+        left.layout_ = std::move(layout_);
         try {
             leftCost = left.build(0, middle, 0, left.hits_.size());
         } catch (...) {
@@ -105,24 +109,21 @@ private:
             std::rethrow_exception(leftFailed);
         if (rightFailed)
             std::rethrow_exception(rightFailed);
-        auto& blocks = layout_.blocks;
-        blocks.push_back({box, 0, n, 1, true});
+        TIndexLayout layout = std::move(left.layout_);
+        auto& blocks = layout.blocks;
         const double cost = 2 * (entered + limits_.areaCost) + leftCost + rightCost;
         if (entered == 0 || cost < entered * n) {
-            const auto& leftBlocks = left.layout_.blocks;
-            const auto& rightBlocks = right.layout_.blocks;
-            blocks.reserve(1 + leftBlocks.size() + rightBlocks.size());
-            for (const auto* half : {&leftBlocks, &rightBlocks}) {
-                const qint32 offset = qint32(blocks.size());
-                for (TIndexLayout::Block b : *half) {
-                    b.next += offset;
-                    blocks.push_back(b);
-                }
+            const qint32 offset = qint32(blocks.size());
+            for (TIndexLayout::Block b : right.layout_.blocks) {
+                b.next += offset;
+                blocks.push_back(b);
             }
             blocks[0].leaf = false;
             blocks[0].next = qint32(blocks.size());
+        } else {
+            blocks.resize(1);
         }
-        return std::move(layout_);
+        return layout;
     }
 
     TAreaBox bounds(quint32 begin, quint32 end) const {
