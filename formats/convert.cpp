@@ -164,13 +164,11 @@ bool writeText(Source& source, const TFileFormat& to, const QString& out, TByteS
 
 // OV2 keeps the bounding box and size in its first record, which is written last. False when there
 // was nothing to write.
-bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result, const TOV2RecordWatch* watch = nullptr) {
+bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result) {
     std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
     TPOIBoundsBuilder b;
     source.read(
         [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
-            if (watch)
-                watch->written(sink.Size(), long_, lat);
             ov2->Add(name, id, long_, lat);
             b.Add(long_, lat);
         },
@@ -178,8 +176,6 @@ bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result, const TOV
             sink.Rewind();
             ov2.emplace(sink, TOptions{});
             b = {};
-            if (watch)
-                watch->restart();
         });
     result.count = b.Count();
     if (b.Count() == 0)
@@ -260,28 +256,22 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
 }
 
 TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink) {
-    TConvertResult result;
-    ConvertPOIFileToOV2(in, sink, TOV2RecordWatch{}, result);
-    return result;
-}
-
-bool ConvertPOIFileToOV2(const QString& in, TByteSink& sink, const TOV2RecordWatch& watch, TConvertResult& result) {
     const TFileFormat* from = FormatForFile(in);
     if (!from)
         throw PinmarqError(QStringLiteral("Cannot read \"%1\": the extension is unknown.").arg(in));
-    result = {};
+    TConvertResult result;
     if (from->id == TFormatId::OV2 || from->id == TFormatId::GPX || streams(*from)) {
         Source source(in, from->id);
-        writeOV2(source, sink, result, watch.written ? &watch : nullptr);
+        writeOV2(source, sink, result);
         result.damaged = source.damaged();
-        return true;
+        return result;
     }
     const TReadResult loaded = from->reader(in);
     const TPOIList& records = loaded.records;
     result.damaged = loaded.damaged;
     if (!loaded.loaded || records.IsEmpty())
-        return false;
+        return result;
     WriteOV2(sink, records, POIBounds(records), TOptions{});
     result.count = records.Count();
-    return false;
+    return result;
 }

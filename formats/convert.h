@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 struct TConvertResult {
     int count = 0;        // POIs written; 0 when nothing was read, and then nothing is written
@@ -21,13 +20,3 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
 
 // What ConvertPOIFile writes to an .ov2 file, into `sink`; nothing when nothing was read.
 TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink);
-
-// Told of each POI record as it is written: where it starts in the output, and its place; or that
-// the output started over.
-struct TOV2RecordWatch {
-    std::function<void(qint64 offset, qint64 long_, qint64 lat)> written;
-    std::function<void()> restart;
-};
-// The same, telling `watch` of every record where the input goes one record at a time (OV2, GPX and
-// the formats that stream); false when the records were written from a list, untold.
-bool ConvertPOIFileToOV2(const QString& in, TByteSink& sink, const TOV2RecordWatch& watch, TConvertResult& result);

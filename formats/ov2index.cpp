@@ -9,9 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <exception>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -44,88 +42,19 @@ public:
         const size_t n = points.size();
         const size_t step = (n + maxScreens - 1) / maxScreens;
         for (size_t i = 0; limits.screens && i < n; i += step)
-            ownScreens_.push_back({points[i].long_, points[i].lat});
+            screens_.push_back({points[i].long_, points[i].lat});
         hits_.reserve(screens_.size() * 4);
         for (quint32 i = 0; i < screens_.size(); ++i)
             hits_.push_back(i);
     }
 
     TIndexLayout build() {
-        if (points_.size() >= kBuildInTwoFrom)
-            return buildInTwo();
         if (!points_.empty())
             build(0, quint32(points_.size()), 0, hits_.size());
         return std::move(layout_);
     }
 
 private:
-    // A large list has its halves built at once, one on another thread, to the very layout built
-    // on one: the root's work done here, each half by a builder of its own with the screens that
-    // enter the root, and their blocks joined after the root's.
-    static constexpr size_t kBuildInTwoFrom = 1 << 17;
-    Builder(std::vector<TIndexPoint>& points, TBuildLimits limits, const std::vector<TPlace>& screens,
-            std::vector<quint32> hits)
-        : points_(points), limits_(limits), screens_(screens), hits_(std::move(hits)) {}
-
-    TIndexLayout buildInTwo() {
-        const quint32 n = quint32(points_.size());
-        const TAreaBox box = bounds(0, n);
-        std::vector<quint32> entering;
-        for (const quint32 s : hits_)
-            if (onScreen(box, screens_[s].long_, screens_[s].lat))
-                entering.push_back(s);
-        const bool onePlace = box.minLong == box.maxLong && box.minLat == box.maxLat;
-        if (onePlace || n < limits_.minSplit) {
-            build(0, n, 0, hits_.size());
-            return std::move(layout_);
-        }
-        const double entered = double(entering.size());
-        const quint32 middle = n / 2;
-        split(0, middle, n, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat, box);
-        Builder right(points_, limits_, screens_, entering);
-        double rightCost = 0;
-        std::exception_ptr rightFailed;
-        std::thread other([&] {
-            try {
-                rightCost = right.build(middle, n, 0, right.hits_.size());
-            } catch (...) {
-                rightFailed = std::current_exception();
-            }
-        });
-        double leftCost = 0;
-        std::exception_ptr leftFailed;
-        // The left half's blocks follow the root's in the same vector, and the right half's are
-        // appended to them, so that the blocks are not held twice over.
-        Builder left(points_, limits_, screens_, std::move(entering));
-        layout_.blocks.push_back({box, 0, n, 1, true});
-        left.layout_ = std::move(layout_);
-        try {
-            leftCost = left.build(0, middle, 0, left.hits_.size());
-        } catch (...) {
-            leftFailed = std::current_exception();
-        }
-        other.join();
-        if (leftFailed)
-            std::rethrow_exception(leftFailed);
-        if (rightFailed)
-            std::rethrow_exception(rightFailed);
-        TIndexLayout layout = std::move(left.layout_);
-        auto& blocks = layout.blocks;
-        const double cost = 2 * (entered + limits_.areaCost) + leftCost + rightCost;
-        if (entered == 0 || cost < entered * n) {
-            const qint32 offset = qint32(blocks.size());
-            for (TIndexLayout::Block b : right.layout_.blocks) {
-                b.next += offset;
-                blocks.push_back(b);
-            }
-            blocks[0].leaf = false;
-            blocks[0].next = qint32(blocks.size());
-        } else {
-            blocks.resize(1);
-        }
-        return layout;
-    }
-
     TAreaBox bounds(quint32 begin, quint32 end) const {
         TAreaBox b{points_[begin].long_, points_[begin].lat, points_[begin].long_, points_[begin].lat};
         for (quint32 i = begin + 1; i < end; ++i) {
@@ -238,8 +167,7 @@ private:
 
     std::vector<TIndexPoint>& points_;
     TBuildLimits limits_;
-    std::vector<TPlace> ownScreens_;
-    const std::vector<TPlace>& screens_ = ownScreens_;
+    std::vector<TPlace> screens_;
     std::vector<quint32> hits_; // a stack of the screens entering each block on the way down
     TIndexLayout layout_;
 };
@@ -412,13 +340,7 @@ std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain) {
 }
 
 void WriteIndexedOV2(QByteArrayView plain, TByteSink& out) {
-    WriteIndexedOV2(plain, PlainOV2Points(plain), out);
-}
-
-void WriteIndexedOV2(QByteArrayView plain, std::vector<TIndexPoint> points, TByteSink& out) {
-    if (plain.size() > qint64(std::numeric_limits<quint32>::max()))
-        throw PinmarqError(
-            QStringLiteral("The POIs take more than 4 GB in OV2, which an index cannot address."));
+    std::vector<TIndexPoint> points = PlainOV2Points(plain);
     if (points.empty())
         throw PinmarqError(QStringLiteral("There are no POIs to index."));
     const TIndexLayout layout = PlanIndex(points, plain.size());

@@ -83,8 +83,6 @@ qint64 MedianSplitAreas(qint64 count, qint64 maxBlock);
 // order, each block keeping their order. The file grows by 21 bytes an area record (see PlanIndex
 // for how many). `plain` must hold at least one POI record.
 void WriteIndexedOV2(QByteArrayView plain, TByteSink& out);
-// The same with the places and offsets of `plain`'s POI records known (as PlainOV2Points gives them).
-void WriteIndexedOV2(QByteArrayView plain, std::vector<TIndexPoint> points, TByteSink& out);
 QByteArray IndexedOV2Bytes(QByteArrayView plain);
 // The same for a record list, as SaveOV2 would write it with `options`.
 QByteArray IndexedOV2Bytes(const TPOIList& records, const TOptions& options);
