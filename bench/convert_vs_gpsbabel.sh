@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times `pinmarq-cli convert` against GPSBabel as whole processes, OV2 to GPX and back, and OV2 to
 # each text format GPSBabel shares with us (TomTom ASC, CSV, KML) and back, on a synthetic OV2 file:
-# median wall time (hyperfine) and peak resident memory (/usr/bin/time); and `convert --index` of
-# the GPX file paired with the plain convert.
+# median wall time and mean CPU time, user + system (hyperfine), and peak resident memory
+# (/usr/bin/time); and `convert --index` of the GPX file paired with the plain convert. On a shared
+# machine wall time follows the load; CPU time much less so.
 #
 #   bench/convert_vs_gpsbabel.sh [path/to/pinmarq-cli]
 #
@@ -28,6 +29,8 @@ median_seconds() { # command...
     hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/h.json" "$*" >/dev/null 2>&1
     jq '.results[0].median' "$work/h.json"
 }
+# The CPU time of the last median_seconds run: user + system, mean of the runs.
+cpu_seconds() { jq '.results[0].user + .results[0].system' "$work/h.json"; }
 
 median_peak_mib() { # command...
     local kib=()
@@ -40,17 +43,17 @@ median_peak_mib() { # command...
 
 printf '%s POIs, %s bytes of OV2, %s bytes of GPX; medians of %s runs\n\n' "$pois" \
     "$(stat -c %s "$work/pois.ov2")" "$(stat -c %s "$work/pois.gpx")" "$runs"
-printf '%-12s %-10s %10s %10s\n' direction tool "wall s" "peak MiB"
+printf '%-12s %-10s %10s %10s %10s\n' direction tool "wall s" "cpu s" "peak MiB"
 
 compare() { # direction, pinmarq command, gpsbabel command
     local direction=$1 ours=$2 theirs=$3
-    local t1 m1 t2 m2
-    t1=$(median_seconds "$ours"); m1=$(median_peak_mib $ours)
-    t2=$(median_seconds "$theirs"); m2=$(median_peak_mib $theirs)
-    printf '%-12s %-10s %10.3f %10s\n' "$direction" pinmarq "$t1" "$m1"
-    printf '%-12s %-10s %10.3f %10s\n' "$direction" gpsbabel "$t2" "$m2"
-    awk -v t1="$t1" -v t2="$t2" -v m1="$m1" -v m2="$m2" -v d="$direction" \
-        'BEGIN { printf "%-12s %-10s %9.1fx %9.2fx\n\n", d, "ratio", t2 / t1, m1 / m2 }'
+    local t1 c1 m1 t2 c2 m2
+    t1=$(median_seconds "$ours"); c1=$(cpu_seconds); m1=$(median_peak_mib $ours)
+    t2=$(median_seconds "$theirs"); c2=$(cpu_seconds); m2=$(median_peak_mib $theirs)
+    printf '%-12s %-10s %10.3f %10.3f %10s\n' "$direction" pinmarq "$t1" "$c1" "$m1"
+    printf '%-12s %-10s %10.3f %10.3f %10s\n' "$direction" gpsbabel "$t2" "$c2" "$m2"
+    awk -v t1="$t1" -v t2="$t2" -v c1="$c1" -v c2="$c2" -v m1="$m1" -v m2="$m2" -v d="$direction" \
+        'BEGIN { printf "%-12s %-10s %9.1fx %9.1fx %9.2fx\n\n", d, "ratio", t2 / t1, c2 / c1, m1 / m2 }'
 }
 
 compare "OV2 to GPX" "$cli convert --codepage 1252 $work/pois.ov2 $work/out.gpx" \
@@ -81,8 +84,11 @@ plain_cmd="$cli convert --codepage 1252 $work/pois.gpx $work/plain.ov2"
 index_cmd="$cli convert --index --codepage 1252 $work/pois.gpx $work/indexed.ov2"
 hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/pair.json" "$plain_cmd" "$index_cmd" >/dev/null 2>&1
 tp=$(jq '.results[0].median' "$work/pair.json"); ti=$(jq '.results[1].median' "$work/pair.json")
+cp=$(jq '.results[0].user + .results[0].system' "$work/pair.json")
+ci=$(jq '.results[1].user + .results[1].system' "$work/pair.json")
 mp=$(median_peak_mib $plain_cmd); mi=$(median_peak_mib $index_cmd)
-awk -v tp="$tp" -v ti="$ti" -v mp="$mp" -v mi="$mi" -v n="$pois" 'BEGIN {
+awk -v tp="$tp" -v ti="$ti" -v cp="$cp" -v ci="$ci" -v mp="$mp" -v mi="$mi" -v n="$pois" 'BEGIN {
     printf "GPX to OV2 --index against plain: %.3f s vs %.3f s, %.2fx (goal < 1.5x)\n", ti, tp, ti / tp
+    printf "  CPU time, user + system: %.3f s vs %.3f s, %.2fx\n", ci, cp, ci / cp
     printf "peak memory --index %.1f MiB, plain %.1f MiB, allowed %.1f MiB (plain + 16 bytes a POI)\n\n", mi, mp, mp + n * 16 / 1048576 }'
-echo "ratio: time is GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"
+echo "ratio: times are GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"

@@ -75,11 +75,7 @@ std::string_view nameOf(std::string_view quoted, std::string& unquoted, const Li
     return unquoted;
 }
 
-} // namespace
-
-TReadResult ReadASC(QByteArrayView data, const QString& source) {
-    TReadResult result;
-    TPOIAppender appender(result);
+void readASC(QByteArrayView data, const QString& source, TPOIAppender& appender) {
     const char* p = data.data();
     const char* const end = p + data.size();
     const bool utf8 = data.startsWith("\xEF\xBB\xBF");
@@ -100,7 +96,7 @@ TReadResult ReadASC(QByteArrayView data, const QString& source) {
             continue;
         const LineReader reader(source, lineNumber);
         if (!startsLikeNumber(line.front())) {
-            if (result.records.IsEmpty())
+            if (appender.Count() == 0)
                 continue; // a header
             reader.fail(QStringLiteral("the line does not start with a longitude."));
         }
@@ -113,7 +109,20 @@ TReadResult ReadASC(QByteArrayView data, const QString& source) {
         else
             appender.Add8Bit(nameBytes, {}, long_, lat);
     }
+}
+
+} // namespace
+
+TReadResult ReadASC(QByteArrayView data, const QString& source) {
+    TReadResult result;
+    TPOIAppender appender(result);
+    readASC(data, source, appender);
     return result;
+}
+
+void StreamASC(QByteArrayView data, const QString& source, TPOIStream& stream) {
+    TPOIAppender appender(stream);
+    readASC(data, source, appender);
 }
 
 TReadResult LoadASC(const QString& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileformats.h"
+#include "poiappender.h"
 
 #include <QByteArrayView>
 
@@ -13,3 +14,5 @@ TReadResult LoadASC(const QString& fileName);
 
 // The same for content already in memory; `source` names it in error texts.
 TReadResult ReadASC(QByteArrayView data, const QString& source);
+// The same one POI at a time (see TPOIStream).
+void StreamASC(QByteArrayView data, const QString& source, TPOIStream& stream);

@@ -10,26 +10,34 @@ const char* const ascHeader = "; TomTom POI file\r\n"
                               "; longitude, latitude, \"name\"\r\n"
                               ";\r\n";
 
-void WriteASC(TByteSink& out, const TPOIList& records) {
+TASCOutput::TASCOutput(TByteSink& out) : out_(out) {
     out.Bytes() += ascHeader;
+}
+
+void TASCOutput::Add(QByteArrayView name, QByteArrayView, qint64 long_, qint64 lat) {
+    char* p = out_.Room(2 * MaxFixedDegreesSize + 2 * name.size() + 8);
+    p = WriteFixedDegrees(p, long_);
+    *p++ = ',';
+    p = WriteFixedDegrees(p, lat);
+    *p++ = ',';
+    *p++ = '"';
+    for (const char c : name) {
+        if (c == '"')
+            *p++ = '"';
+        *p++ = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    *p++ = '"';
+    *p++ = '\r';
+    *p++ = '\n';
+    out_.Commit(p);
+}
+
+void WriteASC(TByteSink& out, const TPOIList& records) {
+    TASCOutput ascOut(out);
     TRecordProgress progress(records.Count());
     for (const TPOIData r : records) {
         progress.Step();
-        char* p = out.Room(2 * MaxFixedDegreesSize + 2 * r.name.size() + 8);
-        p = WriteFixedDegrees(p, r.long_);
-        *p++ = ',';
-        p = WriteFixedDegrees(p, r.lat);
-        *p++ = ',';
-        *p++ = '"';
-        for (const char c : r.name) {
-            if (c == '"')
-                *p++ = '"';
-            *p++ = c == '\r' || c == '\n' ? ' ' : c;
-        }
-        *p++ = '"';
-        *p++ = '\r';
-        *p++ = '\n';
-        out.Commit(p);
+        ascOut.Add(r.name, r.id, r.long_, r.lat);
     }
 }
 

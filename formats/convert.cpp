@@ -1,9 +1,15 @@
 #include "convert.h"
 
+#include "ascwriter.h"
+#include "csvwriter.h"
 #include "error.h"
 #include "fileformats.h"
+#include "ascreader.h"
+#include "csvreader.h"
 #include "gpxreader.h"
+#include "kmlreader.h"
 #include "gpxwriter.h"
+#include "kmlwriter.h"
 #include "ov2reader.h"
 #include "ov2writer.h"
 #include "readfile.h"
@@ -15,16 +21,24 @@
 
 namespace {
 
-// An OV2 or GPX file read as record strings, as often as a writer needs.
+// Whether a format's reader hands on one POI at a time (see TPOIStream), so that a converter
+// writes each as it comes.
+bool streams(const TFileFormat& f) {
+    return f.id == TFormatId::ASC || f.id == TFormatId::CSV || f.id == TFormatId::KML;
+}
+
+// An OV2 or GPX file read as record strings, as often as a writer needs; a file of a format that
+// streams (see `streams`) read once.
 class Source {
 public:
-    Source(const QString& fileName, bool gpx) : fileName_(fileName), content_(fileName), gpx_(gpx) {
+    Source(const QString& fileName, TFormatId format)
+        : fileName_(fileName), content_(fileName), format_(format), gpx_(format == TFormatId::GPX) {
         if (gpx_)
             text_ = XmlAsUtf8(content_.Bytes());
     }
     bool damaged() const { return damaged_; }
 
-    bool ov2() const { return !gpx_; }
+    bool ov2() const { return format_ == TFormatId::OV2; }
 
     // Calls `each(name, id, long_, lat)` with record strings (system code page, trimmed) and
     // coordinates, as AddPOI would have stored them. `restart` is called when reading starts again
@@ -63,7 +77,18 @@ public:
 
 private:
     template <class Each, class Restart> void readContent(Each&& each, Restart&& restart) {
-        if (gpx_) {
+        if (format_ != TFormatId::OV2 && !gpx_) {
+            TPOIStream stream{[&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+                                  each(name, id, long_, lat);
+                              },
+                              std::function<void()>(restart)};
+            if (format_ == TFormatId::ASC)
+                StreamASC(content_.View(), fileName_, stream);
+            else if (format_ == TFormatId::CSV)
+                StreamCSV(content_.Bytes(), fileName_, stream);
+            else
+                StreamKML(content_.Bytes(), fileName_, stream);
+        } else if (gpx_) {
             ForEachGPXWaypoint(
                 text_,
                 [&](const TGPXWaypoint& w) {
@@ -84,6 +109,7 @@ private:
 
     QString fileName_;
     TFileContent content_;
+    TFormatId format_;
     bool gpx_;
     QByteArray text_;
     TRecordText recordText_;
@@ -96,6 +122,44 @@ bool writesOV2(const TFileFormat& f) {
 }
 bool writesGPX(const TFileFormat& f) {
     return f.id == TFormatId::GPX;
+}
+bool writesText(const TFileFormat& f) {
+    return f.id == TFormatId::ASC || f.id == TFormatId::CSV || f.id == TFormatId::KML;
+}
+
+// The text formats record by record, as their list writers write them: `Output` made on `sink`
+// with `args`, made again when reading starts over. False when there was nothing to write.
+template <class Output, class... Args>
+bool writeText(Source& source, TByteSink& sink, TConvertResult& result, const Args&... args) {
+    std::optional<Output> output(std::in_place, sink, args...);
+    int count = 0;
+    source.read(
+        [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+            output->Add(name, id, long_, lat);
+            ++count;
+        },
+        [&] {
+            sink.Rewind();
+            output.emplace(sink, args...);
+            count = 0;
+        });
+    result.count = count;
+    if (count == 0)
+        return false;
+    if constexpr (requires { output->Finish(); })
+        output->Finish();
+    return true;
+}
+
+bool writeText(Source& source, const TFileFormat& to, const QString& out, TByteSink& sink, TConvertResult& result) {
+    switch (to.id) {
+    case TFormatId::ASC:
+        return writeText<TASCOutput>(source, sink, result);
+    case TFormatId::CSV:
+        return writeText<TCSVOutput>(source, sink, result);
+    default:
+        return writeText<TKMLOutput>(source, sink, result, out);
+    }
 }
 
 // OV2 keeps the bounding box and size in its first record, which is written last. False when there
@@ -150,8 +214,9 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         result.count = first.Count();
         return result;
     }
-    const TReplaceResult written =
-        ReplaceFile(out, [&](TByteSink& sink) { return writeOV2(source, sink, result); });
+    const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
+        return writesText(to) ? writeText(source, to, out, sink, result) : writeOV2(source, sink, result);
+    });
     result.warning = written.warning;
     result.damaged = source.damaged();
     return result;
@@ -181,9 +246,12 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
         throw PinmarqError(QStringLiteral("Cannot write \"%1\": the extension is unknown.").arg(out));
     const bool ov2 = from->id == TFormatId::OV2;
     const bool gpx = from->id == TFormatId::GPX;
-    if ((!ov2 && !gpx) || (!writesOV2(*to) && !writesGPX(*to)))
+    // GPX output needs the bounds first, which the text formats would have to be read twice for.
+    const bool records = ((ov2 || gpx) && (writesOV2(*to) || writesGPX(*to) || writesText(*to))) ||
+                         (streams(*from) && (writesOV2(*to) || writesText(*to)));
+    if (!records)
         return convertList(*from, *to, in, out, time);
-    Source source(in, gpx);
+    Source source(in, from->id);
     return convertRecords(source, *to, out, time);
 }
 
@@ -192,8 +260,8 @@ TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink) {
     if (!from)
         throw PinmarqError(QStringLiteral("Cannot read \"%1\": the extension is unknown.").arg(in));
     TConvertResult result;
-    if (from->id == TFormatId::OV2 || from->id == TFormatId::GPX) {
-        Source source(in, from->id == TFormatId::GPX);
+    if (from->id == TFormatId::OV2 || from->id == TFormatId::GPX || streams(*from)) {
+        Source source(in, from->id);
         writeOV2(source, sink, result);
         result.damaged = source.damaged();
         return result;

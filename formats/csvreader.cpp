@@ -165,9 +165,7 @@ QByteArray asUtf8(const QByteArray& content) {
     return QString::fromLatin1(content).toUtf8();
 }
 
-} // namespace
-
-TReadResult ReadCSV(const QByteArray& content, const QString& source) {
+void readCSV(const QByteArray& content, const QString& source, TPOIAppender& appender) {
     const QByteArray text = asUtf8(content);
     std::vector<std::string_view> fields;
     // The header is the first row that is not blank; its separator is the first that makes it one.
@@ -194,8 +192,6 @@ TReadResult ReadCSV(const QByteArray& content, const QString& source) {
                    QStringLiteral("no header row names the columns; it needs a name (name, title), a latitude "
                                   "(lat, latitude, y) and a longitude (lon, lng, long, longitude, x), separated "
                                   "by commas, semicolons or tabs."));
-    TReadResult result;
-    TPOIAppender appender(result);
     CsvRows rows(text, separator, source);
     while (rows.next(fields) && isBlankRow(fields)) {
     }
@@ -218,7 +214,20 @@ TReadResult ReadCSV(const QByteArray& content, const QString& source) {
         appender.AddUtf8(QByteArrayView(name.data(), qsizetype(name.size())),
                          QByteArrayView(id.data(), qsizetype(id.size())), long_, lat);
     }
+}
+
+} // namespace
+
+TReadResult ReadCSV(const QByteArray& content, const QString& source) {
+    TReadResult result;
+    TPOIAppender appender(result);
+    readCSV(content, source, appender);
     return result;
+}
+
+void StreamCSV(const QByteArray& content, const QString& source, TPOIStream& stream) {
+    TPOIAppender appender(stream);
+    readCSV(content, source, appender);
 }
 
 TReadResult LoadCSV(const QString& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileformats.h"
+#include "poiappender.h"
 
 #include <QByteArray>
 
@@ -17,3 +18,5 @@ TReadResult LoadCSV(const QString& fileName);
 
 // The same for content already in memory; `source` names it in error texts.
 TReadResult ReadCSV(const QByteArray& content, const QString& source);
+// The same one POI at a time (see TPOIStream).
+void StreamCSV(const QByteArray& content, const QString& source, TPOIStream& stream);

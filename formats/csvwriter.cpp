@@ -70,26 +70,36 @@ char* writeField(char* p, QByteArrayView text) {
 
 } // namespace
 
-void WriteCSV(TByteSink& out, const TPOIList& records) {
+struct TCSVOutput::Utf8 : Utf8Table {};
+
+TCSVOutput::TCSVOutput(TByteSink& out) : out_(out), utf8_(std::make_unique<const Utf8>()) {
     out.Bytes() += "name,id,latitude,longitude\r\n";
-    const Utf8Table utf8;
-    QByteArray nameBuffer, idBuffer;
+}
+
+TCSVOutput::~TCSVOutput() = default;
+
+void TCSVOutput::Add(QByteArrayView recordName, QByteArrayView recordId, qint64 long_, qint64 lat) {
+    const QByteArrayView name = utf8_->convert(recordName, nameBuffer_);
+    const QByteArrayView id = utf8_->convert(recordId, idBuffer_);
+    char* p = out_.Room(2 * (name.size() + id.size()) + 2 * MaxFixedDegreesSize + 16);
+    p = writeField(p, name);
+    *p++ = ',';
+    p = writeField(p, id);
+    *p++ = ',';
+    p = WriteFixedDegrees(p, lat);
+    *p++ = ',';
+    p = WriteFixedDegrees(p, long_);
+    *p++ = '\r';
+    *p++ = '\n';
+    out_.Commit(p);
+}
+
+void WriteCSV(TByteSink& out, const TPOIList& records) {
+    TCSVOutput csvOut(out);
     TRecordProgress progress(records.Count());
     for (const TPOIData r : records) {
         progress.Step();
-        const QByteArrayView name = utf8.convert(r.name, nameBuffer);
-        const QByteArrayView id = utf8.convert(r.id, idBuffer);
-        char* p = out.Room(2 * (name.size() + id.size()) + 2 * MaxFixedDegreesSize + 16);
-        p = writeField(p, name);
-        *p++ = ',';
-        p = writeField(p, id);
-        *p++ = ',';
-        p = WriteFixedDegrees(p, r.lat);
-        *p++ = ',';
-        p = WriteFixedDegrees(p, r.long_);
-        *p++ = '\r';
-        *p++ = '\n';
-        out.Commit(p);
+        csvOut.Add(r.name, r.id, r.long_, r.lat);
     }
 }
 

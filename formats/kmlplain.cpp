@@ -34,8 +34,8 @@ struct NoPlainWay {}; // thrown inside, to leave the text to the parser
 
 class PlainKml {
 public:
-    PlainKml(QByteArrayView text, const QString& source, TReadResult& result)
-        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), source_(source), appender_(result) {}
+    PlainKml(QByteArrayView text, const QString& source, TPOIAppender& appender)
+        : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()), source_(source), appender_(appender) {}
 
     void read() {
         if (std::memchr(begin_, 0, size_t(end_ - begin_)))
@@ -170,14 +170,13 @@ private:
     }
     // Line ends as the parser gives them: CR LF and a lone CR become LF.
     static void appendNormalised(std::string& out, std::string_view s) {
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] != '\r') {
-                out += s[i];
-                continue;
-            }
+        for (;;) {
+            const size_t cr = s.find('\r');
+            out.append(s.substr(0, cr));
+            if (cr == std::string_view::npos)
+                return;
             out += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
+            s.remove_prefix(cr + 1 < s.size() && s[cr + 1] == '\n' ? cr + 2 : cr + 1);
         }
     }
 
@@ -199,26 +198,31 @@ private:
             p_ = stop;
             return;
         }
+        // Only collected text needs to know whether it is blank; it goes straight into text_ and is
+        // taken back when it is.
         const bool collect = collecting();
-        std::string piece;
+        const size_t mark = text_.size();
         bool blank = true;
+        std::string decoded;
         while (p_ < stop) {
             const char* amp = static_cast<const char*>(std::memchr(p_, '&', size_t(stop - p_)));
             const char* runEnd = amp ? amp : stop;
-            for (const char* q = p_; q < runEnd && blank; ++q)
-                blank = isSpace(*q);
-            if (collect)
-                appendNormalised(piece, std::string_view(p_, size_t(runEnd - p_)));
+            if (collect) {
+                for (const char* q = p_; q < runEnd && blank; ++q)
+                    blank = isSpace(*q);
+                appendNormalised(text_, std::string_view(p_, size_t(runEnd - p_)));
+            }
             p_ = runEnd;
             if (amp) {
-                std::string decoded;
+                decoded.clear();
                 reference(decoded);
                 blank = false;
-                piece += decoded;
+                if (collect)
+                    text_ += decoded;
             }
         }
-        if (collect && !blank)
-            text_ += piece;
+        if (collect && blank)
+            text_.resize(mark);
     }
     void cdata() {
         const std::string_view rest(p_ + 9, size_t(end_ - p_) - 9);
@@ -292,6 +296,8 @@ private:
     }
 
     void open(std::string_view name, const char* nameAt, bool idData) {
+        if (stack_.size() >= size_t(kMaxKmlDepth))
+            throw PinmarqError(KmlError(source_, QByteArrayView(begin_, end_ - begin_), nameAt - begin_, KmlTooDeep()));
         Kind kind = Kind::Ignored;
         Element* parent = stack_.empty() ? nullptr : &stack_.back();
         switch (parent ? parent->kind : Kind::Outside) {
@@ -385,7 +391,7 @@ private:
     const char* const begin_;
     const char* const end_;
     const QString& source_;
-    TPOIAppender appender_;
+    TPOIAppender& appender_;
     std::vector<Element> stack_;
     std::vector<const char*> nameAt_;
     std::string text_, name_, id_;
@@ -395,11 +401,16 @@ private:
 
 } // namespace
 
-bool ReadPlainKML(QByteArrayView text, const QString& source, TReadResult& result) {
+bool ReadPlainKML(QByteArrayView text, const QString& source, TPOIAppender& appender) {
     try {
-        PlainKml(text, source, result).read();
+        PlainKml(text, source, appender).read();
         return true;
     } catch (const NoPlainWay&) {
         return false;
     }
+}
+
+bool ReadPlainKML(QByteArrayView text, const QString& source, TReadResult& result) {
+    TPOIAppender appender(result);
+    return ReadPlainKML(text, source, appender);
 }

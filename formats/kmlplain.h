@@ -1,5 +1,6 @@
 #pragma once
 
+#include "poiappender.h"
 #include "poidata.h"
 
 #include <QByteArrayView>
@@ -12,3 +13,5 @@
 // that is not well-formed): the parser then decides, errors included. Raises the KML errors
 // ReadKML raises, once the whole text has been seen to be well-formed.
 bool ReadPlainKML(QByteArrayView text, const QString& source, TReadResult& result);
+// The same into `appender`, which holds what was read before a false.
+bool ReadPlainKML(QByteArrayView text, const QString& source, TPOIAppender& appender);

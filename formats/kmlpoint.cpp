@@ -54,3 +54,7 @@ std::optional<KmlPoint> ReadKmlPoint(std::string_view text, QString& cause) {
 QString KmlError(const QString& source, QByteArrayView text, qsizetype offset, const QString& cause) {
     return QStringLiteral("The file \"%1\" is not valid KML at %2: %3").arg(source, XmlPosition(text, offset), cause);
 }
+
+QString KmlTooDeep() {
+    return QStringLiteral("elements are nested more than %1 deep.").arg(kMaxKmlDepth);
+}

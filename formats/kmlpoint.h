@@ -16,3 +16,8 @@ std::optional<KmlPoint> ReadKmlPoint(std::string_view text, QString& cause);
 
 // The text of a KML error at byte `offset` of the document `text`.
 QString KmlError(const QString& source, QByteArrayView text, qsizetype offset, const QString& cause);
+
+// Elements nested deeper than this end the reading: no real KML comes near it, and it bounds what a
+// hostile file can make the readers hold or recurse into.
+constexpr int kMaxKmlDepth = 1000;
+QString KmlTooDeep();

@@ -48,8 +48,8 @@ QByteArrayView textOf(pugi::xml_node element, QByteArray& joined) {
 
 class KmlReader {
 public:
-    KmlReader(QByteArrayView text, const QString& source, TReadResult& result)
-        : text_(text), source_(source), appender_(result) {}
+    KmlReader(QByteArrayView text, const QString& source, TPOIAppender& appender)
+        : text_(text), source_(source), appender_(appender) {}
 
     void placemark(pugi::xml_node placemark) {
         const QByteArrayView name = textOf(child(placemark, "name"), name_);
@@ -88,19 +88,34 @@ private:
 
     QByteArrayView text_;
     const QString& source_;
-    TPOIAppender appender_;
+    TPOIAppender& appender_;
     QByteArray name_, id_, coordinates_;
 };
 
-} // namespace
-
-TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsing parsing) {
-    const QByteArray text = XmlAsUtf8(content);
-    if (parsing == TKMLParsing::PlainFirst && !text.startsWith("\xEF\xBB\xBF")) {
-        TReadResult plain;
-        if (ReadPlainKML(text, source, plain))
-            return plain;
+// Elements nested past the limit are refused before anything is read, the first one in document
+// order named, as the reader without a tree does; `geometry` may then recurse without a care.
+void checkDepth(const pugi::xml_document& doc, QByteArrayView text, const QString& source) {
+    pugi::xml_node n = doc.first_child();
+    int depth = 1;
+    while (n) {
+        if (n.type() == pugi::node_element && depth > kMaxKmlDepth)
+            throw PinmarqError(KmlError(source, text, qsizetype(n.offset_debug()), KmlTooDeep()));
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n)
+            n = n.next_sibling();
     }
+}
+
+// The parser's way, into `appender`.
+void parseKML(const QByteArray& text, const QString& source, TPOIAppender& appender) {
     pugi::xml_document doc;
     // The parser works on a copy of its own, so that the offsets of errors point into `text`.
     const pugi::xml_parse_result parsed =
@@ -109,8 +124,8 @@ TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsin
         throw PinmarqError(QStringLiteral("The file \"%1\" is not valid XML: %2 at %3.")
                                .arg(source, QString::fromUtf8(parsed.description()),
                                     XmlPosition(text, qsizetype(parsed.offset))));
-    TReadResult result;
-    KmlReader reader(text, source, result);
+    checkDepth(doc, text, source);
+    KmlReader reader(text, source, appender);
     // Depth first in document order; a Placemark's own content is read by `placemark`.
     pugi::xml_node n = doc.first_child();
     while (n) {
@@ -125,7 +140,32 @@ TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsin
         if (n)
             n = n.next_sibling();
     }
+}
+
+} // namespace
+
+TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsing parsing) {
+    const QByteArray text = XmlAsUtf8(content);
+    if (parsing == TKMLParsing::PlainFirst && !text.startsWith("\xEF\xBB\xBF")) {
+        TReadResult plain;
+        if (ReadPlainKML(text, source, plain))
+            return plain;
+    }
+    TReadResult result;
+    TPOIAppender appender(result);
+    parseKML(text, source, appender);
     return result;
+}
+
+void StreamKML(const QByteArray& content, const QString& source, TPOIStream& stream) {
+    const QByteArray text = XmlAsUtf8(content);
+    TPOIAppender appender(stream);
+    if (!text.startsWith("\xEF\xBB\xBF")) {
+        if (ReadPlainKML(text, source, appender))
+            return;
+        appender.Restart();
+    }
+    parseKML(text, source, appender);
 }
 
 TReadResult LoadKML(const QString& fileName) {

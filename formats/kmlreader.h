@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileformats.h"
+#include "poiappender.h"
 
 #include <QByteArray>
 
@@ -20,3 +21,5 @@ enum class TKMLParsing { PlainFirst, ParserOnly };
 // The same for content already in memory; `source` names it in error texts.
 TReadResult ReadKML(const QByteArray& content, const QString& source,
                     TKMLParsing parsing = TKMLParsing::PlainFirst);
+// The same one POI at a time (see TPOIStream).
+void StreamKML(const QByteArray& content, const QString& source, TPOIStream& stream);

@@ -15,7 +15,7 @@ template <size_t N> char* put(char* out, const char (&text)[N]) {
 
 } // namespace
 
-void WriteKML(TByteSink& out, const TPOIList& records, const QString& fileName) {
+TKMLOutput::TKMLOutput(TByteSink& out, const QString& fileName) : out_(out) {
     QByteArray& head = out.Bytes();
     head += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
@@ -23,29 +23,40 @@ void WriteKML(TByteSink& out, const TPOIList& records, const QString& fileName) 
             "  <name>";
     AppendXmlText(head, QStringView(fileName).sliced(fileName.lastIndexOf(u'/') + 1));
     head += "</name>\n";
-    const TRecordText text;
+}
+
+void TKMLOutput::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    // Written in place with room for the longest text, since this runs once per POI.
+    char* p = out_.Room(200 + 2 * MaxFixedDegreesSize + TRecordText::MaxXmlTextSize(name.size()) +
+                        TRecordText::MaxXmlTextSize(id.size()));
+    p = put(p, "  <Placemark>\n    <name>");
+    p = text_.writeXmlText(p, name);
+    p = put(p, "</name>\n");
+    if (!id.isEmpty()) {
+        p = put(p, "    <ExtendedData><Data name=\"id\"><value>");
+        p = text_.writeXmlText(p, id);
+        p = put(p, "</value></Data></ExtendedData>\n");
+    }
+    p = put(p, "    <Point><coordinates>");
+    p = WriteFixedDegrees(p, long_);
+    *p++ = ',';
+    p = WriteFixedDegrees(p, lat);
+    p = put(p, "</coordinates></Point>\n  </Placemark>\n");
+    out_.Commit(p);
+}
+
+void TKMLOutput::Finish() {
+    out_.Bytes() += "</Document>\n</kml>\n";
+}
+
+void WriteKML(TByteSink& out, const TPOIList& records, const QString& fileName) {
+    TKMLOutput kmlOut(out, fileName);
     TRecordProgress progress(records.Count());
     for (const TPOIData r : records) {
         progress.Step();
-        // Written in place with room for the longest text, since this runs once per POI.
-        char* p = out.Room(200 + 2 * MaxFixedDegreesSize + TRecordText::MaxXmlTextSize(r.name.size()) +
-                           TRecordText::MaxXmlTextSize(r.id.size()));
-        p = put(p, "  <Placemark>\n    <name>");
-        p = text.writeXmlText(p, r.name);
-        p = put(p, "</name>\n");
-        if (!r.id.isEmpty()) {
-            p = put(p, "    <ExtendedData><Data name=\"id\"><value>");
-            p = text.writeXmlText(p, r.id);
-            p = put(p, "</value></Data></ExtendedData>\n");
-        }
-        p = put(p, "    <Point><coordinates>");
-        p = WriteFixedDegrees(p, r.long_);
-        *p++ = ',';
-        p = WriteFixedDegrees(p, r.lat);
-        p = put(p, "</coordinates></Point>\n  </Placemark>\n");
-        out.Commit(p);
+        kmlOut.Add(r.name, r.id, r.long_, r.lat);
     }
-    out.Bytes() += "</Document>\n</kml>\n";
+    kmlOut.Finish();
 }
 
 QByteArray KMLBytes(const TPOIList& records, const QString& fileName) {

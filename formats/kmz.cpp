@@ -55,7 +55,10 @@ TReadResult ReadKMZ(const QByteArray& zip, const QString& source) {
         const std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
         if (!entry)
             FailReading(entrySource, QString::fromUtf8(zip_strerror(archive.get())));
-        // The stored size may lie; what is inflated counts, up to one byte over the limit.
+        // The stored size may lie; what is inflated counts, up to one byte over the limit. A stored
+        // size bounds it as well, so that an archive whose header understates its content (a zip
+        // bomb) costs no more memory than the header admits to.
+        const bool sized = stat.valid & ZIP_STAT_SIZE;
         QByteArray kml;
         qsizetype used = 0;
         growBuffer(kml, qsizetype(qMin<quint64>(quint64(kMaxFileContent) + 1, qMax<quint64>(stat.size + 1, 1 << 16))));
@@ -68,6 +71,9 @@ TReadResult ReadKMZ(const QByteArray& zip, const QString& source) {
             if (got == 0)
                 break;
             used += qsizetype(got);
+            if (sized && zip_uint64_t(used) > stat.size)
+                FailReading(entrySource, QStringLiteral("it holds more than the %1 bytes its archive gives as its size.")
+                                             .arg(stat.size));
             if (used > kMaxFileContent)
                 FailReading(entrySource, ContentTooLong(kMaxFileContent));
         }

@@ -6,16 +6,42 @@
 void TPOIAppender::AddUtf8(QByteArrayView name, QByteArrayView detail, qint64 long_, qint64 lat) {
     // The record shows its strings where they give back the texts, as AddPOI finds.
     if (strings_.MakeShownFromUtf8(text_, name, detail))
-        result_.records.Add(strings_.Name(), strings_.Id(), long_, lat);
+        add(strings_.Name(), strings_.Id(), long_, lat);
     else
-        result_.AddPOI(Trimmed(QString::fromUtf8(name)), Trimmed(QString::fromUtf8(detail)), long_, lat);
+        addTexts(Trimmed(QString::fromUtf8(name)), Trimmed(QString::fromUtf8(detail)), long_, lat);
 }
 
 void TPOIAppender::Add8Bit(QByteArrayView name, QByteArrayView detail, qint64 long_, qint64 lat) {
     if (text_.ByTable()) {
         strings_.MakeFrom8Bit(text_, name, detail);
-        result_.records.Add(strings_.Name(), strings_.Id(), long_, lat);
+        add(strings_.Name(), strings_.Id(), long_, lat);
     } else {
-        result_.AddPOI(Trimmed(From8Bit(name)), Trimmed(From8Bit(detail)), long_, lat);
+        addTexts(Trimmed(From8Bit(name)), Trimmed(From8Bit(detail)), long_, lat);
+    }
+}
+
+void TPOIAppender::Restart() {
+    count_ = 0;
+    if (result_)
+        result_->Truncate(0);
+    else
+        stream_->restart();
+}
+
+void TPOIAppender::add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+    ++count_;
+    if (result_)
+        result_->records.Add(name, id, long_, lat);
+    else
+        stream_->each(name, id, long_, lat);
+}
+
+void TPOIAppender::addTexts(const QString& name, const QString& detail, qint64 long_, qint64 lat) {
+    if (result_) {
+        result_->AddPOI(name, detail, long_, lat);
+        ++count_;
+    } else {
+        // The strings AddPOI stores; the texts they do not give back only a list shows.
+        add(To8Bit(name), To8Bit(detail), long_, lat);
     }
 }

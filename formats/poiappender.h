@@ -4,19 +4,37 @@
 #include "recordtext.h"
 
 #include <QByteArrayView>
+#include <functional>
+
+// Where a reader's POIs go one at a time instead of into a list, for a converter that writes each
+// as it comes: record strings in the system code page, as AddPOI would store them.
+struct TPOIStream {
+    std::function<void(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat)> each;
+    std::function<void()> restart; // what came so far is void: the reader starts again from the top
+};
 
 // Appends POIs read from a file's texts to a result exactly as AddPOI of the trimmed texts would,
-// without a QString per text where the code page converts by table.
+// without a QString per text where the code page converts by table; or hands their record strings
+// to a stream.
 class TPOIAppender {
 public:
-    explicit TPOIAppender(TReadResult& result) : result_(result) {}
+    explicit TPOIAppender(TReadResult& result) : result_(&result) {}
+    explicit TPOIAppender(TPOIStream& stream) : stream_(&stream) {}
     // Texts in UTF-8, untrimmed.
     void AddUtf8(QByteArrayView name, QByteArrayView detail, qint64 long_, qint64 lat);
     // Texts in the system code page, untrimmed, as an OV2 record holds them.
     void Add8Bit(QByteArrayView name, QByteArrayView detail, qint64 long_, qint64 lat);
+    int Count() const { return count_; }
+    // Drops what was appended (a reader starting again).
+    void Restart();
 
 private:
-    TReadResult& result_;
+    void add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat);
+    void addTexts(const QString& name, const QString& detail, qint64 long_, qint64 lat);
+
+    TReadResult* result_ = nullptr;
+    TPOIStream* stream_ = nullptr;
+    int count_ = 0;
     const TRecordText text_;
     TRecordStrings strings_;
 };

@@ -129,6 +129,69 @@ with open(sys.argv[1], "wb") as f:
 PY
 check "OV2 of 200,000 nested areas, check" "$(limitFor "$(stat -c %s "$work/nested.ov2")")" unlimited 0 - \
   /dev/null check "$work/nested.ov2"
+# The text formats. A KMZ whose doc.kml inflates past the content limit (2 GiB of blanks in 9 MiB),
+# that archive with its entry's size understated (as a zip bomb has it: the reader must stop at the
+# size given, not inflate on), and an archive cut short; a KML nested a million elements deep and
+# one with nested entities (the billion laughs), which are never expanded; ASC and CSV files of one
+# line of 256 MiB.
+python3 - "$work" <<'PY'
+import struct, sys, zipfile
+d = sys.argv[1]
+with zipfile.ZipFile(d + "/bomb.kmz", "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    with z.open("doc.kml", "w", force_zip64=True) as f:
+        f.write(b'<?xml version="1.0"?><kml xmlns="http://www.opengis.net/kml/2.2"><Document>')
+        block = b" " * (16 << 20)
+        for _ in range(129):
+            f.write(block)
+        f.write(b"</Document></kml>")
+b = bytearray(open(d + "/bomb.kmz", "rb").read())
+open(d + "/cut.kmz", "wb").write(b[: len(b) // 2])
+def understate(header, names, extra):  # the uncompressed size in the entry's zip64 extra field
+    p = header + extra + struct.unpack_from("<H", b, header + names)[0]
+    while struct.unpack_from("<H", b, p)[0] != 1:
+        p += 4 + struct.unpack_from("<H", b, p + 2)[0]
+    struct.pack_into("<Q", b, p + 4, 1000)
+understate(0, 26, 30)  # the local header
+understate(b.rfind(b"PK\x01\x02"), 28, 46)  # the central directory
+open(d + "/understated.kmz", "wb").write(b)
+depth = 1000000
+with open(d + "/deep.kml", "wb") as f:
+    f.write(b'<?xml version="1.0"?><kml xmlns="http://www.opengis.net/kml/2.2"><Document>' + b"<Folder>" * depth)
+    f.write(b"<Placemark><name>x</name><Point><coordinates>4.9,52.3</coordinates></Point></Placemark>")
+    f.write(b"</Folder>" * depth + b"</Document></kml>")
+lol = [b'<!ENTITY lol0 "lollollollollollollollollollol">']
+lol += [b'<!ENTITY lol%d "%s">' % (i, (b"&lol%d;" % (i - 1)) * 10) for i in range(1, 10)]
+with open(d + "/laughs.kml", "wb") as f:
+    f.write(b'<?xml version="1.0"?>\n<!DOCTYPE kml [\n' + b"\n".join(lol) + b"\n]>\n"
+            b'<kml xmlns="http://www.opengis.net/kml/2.2"><Document><Placemark><name>&lol9;</name>'
+            b"<Point><coordinates>4.9,52.3</coordinates></Point></Placemark></Document></kml>\n")
+line = b"x" * (256 * 1048576)
+with open(d + "/long-line.asc", "wb") as f:
+    f.write(b'4.89707, 52.37803, "Amsterdam Centraal"\r\n' + line + b"\r\n")
+with open(d + "/long-line.csv", "wb") as f:
+    f.write(b'name,lat,lon\r\nAmsterdam,52.37803,4.89707\r\n"' + line)
+PY
+sizeOf() { stat -c %s "$work/$1"; }
+check "KMZ inflating past the content limit" "$(limitFor "$(sizeOf bomb.kmz)")" unlimited 3 \
+  "(doc.kml)\": its content is longer than 2147483647 bytes." /dev/null convert "$work/bomb.kmz" "$work/out.ov2"
+check "KMZ understating its entry's size" "$(limitFor "$(sizeOf understated.kmz)")" unlimited 3 \
+  "it holds more than the 1000 bytes its archive gives as its size." /dev/null \
+  convert "$work/understated.kmz" "$work/out.ov2"
+check "KMZ cut short" "$(limitFor "$(sizeOf cut.kmz)")" unlimited 3 "it is not a KMZ (zip) archive" /dev/null \
+  convert "$work/cut.kmz" "$work/out.ov2"
+check "KML nested a million deep" "$(limitFor "$(sizeOf deep.kml)")" unlimited 3 \
+  "line 1, column 8061: elements are nested more than 1000 deep." /dev/null convert "$work/deep.kml" "$work/out.ov2"
+check "KML with nested entities (billion laughs)" "$(limitFor "$(sizeOf laughs.kml)")" unlimited 0 - \
+  "$work/laughs.txt" list "$work/laughs.kml"
+if [ "$(cut -f 1 "$work/laughs.txt")" != "&lol9;" ]; then
+  echo "FAIL: the entity of the billion laughs was not left as it stands: $(head -c 200 "$work/laughs.txt")"
+  failures=$((failures + 1))
+fi
+check "ASC of one line of 256 MiB" "$(limitFor "$(sizeOf long-line.asc)")" unlimited 3 \
+  "line 2: the line does not start with a longitude." /dev/null convert "$work/long-line.asc" "$work/out.ov2"
+check "CSV of one line of 256 MiB" "$(limitFor "$(sizeOf long-line.csv)")" unlimited 3 \
+  "line 3: a quoted field is not closed." /dev/null convert "$work/long-line.csv" "$work/out.ov2"
+rm -f "$work"/*.kmz "$work"/*.kml "$work"/long-line.* "$work/laughs.txt" "$work/out.ov2"
 check "file-size limit" "$(limitFor 0)" 16 3 "File too large" /dev/null \
   convert "$work/valid.gpx" "$work/big.ov2"
 check "standard output on a full disk" "$(limitFor 0)" unlimited 3 "No space left on device" /dev/full \

@@ -3,7 +3,10 @@
 #include "convert.h"
 #include "error.h"
 #include "fileformats.h"
+#include "ascwriter.h"
+#include "csvwriter.h"
 #include "gpxwriter.h"
+#include "kmlwriter.h"
 #include "ov2_fixtures.h"
 #include "ov2writer.h"
 #include "poi_rows.h"
@@ -30,8 +33,17 @@ ListResult viaList(const QString& in, const QString& out) {
     const TPOIList& records = loaded.records;
     if (!loaded.loaded || records.IsEmpty())
         return {{}, loaded.damaged, 0};
-    const QByteArray file = HasExtension(out, ".gpx") ? GPXBytes(records, POIBounds(records), out, saveTime)
-                                                      : OV2Bytes(records, POIBounds(records), TOptions{});
+    QByteArray file;
+    if (HasExtension(out, ".gpx"))
+        file = GPXBytes(records, POIBounds(records), out, saveTime);
+    else if (HasExtension(out, ".asc"))
+        file = ASCBytes(records);
+    else if (HasExtension(out, ".csv"))
+        file = CSVBytes(records);
+    else if (HasExtension(out, ".kml"))
+        file = KMLBytes(records, out);
+    else
+        file = OV2Bytes(records, POIBounds(records), TOptions{});
     return {file, loaded.damaged, records.Count()};
 }
 
@@ -69,6 +81,19 @@ const struct {
     {"big-own.gpx", bigGPX("Pinmarq", 0)},
     {"big-late-author.gpx", bigGPX("PINMARQ", 1500)},
     {"big-foreign.gpx", bigGPX("GPSBabel", 0)},
+    // The text formats go a POI at a time too.
+    {"header.asc", "; TomTom\r\nHeader line\r\n4.89707, 52.37803, \" Caf\xE9 \"\"x\"\" \"\r\n\r\n-1,-2,\"\x80 open\r\n"},
+    {"bom.asc", "\xEF\xBB\xBF" "1, 2, \"\xE2\x82\xAC \xC5\x81 \xE4\xB8\xAD\"\n"},
+    {"comments.asc", "; nothing but a comment\n"},
+    {"semicolons.csv", "Title;Y;X;Code;Comment\r\n\"a;b\";52,5;13,4; c1 ;d\r\n\xE2\x82\xAC;1;2;;only comment\r\n"},
+    {"latin1.csv", "name,lat,lon\nCaf\xE9,1,2\n"},
+    {"plain.kml", "<kml><Folder><Placemark><name> A &amp; B </name><ExtendedData><Data name=\"id\"><value>i1</value>"
+                  "</Data></ExtendedData><MultiGeometry><Point><coordinates>1,2</coordinates></Point><Point>"
+                  "<coordinates>3,4</coordinates></Point></MultiGeometry></Placemark></Folder></kml>"},
+    // The plain reader gives up on an entity of its own after a POI; the parser starts again.
+    {"entity.kml", "<?xml version=\"1.0\"?><kml><Placemark><name>a</name><Point><coordinates>1,2</coordinates>"
+                   "</Point></Placemark><Placemark><name>\xE4\xB8\xAD &x;</name><Point><coordinates>"
+                   "3,4</coordinates></Point></Placemark></kml>"},
 };
 
 } // namespace
@@ -79,7 +104,7 @@ TEST(ConvertPOIFile, WritesWhatTheWindowWouldSave) {
         TempDir dir;
         for (const auto& input : inputs) {
             const QString in = dir.write(QString::fromLatin1(input.name), input.content);
-            for (const QString& outName : {u"out.ov2"_s, u"OUT.GPX"_s}) {
+            for (const QString& outName : {u"out.ov2"_s, u"OUT.GPX"_s, u"out.asc"_s, u"out.csv"_s, u"out.kml"_s}) {
                 SCOPED_TRACE(std::to_string(page) + " " + input.name + " to " + outName.toStdString());
                 const QString out = dir.path(outName);
                 QFile::remove(out);
@@ -121,9 +146,13 @@ TEST(ConvertPOIFile, FailureLeavesTheOutputAsItWas) {
                    bigGPX("Pinmarq", 0).replace("</wpt>\r\n<wpt lat=\"-1500", "<wpt lat=\"-1500"))},
         {"missing input", dir.path(u"missing.ov2"_s)},
         {"unknown input extension", dir.write(u"in.doc"_s, "x")},
+        {"malformed ASC after POIs", dir.write(u"bad.asc"_s, "1, 2, \"a\"\n3, x, \"b\"\n")},
+        {"malformed KML after POIs",
+         dir.write(u"bad.kml"_s, "<kml><Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>"
+                                 "<Placemark><Point><coordinates>1</coordinates></Point></Placemark></kml>")},
     };
     for (const auto& c : cases) {
-        for (const QString& outName : {u"out.ov2"_s, u"out.gpx"_s}) {
+        for (const QString& outName : {u"out.ov2"_s, u"out.gpx"_s, u"out.kml"_s}) {
             SCOPED_TRACE(std::string(c.what) + " to " + outName.toStdString());
             const QString out = dir.write(outName, old);
             const QStringList before = QDir(dir.path({})).entryList(QDir::Files);

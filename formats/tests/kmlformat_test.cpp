@@ -6,6 +6,7 @@
 #include "temp_dir.h"
 #include "text_cases.h"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -107,6 +108,21 @@ TEST_F(KML, ReadsPointsOfPlacemarks) {
              kmlError(3, 20, u"the latitude 91 lies outside -90 to 90 degrees."_s)},
             {"malformed XML", kml("<Placemark><name>a</Placemark>"), {},
              u"The file \"t.kml\" is not valid XML: Start-end tags mismatch at line 3, column 21."_s},
+            // Nesting past the limit ends the reading at the element that goes too deep.
+            {"folders nested too deep",
+             kml(QByteArray(QByteArray("<Folder>").repeated(1000) + QByteArray("</Folder>").repeated(1000)).constData()), {},
+             kmlError(3, 7994, u"elements are nested more than 1000 deep."_s)},
+            {"multi-geometries nested too deep",
+             kml(QByteArray(QByteArray("<Placemark>") + QByteArray("<MultiGeometry>").repeated(999) +
+                            QByteArray("</MultiGeometry>").repeated(999) + "</Placemark>")
+                     .constData()),
+             {}, kmlError(3, 14983, u"elements are nested more than 1000 deep."_s)},
+            {"the deepest nesting allowed",
+             kml(QByteArray(QByteArray("<Folder>").repeated(996) +
+                            "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>" +
+                            QByteArray("</Folder>").repeated(996))
+                     .constData()),
+             {{{}, {}, 100000, 200000}}, {}},
         },
         [](const QByteArray& content) {
             // Both ways give the same, the way without a document tree where it takes the text.
@@ -153,13 +169,26 @@ TEST_F(KML, WrittenFilesReadBackAlsoZipped) {
 
 TEST_F(KML, ZipErrorsNameTheFile) {
     TempDir dir;
+    // A zip bomb's way: the entry's size in the archive understated (local header and directory).
+    const QByteArray content = kml(QByteArray(1000, ' ').constData());
+    QByteArray understated = zipOf({{"doc.kml", content}});
+    for (qsizetype at = 0; (at = understated.indexOf(QByteArrayView("doc.kml"), at)) >= 0; at += 7) {
+        const bool central = understated.mid(at - 46, 4) == "PK\x01\x02";
+        const qsizetype sizeAt = at - (central ? 46 - 24 : 30 - 22);
+        ASSERT_EQ(qFromLittleEndian<quint32>(understated.constData() + sizeAt), quint32(content.size()));
+        qToLittleEndian<quint32>(100, understated.data() + sizeAt);
+    }
     const struct {
         QString file;
-        QString start; // of the error text
+        QString start;  // of the error text
+        QString entry{}; // named after the file
     } cases[] = {
         {dir.write(u"a.kmz"_s, "<kml/>"), u"it is not a KMZ (zip) archive: "_s},
         {dir.write(u"b.kmz"_s, {}), u"it holds no .kml file."_s},
         {dir.write(u"c.kmz"_s, zipOf({{"doc.txt", "x"}, {"kml", "y"}})), u"it holds no .kml file."_s},
+        {dir.write(u"d.kmz"_s, understated), u"it holds more than the 100 bytes its archive gives as its size."_s,
+         u" (doc.kml)"_s},
+        {dir.write(u"e.kmz"_s, zipOf({{"doc.kml", kml("")}}).first(40)), u"it is not a KMZ (zip) archive: "_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -167,7 +196,7 @@ TEST_F(KML, ZipErrorsNameTheFile) {
             LoadKMZ(c.file);
             ADD_FAILURE() << "no error";
         } catch (const PinmarqError& e) {
-            EXPECT_TRUE(e.text().startsWith(u"Cannot read the file \"%1\": %2"_s.arg(c.file, c.start)))
+            EXPECT_TRUE(e.text().startsWith(u"Cannot read the file \"%1%2\": %3"_s.arg(c.file, c.entry, c.start)))
                 << e.text().toStdString();
         }
     }

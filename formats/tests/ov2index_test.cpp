@@ -108,6 +108,8 @@ struct ListCase {
     std::function<void(int i, QRandomGenerator& random, qint64& long_, qint64& lat)> place;
     bool emptyNames = false;
 };
+// Lists over this many POIs are planned on a sample of the screens (see PlanIndex).
+constexpr int kSampledFrom = 65536;
 
 TPOIList makeList(const ListCase& c) {
     QRandomGenerator random(21);
@@ -161,6 +163,12 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
              y = (i % 2) * 10;
          }},
         {"one POI", 1, [](int, QRandomGenerator&, qint64& x, qint64& y) { x = -1, y = -1; }},
+        // Large enough that its halves are built on two threads.
+        {"random over the world, a large list", 200000,
+         [](int, QRandomGenerator& r, qint64& x, qint64& y) {
+             x = r.bounded(-18000000, 18000000);
+             y = r.bounded(-9000000, 9000000);
+         }},
         {"empty names", 3000,
          [](int, QRandomGenerator& r, qint64& x, qint64& y) {
              x = r.bounded(0, 100000);
@@ -179,13 +187,14 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         const TOV2Check check = CheckOV2(indexed, 1252);
         EXPECT_FALSE(check.Wrong());
         EXPECT_EQ(check.pois.count, c.count);
-        // Never more records read than the plain median split into blocks of 20.
+        // Never more records read than the plain median split into blocks of 20; a list planned on a
+        // sample of the screens may miss it by a little over all of them.
         std::vector<TIndexPoint> points = PlainOV2Points(plain);
         std::vector<TPlace> centres;
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
-        EXPECT_LE(check.recordsRead,
-                  AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres) + 1e-9);
+        const double medianSplit = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres);
+        EXPECT_LE(check.recordsRead, c.count > kSampledFrom ? medianSplit * 1.01 : medianSplit + 1e-9);
     }
 }
 
