@@ -30,6 +30,15 @@ void readGPX(benchmark::State& state, int encoding) {
     BenchReadIntoSide(state, data, count, [&] { return ReadGPX(data, QStringLiteral("bench.gpx")); });
 }
 
+// Names the list's page cannot hold (a Japanese page for Latin names with accents): every entry
+// keeps the text it shows beside its bytes, which must cost no more than a constant per entry.
+void readGPXOutsidePage(benchmark::State& state) {
+    const int page = SystemCodePage();
+    SetSystemCodePage(932);
+    readGPX(state, 0);
+    SetSystemCodePage(page);
+}
+
 // Waypoint by waypoint, as converting reads: the record strings of every waypoint, nothing kept.
 void forEachGPXWaypoint(benchmark::State& state) {
     const QByteArray data = input(0);
@@ -56,4 +65,5 @@ void forEachGPXWaypoint(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(readGPX, utf8, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readGPX, windows_1252, 1252)->Unit(benchmark::kMillisecond);
+BENCHMARK(readGPXOutsidePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(forEachGPXWaypoint)->Unit(benchmark::kMillisecond);
