@@ -2,29 +2,26 @@
 
 #include "codepage.h"
 #include "mainstate.h"
-#include "searchkey.h"
+#include "recordkey.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// SearchKey of every byte of a single-byte code page, where each byte is one character: the
-// key of a name is then its bytes' keys, without its blank bytes at either end. Most of a million
-// names are folded so while the user waits, with no text made of them.
+// The name keys of a single-byte code page made from the bytes (the find's keys, see
+// TRecordKeyMaker), without the blank bytes at either end: most of a million names are folded so
+// while the user waits, with no text made of them.
 class ByteKeys {
 public:
-    explicit ByteKeys(int codePage) {
+    explicit ByteKeys(int codePage) : maker_(codePage) {
         if (!SingleByteEncoding(codePage))
             return;
         for (int b = 0; b < 256; ++b) {
             const char c = char(b);
             const QString text = From8Bit(QByteArrayView(&c, 1), codePage);
-            const QByteArray key = SearchKey(text);
-            if (text.size() != 1 || key.size() > qsizetype(sizeof(keys_[0].bytes)))
+            if (text.size() != 1)
                 return;
-            keys_[size_t(b)].size = quint8(key.size());
-            std::copy(key.begin(), key.end(), keys_[size_t(b)].bytes);
             blank_[size_t(b)] = text[0].isSpace();
         }
         usable_ = true;
@@ -36,23 +33,11 @@ public:
             ++first;
         while (last > first && blank_[uchar(name[last - 1])])
             --last;
-        const qsizetype start = keys.size();
-        keys.resize(start + (last - first) * qsizetype(sizeof(keys_[0].bytes)));
-        char* out = keys.data() + start;
-        for (qsizetype i = first; i < last; ++i) {
-            const Key& k = keys_[uchar(name[i])];
-            std::copy(k.bytes, k.bytes + k.size, out);
-            out += k.size;
-        }
-        keys.resize(out - keys.constData());
+        maker_.Append(keys, name.sliced(first, last - first));
     }
 
 private:
-    struct Key {
-        char bytes[11];
-        quint8 size = 0;
-    };
-    std::array<Key, 256> keys_{};
+    TRecordKeyMaker maker_;
     std::array<bool, 256> blank_{};
     bool usable_ = false;
 };
