@@ -33,13 +33,15 @@ QString DuplicatesFoundText(int count, const QString& language) {
         return TOwnText{u"Keine Duplikate gefunden.", u"No duplicates found.", u"Aucun doublon trouvé."}.In(language);
     if (count == 1)
         return TOwnText{u"1 Duplikat gefunden.", u"1 duplicate found.", u"1 doublon trouvé."}.In(language);
-    return TOwnText{u"%1 Duplikate gefunden.", u"%1 duplicates found.", u"%1 doublons trouvés."}.In(language)
+    return TOwnText{u"%1 Duplikate gefunden.", u"%1 duplicates found.", u"%1 doublons trouvés."}
+        .In(language)
         .arg(count);
 }
 
 QString DuplicatesAmongShownText(int shown, const QString& language) {
     return TOwnText{u"Verglichen werden nur die %1 POIs, die die Suche zeigt.",
                     u"Only the %1 POIs the find shows are compared.",
-                    u"Seuls les %1 POI affichés par la recherche sont comparés."}.In(language)
+                    u"Seuls les %1 POI affichés par la recherche sont comparés."}
+        .In(language)
         .arg(shown);
 }

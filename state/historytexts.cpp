@@ -45,7 +45,8 @@ QString FindText(const QString& language) {
 QString LossMarkText(const QString& language) {
     return TOwnText{u"Die Codepage der Liste kann nicht jedes Zeichen dieses Namens schreiben; beim Speichern wird daraus \"?\".",
                     u"The list's code page cannot write every character of this name; saving makes them \"?\".",
-                    u"La page de codes de la liste ne peut pas écrire tous les caractères de ce nom ; l'enregistrement en fait des « ? »."}.In(language);
+                    u"La page de codes de la liste ne peut pas écrire tous les caractères de ce nom ; l'enregistrement en fait des « ? »."}
+        .In(language);
 }
 
 QString EditMenuTitle(const QString& language) {
