@@ -1,6 +1,7 @@
 #include "versioncheck.h"
 
 #include "error.h"
+#include "owntext.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -17,11 +18,9 @@ QUrl VersionFileUrl() {
 }
 
 QString VersionCheckWaitText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("Es wird nach einer neuen Version gesucht …");
-    if (language == u"fr")
-        return QStringLiteral("Recherche d'une nouvelle version…");
-    return QStringLiteral("Checking for a new version…");
+    return TOwnText{u"Es wird nach einer neuen Version gesucht …", u"Checking for a new version…",
+                    u"Recherche d'une nouvelle version…"}
+        .In(language);
 }
 
 std::optional<QString> FetchVersionFile(const TVersionRequest& request, QWidget* window,

@@ -68,11 +68,3 @@ void RenamePreviewOfManyStars(benchmark::State& state) {
 BENCHMARK(RenamePreviewOfManyStars)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

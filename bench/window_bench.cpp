@@ -174,11 +174,14 @@ BENCHMARK(CopyChecked)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(UndoCopy)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // Typing into the POI list's find field over `n` POIs named by SyntheticNames: from `before` to
-// `after`, the search keys already made by an earlier search.
-void find(benchmark::State& state, const QString& before, const QString& after) {
+// `after`, the search keys already made by an earlier search. `coordinates` shows them on every
+// row's second line.
+void find(benchmark::State& state, const QString& before, const QString& after, bool coordinates = false) {
     SetSystemCodePage(1252);
     Window w;
     w.fill(w.s.POI, int(state.range(0)));
+    if (coordinates)
+        w.s.POI.list.setShowCoordinates(true);
     w.s.eFindPOIChange(QStringLiteral("x"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -287,30 +290,15 @@ BENCHMARK(FindFirstSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterati
 
 // The same keystrokes with the coordinates shown on every row's second line: a name costs what it
 // did, while a text of digits also goes through every row's coordinates, made again for each.
-void findWithCoordinates(benchmark::State& state, const QString& before, const QString& after) {
-    SetSystemCodePage(1252);
-    Window w;
-    w.fill(w.s.POI, int(state.range(0)));
-    w.s.POI.list.setShowCoordinates(true);
-    w.s.eFindPOIChange(QStringLiteral("x"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.s.eFindPOIChange(QString());
-        w.s.eFindPOIChange(before);
-        state.ResumeTiming();
-        w.s.eFindPOIChange(after);
-    }
-    state.counters["shown"] = w.s.POI.list.ShownCount();
-}
 void FindKeystrokeCoordinatesShown(benchmark::State& state) {
-    findWithCoordinates(state, QStringLiteral("s"), QStringLiteral("st"));
+    find(state, QStringLiteral("s"), QStringLiteral("st"), true);
 }
 // "52" is in many names and coordinates; "52." narrows to those.
 void FindCoordinatesKeystroke(benchmark::State& state) {
-    findWithCoordinates(state, QStringLiteral("52"), QStringLiteral("52."));
+    find(state, QStringLiteral("52"), QStringLiteral("52."), true);
 }
 void FindCoordinatesFirstKeystroke(benchmark::State& state) {
-    findWithCoordinates(state, QString(), QStringLiteral("5"));
+    find(state, QString(), QStringLiteral("5"), true);
 }
 BENCHMARK(FindKeystrokeCoordinatesShown)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindCoordinatesKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);

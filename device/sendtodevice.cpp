@@ -6,6 +6,7 @@
 #include "error.h"
 #include "ov2index.h"
 #include "ov2writer.h"
+#include "owntext.h"
 #include "replacefile.h"
 
 #include <QDir>
@@ -117,12 +118,9 @@ void Send(const TSendPlan& plan) {
 
 QString SentMessage(const TSendPlan& plan, const QString& language) {
     const QString where = QDir::toNativeSeparators(plan.ov2Path);
-    if (language == u"de")
-        return QStringLiteral(
-                   "Die POIs wurden nach %1 geschrieben. Werfen Sie das Gerät aus, bevor Sie es abziehen.")
-            .arg(where);
-    if (language == u"fr")
-        return QStringLiteral("Les POI ont été écrits dans %1. Éjectez l'appareil avant de le débrancher.")
-            .arg(where);
-    return QStringLiteral("The POIs went to %1. Eject the device before unplugging it.").arg(where);
+    return TOwnText{u"Die POIs wurden nach %1 geschrieben. Werfen Sie das Gerät aus, bevor Sie es abziehen.",
+                    u"The POIs went to %1. Eject the device before unplugging it.",
+                    u"Les POI ont été écrits dans %1. Éjectez l'appareil avant de le débrancher."}
+        .In(language)
+        .arg(where);
 }

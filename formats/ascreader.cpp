@@ -3,23 +3,12 @@
 #include "degreestext.h"
 #include "poiappender.h"
 #include "readfile.h"
+#include "trim.h"
 
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmedBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Whether a line starts like a coordinate: header lines of other programs never do.
 bool startsLikeNumber(char c) {
@@ -36,7 +25,7 @@ public:
         if (comma == std::string_view::npos)
             fail(QStringLiteral("the line ends after the %1; a comma and the name should follow.")
                      .arg(QLatin1StringView(after)));
-        const std::string_view f = trimmedBlanks(rest.substr(0, comma));
+        const std::string_view f = TrimmedBlanks(rest.substr(0, comma));
         rest.remove_prefix(comma + 1);
         return f;
     }
@@ -56,7 +45,7 @@ private:
 
 // The name between the quotes, "" standing for one; `unquoted` keeps the bytes when it needs them.
 std::string_view nameOf(std::string_view quoted, std::string& unquoted, const LineReader& reader) {
-    quoted = trimmedBlanks(quoted);
+    quoted = TrimmedBlanks(quoted);
     if (quoted.empty() || quoted.front() != '"')
         reader.fail(QStringLiteral("the name does not start with a double quote."));
     quoted.remove_prefix(1);
@@ -91,7 +80,7 @@ void readASC(QByteArrayView data, const QString& source, TPOIAppender& appender)
         p = newline ? newline + 1 : end;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        line = trimmedBlanks(line);
+        line = TrimmedBlanks(line);
         if (line.empty() || line.front() == ';')
             continue;
         const LineReader reader(source, lineNumber);

@@ -3,6 +3,7 @@
 #include "degreestext.h"
 #include "poiappender.h"
 #include "readfile.h"
+#include "trim.h"
 
 #include "error.h"
 
@@ -102,24 +103,12 @@ private:
     std::deque<std::string> buffers_; // stay in place as they are added
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmedBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isBlankRow(const std::vector<std::string_view>& fields) {
-    return fields.size() == 1 && trimmedBlanks(fields[0]).empty();
+    return fields.size() == 1 && TrimmedBlanks(fields[0]).empty();
 }
 
 bool sameWord(std::string_view field, const char* lowerCase) {
-    field = trimmedBlanks(field);
+    field = TrimmedBlanks(field);
     size_t i = 0;
     for (; i < field.size() && lowerCase[i]; ++i) {
         char c = field[i];
@@ -204,9 +193,9 @@ void readCSV(const QByteArray& content, const QString& source, TPOIAppender& app
             rows.fail(rows.line(), QStringLiteral("the row has %1 fields, too few for the columns the header names.")
                                        .arg(fields.size()));
         QString cause;
-        const qint64 lat = ReadCoordinate(trimmedBlanks(fields[size_t(columns.lat)]), TAxis::Latitude, decimalComma, cause);
+        const qint64 lat = ReadCoordinate(TrimmedBlanks(fields[size_t(columns.lat)]), TAxis::Latitude, decimalComma, cause);
         const qint64 long_ =
-            cause.isEmpty() ? ReadCoordinate(trimmedBlanks(fields[size_t(columns.lon)]), TAxis::Longitude, decimalComma, cause) : 0;
+            cause.isEmpty() ? ReadCoordinate(TrimmedBlanks(fields[size_t(columns.lon)]), TAxis::Longitude, decimalComma, cause) : 0;
         if (!cause.isEmpty())
             rows.fail(rows.line(), cause);
         const std::string_view name = fields[size_t(columns.name)];

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "error.h"
 #include "ov2reader.h"
+#include "owntext.h"
 #include "readfile.h"
 
 #include <algorithm>
@@ -223,22 +224,16 @@ QString HiddenPOIsMessage(qint64 count, const QString& language) {
     if (count <= 0)
         return {};
     const QString n = QString::number(count);
-    if (language == u"de")
-        return count == 1
-                   ? QStringLiteral(
-                         "1 POI liegt außerhalb seines Bereichs: ein Gerät zeigt ihn womöglich nicht an.")
-                   : QStringLiteral(
-                         "%1 POIs liegen außerhalb ihres Bereichs: ein Gerät zeigt sie womöglich nicht an.")
-                         .arg(n);
-    if (language == u"fr")
-        return count == 1
-                   ? QStringLiteral(
-                         "1 POI se trouve hors de sa zone : un appareil risque de ne pas l'afficher.")
-                   : QStringLiteral(
-                         "%1 POI se trouvent hors de leur zone : un appareil risque de ne pas les afficher.")
-                         .arg(n);
-    return count == 1 ? QStringLiteral("1 POI lies outside its area: a device may not show it.")
-                      : QStringLiteral("%1 POIs lie outside their area: a device may not show them.").arg(n);
+    if (count == 1)
+        return TOwnText{u"1 POI liegt außerhalb seines Bereichs: ein Gerät zeigt ihn womöglich nicht an.",
+                        u"1 POI lies outside its area: a device may not show it.",
+                        u"1 POI se trouve hors de sa zone : un appareil risque de ne pas l'afficher."}
+            .In(language);
+    return TOwnText{u"%1 POIs liegen außerhalb ihres Bereichs: ein Gerät zeigt sie womöglich nicht an.",
+                    u"%1 POIs lie outside their area: a device may not show them.",
+                    u"%1 POI se trouvent hors de leur zone : un appareil risque de ne pas les afficher."}
+        .In(language)
+        .arg(n);
 }
 
 QString HiddenPOIsWarning(const QString& fileName, const QString& language) {

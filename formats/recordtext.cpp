@@ -256,6 +256,14 @@ void appendUtf8(QByteArray& out, char32_t c) {
     out.append(buffer, n);
 }
 
+// Moves `begin` and `end` past the bytes the page's trim takes away at either end.
+void trimByTable(const TRecordTextTables& tables, const unsigned char*& begin, const unsigned char*& end) {
+    while (begin < end && tables.trimmed[*begin])
+        ++begin;
+    while (end > begin && tables.trimmed[end[-1]])
+        --end;
+}
+
 } // namespace
 
 void AppendXmlText(QByteArray& out, QStringView text) {
@@ -310,10 +318,7 @@ char* TRecordText::writeFrom8Bit(char* out, QByteArrayView raw) const {
         return nullptr;
     const auto* begin = reinterpret_cast<const unsigned char*>(raw.data());
     const auto* end = begin + raw.size();
-    while (begin < end && tables_->trimmed[*begin])
-        ++begin;
-    while (end > begin && tables_->trimmed[end[-1]])
-        --end;
+    trimByTable(*tables_, begin, end);
     for (; begin < end; ++begin)
         *out++ = tables_->roundTrip[*begin];
     return out;
@@ -362,9 +367,6 @@ char* TRecordText::writeXmlTextFrom8Bit(char* out, QByteArrayView raw) const {
     // One table from the file byte to its text saves the record string in between.
     const auto* begin = reinterpret_cast<const unsigned char*>(raw.data());
     const auto* end = begin + raw.size();
-    while (begin < end && tables_->trimmed[*begin])
-        ++begin;
-    while (end > begin && tables_->trimmed[end[-1]])
-        --end;
+    trimByTable(*tables_, begin, end);
     return writeByTable(out, begin, end, tables_->xmlTextOfRoundTrip, tables_->xmlTextOfRoundTripKeepsPlain);
 }

@@ -1,12 +1,10 @@
 #include "maptexts.h"
 
+#include "owntext.h"
+
 MapTexts mapTexts(const QString& language) {
-    if (language == u"de")
-        return {QStringLiteral("Karte beider Listen"), QStringLiteral("Auf der Karte zeigen"),
-                QStringLiteral("In Webkarte öffnen"), QStringLiteral("Koordinaten kopieren")};
-    if (language == u"fr")
-        return {QStringLiteral("Carte des deux listes"), QStringLiteral("Montrer sur la carte"),
-                QStringLiteral("Ouvrir dans une carte web"), QStringLiteral("Copier les coordonnées")};
-    return {QStringLiteral("Map of both lists"), QStringLiteral("Show on map"), QStringLiteral("Open in web map"),
-            QStringLiteral("Copy coordinates")};
+    return {TOwnText{u"Karte beider Listen", u"Map of both lists", u"Carte des deux listes"}.In(language),
+            TOwnText{u"Auf der Karte zeigen", u"Show on map", u"Montrer sur la carte"}.In(language),
+            TOwnText{u"In Webkarte öffnen", u"Open in web map", u"Ouvrir dans une carte web"}.In(language),
+            TOwnText{u"Koordinaten kopieren", u"Copy coordinates", u"Copier les coordonnées"}.In(language)};
 }

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "codepagenames.h"
+#include "owntext.h"
 
 namespace {
 
@@ -48,12 +49,10 @@ QString CodePageLossText(const TCodePageLoss& loss, int codePage, const QString&
     QString names = loss.first.join(QStringLiteral("\n"));
     if (loss.names > loss.first.size())
         names += QStringLiteral("\n…");
-    if (language == u"de")
-        return QStringLiteral("%1 Namen verlieren in %2 Zeichen (sie werden zu \"?\"):\n%3\n\nTrotzdem fortfahren?")
-            .arg(loss.names).arg(page, names);
-    if (language == u"fr")
-        return QStringLiteral("%1 noms perdent des caractères en %2 (ils deviennent « ? ») :\n%3\n\nContinuer quand même ?")
-            .arg(loss.names).arg(page, names);
-    return QStringLiteral("%1 names lose characters in %2 (they become \"?\"):\n%3\n\nGo on anyway?")
-        .arg(loss.names).arg(page, names);
+    return TOwnText{u"%1 Namen verlieren in %2 Zeichen (sie werden zu \"?\"):\n%3\n\nTrotzdem fortfahren?",
+                    u"%1 names lose characters in %2 (they become \"?\"):\n%3\n\nGo on anyway?",
+                    u"%1 noms perdent des caractères en %2 (ils deviennent « ? ») :\n%3\n\nContinuer quand même ?"}
+        .In(language)
+        .arg(loss.names)
+        .arg(page, names);
 }

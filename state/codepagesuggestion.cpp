@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "codepagenames.h"
+#include "owntext.h"
 
 #include <QChar>
 #include <algorithm>
@@ -169,25 +170,15 @@ int SuggestedCodePage(const TPOIList& records, int currentPage, int systemPage) 
 
 QString CodePageSuggestionText(int codePage, const QString& language) {
     const QString page = CodePageName(codePage, language);
-    if (language == u"de")
-        return QStringLiteral("Die Namen sehen nach %1 aus").arg(page);
-    if (language == u"fr")
-        return QStringLiteral("Les noms semblent écrits en %1").arg(page);
-    return QStringLiteral("Names look like %1").arg(page);
+    return TOwnText{u"Die Namen sehen nach %1 aus", u"Names look like %1", u"Les noms semblent écrits en %1"}
+        .In(language)
+        .arg(page);
 }
 
 QString UseCodePageText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("Verwenden");
-    if (language == u"fr")
-        return QStringLiteral("Utiliser");
-    return QStringLiteral("Use it");
+    return TOwnText{u"Verwenden", u"Use it", u"Utiliser"}.In(language);
 }
 
 QString DismissSuggestionText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("Hinweis schließen");
-    if (language == u"fr")
-        return QStringLiteral("Fermer la suggestion");
-    return QStringLiteral("Close the suggestion");
+    return TOwnText{u"Hinweis schließen", u"Close the suggestion", u"Fermer la suggestion"}.In(language);
 }

@@ -1,22 +1,10 @@
 #include "duplicatetexts.h"
 
+#include "owntext.h"
+
 namespace {
 
-struct Texts {
-    const char16_t* de;
-    const char16_t* en;
-    const char16_t* fr;
-};
-
-QString pick(const Texts& t, const QString& language) {
-    if (language == u"de")
-        return QString::fromUtf16(t.de);
-    if (language == u"fr")
-        return QString::fromUtf16(t.fr);
-    return QString::fromUtf16(t.en);
-}
-
-const Texts texts[] = {
+const TOwnText texts[] = {
     {u"Duplikate suchen…", u"Find Duplicates…", u"Rechercher les doublons…"},
     {u"Duplikate suchen", u"Find duplicates", u"Rechercher les doublons"},
     {u"Markiert jeden POI, der einem früher geladenen POI entspricht, und hebt die Markierung der übrigen auf, "
@@ -37,22 +25,23 @@ const Texts texts[] = {
 } // namespace
 
 QString DuplicatesText(TDuplicatesText text, const QString& language) {
-    return pick(texts[int(text)], language);
+    return texts[int(text)].In(language);
 }
 
 QString DuplicatesFoundText(int count, const QString& language) {
     if (count == 0)
-        return pick({u"Keine Duplikate gefunden.", u"No duplicates found.", u"Aucun doublon trouvé."}, language);
+        return TOwnText{u"Keine Duplikate gefunden.", u"No duplicates found.", u"Aucun doublon trouvé."}.In(language);
     if (count == 1)
-        return pick({u"1 Duplikat gefunden.", u"1 duplicate found.", u"1 doublon trouvé."}, language);
-    return pick({u"%1 Duplikate gefunden.", u"%1 duplicates found.", u"%1 doublons trouvés."}, language)
+        return TOwnText{u"1 Duplikat gefunden.", u"1 duplicate found.", u"1 doublon trouvé."}.In(language);
+    return TOwnText{u"%1 Duplikate gefunden.", u"%1 duplicates found.", u"%1 doublons trouvés."}
+        .In(language)
         .arg(count);
 }
 
 QString DuplicatesAmongShownText(int shown, const QString& language) {
-    return pick({u"Verglichen werden nur die %1 POIs, die die Suche zeigt.",
-                 u"Only the %1 POIs the find shows are compared.",
-                 u"Seuls les %1 POI affichés par la recherche sont comparés."},
-                language)
+    return TOwnText{u"Verglichen werden nur die %1 POIs, die die Suche zeigt.",
+                    u"Only the %1 POIs the find shows are compared.",
+                    u"Seuls les %1 POI affichés par la recherche sont comparés."}
+        .In(language)
         .arg(shown);
 }

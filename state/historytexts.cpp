@@ -1,26 +1,11 @@
 #include "historytexts.h"
 
+#include "owntext.h"
+
 namespace {
 
-enum Language { De, En, Fr };
-
-Language of(const QString& language) {
-    if (language == u"de")
-        return De;
-    if (language == u"fr")
-        return Fr;
-    return En;
-}
-
-// One text per language; "%n" stands for the count, "%s" for the plural ending where the count is
-// not one.
-struct Texts {
-    const char16_t* de;
-    const char16_t* en;
-    const char16_t* fr;
-};
-
-const Texts stepTexts[] = {
+// "%n" stands for the count, "%s" for the plural ending where the count is not one.
+const TOwnText stepTexts[] = {
     {u"%n POI%s kopieren", u"Copy %n POI%s", u"copier %n POI"},
     {u"%n POI%s löschen", u"Delete %n POI%s", u"supprimer %n POI"},
     {u"POI-Liste leeren", u"Clear the POI list", u"vider la liste des POI"},
@@ -30,26 +15,14 @@ const Texts stepTexts[] = {
     {u"neuen POI anlegen", u"New POI", u"nouveau POI"},
 };
 
-QString pick(const Texts& t, const QString& language) {
-    switch (of(language)) {
-    case De:
-        return QString::fromUtf16(t.de);
-    case Fr:
-        return QString::fromUtf16(t.fr);
-    case En:
-        break;
-    }
-    return QString::fromUtf16(t.en);
-}
-
-QString prefixed(const Texts& plain, const Texts& withStep, const QString& step, const QString& language) {
-    return step.isEmpty() ? pick(plain, language) : pick(withStep, language).arg(step);
+QString prefixed(const TOwnText& plain, const TOwnText& withStep, const QString& step, const QString& language) {
+    return step.isEmpty() ? plain.In(language) : withStep.In(language).arg(step);
 }
 
 } // namespace
 
 QString StepText(TStepKind kind, int count, const QString& language) {
-    QString text = pick(stepTexts[int(kind)], language);
+    QString text = stepTexts[int(kind)].In(language);
     text.replace(QStringLiteral("%n"), QString::number(count));
     text.replace(QStringLiteral("%s"), count == 1 ? QString() : QStringLiteral("s"));
     return text;
@@ -66,28 +39,28 @@ QString RedoText(const QString& step, const QString& language) {
 }
 
 QString FindText(const QString& language) {
-    return pick({u"Suchen", u"Find", u"Rechercher"}, language);
+    return TOwnText{u"Suchen", u"Find", u"Rechercher"}.In(language);
 }
 
 QString LossMarkText(const QString& language) {
-    return pick({u"Die Codepage der Liste kann nicht jedes Zeichen dieses Namens schreiben; beim Speichern wird daraus \"?\".",
-                 u"The list's code page cannot write every character of this name; saving makes them \"?\".",
-                 u"La page de codes de la liste ne peut pas écrire tous les caractères de ce nom ; l'enregistrement en fait des « ? »."},
-                language);
+    return TOwnText{u"Die Codepage der Liste kann nicht jedes Zeichen dieses Namens schreiben; beim Speichern wird daraus \"?\".",
+                    u"The list's code page cannot write every character of this name; saving makes them \"?\".",
+                    u"La page de codes de la liste ne peut pas écrire tous les caractères de ce nom ; l'enregistrement en fait des « ? »."}
+        .In(language);
 }
 
 QString EditMenuTitle(const QString& language) {
-    return pick({u"&Bearbeiten", u"&Edit", u"É&dition"}, language);
+    return TOwnText{u"&Bearbeiten", u"&Edit", u"É&dition"}.In(language);
 }
 
 QString ViewMenuTitle(const QString& language) {
-    return pick({u"&Ansicht", u"&View", u"&Affichage"}, language);
+    return TOwnText{u"&Ansicht", u"&View", u"&Affichage"}.In(language);
 }
 
 QString ShowMapText(const QString& language) {
-    return pick({u"&Karte zeigen", u"Show &map", u"Afficher la &carte"}, language);
+    return TOwnText{u"&Karte zeigen", u"Show &map", u"Afficher la &carte"}.In(language);
 }
 
 QString NewPOIText(const QString& language) {
-    return pick({u"&Neuer POI\u2026", u"&New POI\u2026", u"&Nouveau POI\u2026"}, language);
+    return TOwnText{u"&Neuer POI\u2026", u"&New POI\u2026", u"&Nouveau POI\u2026"}.In(language);
 }

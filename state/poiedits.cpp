@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "coordinates.h"
 #include "error.h"
+#include "owntext.h"
 #include "trim.h"
 
 TPOIFields FieldsOfRecord(const TPOIData& record) {
@@ -42,11 +43,10 @@ std::optional<QString> RenamedName(const QString& pattern, const QString& name) 
 }
 
 QString NameTooLongText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("(zu lang: ein Name hat höchstens %1 Bytes)").arg(kMaxRenamedNameBytes);
-    if (language == u"fr")
-        return QStringLiteral("(trop long : un nom a au plus %1 octets)").arg(kMaxRenamedNameBytes);
-    return QStringLiteral("(too long: a name holds at most %1 bytes)").arg(kMaxRenamedNameBytes);
+    return TOwnText{u"(zu lang: ein Name hat höchstens %1 Bytes)", u"(too long: a name holds at most %1 bytes)",
+                    u"(trop long : un nom a au plus %1 octets)"}
+        .In(language)
+        .arg(kMaxRenamedNameBytes);
 }
 
 TRenamePreview RenamePreviewOf(const TCheckList& list, const QString& pattern, const QString& language) {

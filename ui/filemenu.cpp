@@ -2,44 +2,31 @@
 
 #include "fmain.h"
 #include "langstore.h"
+#include "owntext.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QSplitter>
-#include <cstring>
 
 namespace {
 
-struct MenuText {
-    const char* key;
-    const char* de;
-    const char* en;
-    const char* fr;
-};
-
-const MenuText menuTexts[] = {
-    {"mFile", "&Datei", "&File", "&Fichier"},
-    {"aOpenInput", "Eingabedatei ö&ffnen…", "&Open input file…", "&Ouvrir un fichier d'entrée…"},
-    {"aOpenPOIFile", "&POI-Datei öffnen…", "Open &POI file…", "Ouvrir un fichier &POI…"},
-    {"aSave", "&Speichern", "&Save", "&Enregistrer"},
-    {"aSaveAs", "Speichern &unter…", "Save &as…", "Enregistrer &sous…"},
-    {"aSendDevice", "An &Gerät senden…", "Send to &device…", "Envoyer vers l'&appareil…"},
-    {"mRecent", "&Zuletzt geöffnet", "&Recent files", "Fichiers &récents"},
-    {"aQuit", "&Beenden", "&Quit", "&Quitter"},
+const TKeyedOwnText menuTexts[] = {
+    {"mFile", {u"&Datei", u"&File", u"&Fichier"}},
+    {"aOpenInput", {u"Eingabedatei ö&ffnen…", u"&Open input file…", u"&Ouvrir un fichier d'entrée…"}},
+    {"aOpenPOIFile", {u"&POI-Datei öffnen…", u"Open &POI file…", u"Ouvrir un fichier &POI…"}},
+    {"aSave", {u"&Speichern", u"&Save", u"&Enregistrer"}},
+    {"aSaveAs", {u"Speichern &unter…", u"Save &as…", u"Enregistrer &sous…"}},
+    {"aSendDevice", {u"An &Gerät senden…", u"Send to &device…", u"Envoyer vers l'&appareil…"}},
+    {"mRecent", {u"&Zuletzt geöffnet", u"&Recent files", u"Fichiers &récents"}},
+    {"aQuit", {u"&Beenden", u"&Quit", u"&Quitter"}},
 };
 
 } // namespace
 
 QString FileMenuText(const char* key, const QString& language) {
-    for (const MenuText& t : menuTexts) {
-        if (std::strcmp(t.key, key) != 0)
-            continue;
-        const char* text = language == u"de" ? t.de : language == u"fr" ? t.fr : t.en;
-        return QString::fromUtf8(text);
-    }
-    return QString::fromLatin1(key);
+    return OwnTextOf(menuTexts, key, language);
 }
 
 TFileMenu::TFileMenu(TMain& main, QMenu* menu) : QObject(menu), main_(main), menu_(menu) {

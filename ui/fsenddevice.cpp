@@ -3,6 +3,7 @@
 #include "deviceicon.h"
 #include "devicename.h"
 #include "error.h"
+#include "owntext.h"
 #include "sendtodevice.h"
 #include "widgetnames.h"
 
@@ -20,45 +21,39 @@
 
 namespace {
 
-struct Text {
-    const char* key;
-    const char* de;
-    const char* en;
-    const char* fr;
-};
-
-const Text texts[] = {
-    {"caption", "An Gerät senden", "Send to device", "Envoyer vers l'appareil"},
-    {"device", "&Gerät:", "&Device:", "&Appareil :"},
-    {"deviceName", "Gerät und Kartenordner", "Device and map folder", "Appareil et dossier de carte"},
-    {"other", "Anderer Ordner…", "Other folder…", "Autre dossier…"},
-    {"free", "%1 MB frei", "%1 MB free", "%1 Mo libres"},
-    {"noMap", "kein Kartenordner", "no map folder", "pas de dossier de carte"},
-    {"category", "&Kategorie:", "&Category:", "&Catégorie :"},
-    {"categoryName", "Kategorie", "Category", "Catégorie"},
-    {"fileName", "Datei: %1", "File: %1", "Fichier : %1"},
-    {"noFileName", "Der Name ergibt keinen Dateinamen.", "The name gives no file name.",
-     "Le nom ne donne aucun nom de fichier."},
-    {"index", "&Bereichsindex (schneller auf dem Gerät)", "Area &index (faster on the device)",
-     "&Index de zones (plus rapide sur l'appareil)"},
-    {"icon", "&Symbol…", "&Icon…", "&Icône…"},
-    {"iconName", "Symbol der Kategorie", "Category icon", "Icône de la catégorie"},
-    {"ok", "&Senden", "&Send", "&Envoyer"},
-    {"cancel", "&Abbrechen", "&Cancel", "&Annuler"},
-    {"pictureFilter", "Bilder (%1)", "Pictures (%1)", "Images (%1)"},
-    {"badPicture", "Das Bild „%1“ lässt sich nicht lesen.", "The picture \"%1\" cannot be read.",
-     "L'image « %1 » ne peut pas être lue."},
-    {"noDevice", "Kein Gerät mit Kartenordner gewählt.", "No device with a map folder is chosen.",
-     "Aucun appareil avec un dossier de carte n'est choisi."},
+const TKeyedOwnText texts[] = {
+    {"caption", {u"An Gerät senden", u"Send to device", u"Envoyer vers l'appareil"}},
+    {"device", {u"&Gerät:", u"&Device:", u"&Appareil :"}},
+    {"deviceName", {u"Gerät und Kartenordner", u"Device and map folder", u"Appareil et dossier de carte"}},
+    {"other", {u"Anderer Ordner…", u"Other folder…", u"Autre dossier…"}},
+    {"free", {u"%1 MB frei", u"%1 MB free", u"%1 Mo libres"}},
+    {"noMap", {u"kein Kartenordner", u"no map folder", u"pas de dossier de carte"}},
+    {"category", {u"&Kategorie:", u"&Category:", u"&Catégorie :"}},
+    {"categoryName", {u"Kategorie", u"Category", u"Catégorie"}},
+    {"fileName", {u"Datei: %1", u"File: %1", u"Fichier : %1"}},
+    {"noFileName",
+     {u"Der Name ergibt keinen Dateinamen.", u"The name gives no file name.",
+      u"Le nom ne donne aucun nom de fichier."}},
+    {"index",
+     {u"&Bereichsindex (schneller auf dem Gerät)", u"Area &index (faster on the device)",
+      u"&Index de zones (plus rapide sur l'appareil)"}},
+    {"icon", {u"&Symbol…", u"&Icon…", u"&Icône…"}},
+    {"iconName", {u"Symbol der Kategorie", u"Category icon", u"Icône de la catégorie"}},
+    {"ok", {u"&Senden", u"&Send", u"&Envoyer"}},
+    {"cancel", {u"&Abbrechen", u"&Cancel", u"&Annuler"}},
+    {"pictureFilter", {u"Bilder (%1)", u"Pictures (%1)", u"Images (%1)"}},
+    {"badPicture",
+     {u"Das Bild „%1“ lässt sich nicht lesen.", u"The picture \"%1\" cannot be read.",
+      u"L'image « %1 » ne peut pas être lue."}},
+    {"noDevice",
+     {u"Kein Gerät mit Kartenordner gewählt.", u"No device with a map folder is chosen.",
+      u"Aucun appareil avec un dossier de carte n'est choisi."}},
 };
 
 } // namespace
 
 QString SendDeviceText(const char* key, const QString& language) {
-    for (const Text& t : texts)
-        if (qstrcmp(t.key, key) == 0)
-            return QString::fromUtf8(language == u"de" ? t.de : language == u"fr" ? t.fr : t.en);
-    return QLatin1StringView(key);
+    return OwnTextOf(texts, key, language);
 }
 
 TSendDevice::TSendDevice(const TPOIList& records, const TOptions& options, const QString& poiFileName,

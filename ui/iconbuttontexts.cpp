@@ -1,6 +1,7 @@
 #include "iconbuttontexts.h"
 
 #include "duplicatetexts.h"
+#include "owntext.h"
 
 QString IconButtonName(const QString& button, const QString& language) {
     if (button == u"bDuplicates")
@@ -8,9 +9,6 @@ QString IconButtonName(const QString& button, const QString& language) {
     const bool all = button == u"bAllJSON" || button == u"bAllPOI";
     if (!all && button != u"bNoneJSON" && button != u"bNonePOI")
         return {};
-    if (language == u"de")
-        return all ? QStringLiteral("Alle auswählen") : QStringLiteral("Keine auswählen");
-    if (language == u"fr")
-        return all ? QStringLiteral("Tout cocher") : QStringLiteral("Tout décocher");
-    return all ? QStringLiteral("Check all") : QStringLiteral("Check none");
+    return all ? TOwnText{u"Alle auswählen", u"Check all", u"Tout cocher"}.In(language)
+               : TOwnText{u"Keine auswählen", u"Check none", u"Tout décocher"}.In(language);
 }

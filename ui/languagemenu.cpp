@@ -2,6 +2,7 @@
 
 #include "fmain.h"
 #include "langstore.h"
+#include "owntext.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,19 +22,11 @@ const Choice choices[] = {{"aLanguageDe", "de", "Deutsch"},
                           {"aLanguageSystem", "", "System"}};
 
 QString menuTitle(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("&Sprache");
-    if (language == u"fr")
-        return QStringLiteral("&Langue");
-    return QStringLiteral("&Language");
+    return TOwnText{u"&Sprache", u"&Language", u"&Langue"}.In(language);
 }
 
 QString systemText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("Sprache des Systems");
-    if (language == u"fr")
-        return QStringLiteral("Langue du système");
-    return QStringLiteral("System language");
+    return TOwnText{u"Sprache des Systems", u"System language", u"Langue du système"}.In(language);
 }
 
 } // namespace

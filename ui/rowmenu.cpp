@@ -5,6 +5,7 @@
 #include "mapdock.h"
 #include "mapview.h"
 #include "maptexts.h"
+#include "owntext.h"
 #include "poilistview.h"
 #include "weblinks.h"
 
@@ -12,20 +13,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
-
-namespace {
-
-struct RowTexts {
-    const char16_t* de;
-    const char16_t* en;
-    const char16_t* fr;
-};
-
-QString rowText(const RowTexts& t, const QString& language) {
-    return QString::fromUtf16(language == u"de" ? t.de : language == u"fr" ? t.fr : t.en);
-}
-
-} // namespace
 
 std::function<bool(const QUrl&)> TMain::OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
@@ -56,11 +43,11 @@ QMenu* TMain::RowMenu(bool poiSide, int row) {
         [coordinates] { QGuiApplication::clipboard()->setText(coordinates); });
     if (poiSide) {
         menu->addSeparator();
-        add("aEditRow", rowText({u"Bearbeiten …", u"Edit…", u"Modifier…"}, language), [this, row] {
+        add("aEditRow", TOwnText{u"Bearbeiten …", u"Edit…", u"Modifier…"}.In(language), [this, row] {
             if (EditPOI)
                 run([this, row] { state_->EditPOIAt(row, [this](TPOIFields& f) { return EditPOI->Edit(f); }); });
         });
-        add("aDeleteRow", rowText({u"Löschen", u"Delete", u"Supprimer"}, language),
+        add("aDeleteRow", TOwnText{u"Löschen", u"Delete", u"Supprimer"}.In(language),
             [this, row] { run([this, row] { state_->DeletePOIAt(row); }); });
     }
     return menu;

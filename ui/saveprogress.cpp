@@ -1,24 +1,18 @@
 #include "saveprogress.h"
 
+#include "owntext.h"
 #include "writeprogress.h"
 
 #include <QProgressDialog>
 #include <memory>
 
 QString SavingText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("Die POIs werden gespeichert \u2026");
-    if (language == u"fr")
-        return QStringLiteral("Enregistrement des POI \u2026");
-    return QStringLiteral("Saving the POIs\u2026");
+    return TOwnText{u"Die POIs werden gespeichert \u2026", u"Saving the POIs\u2026", u"Enregistrement des POI \u2026"}
+        .In(language);
 }
 
 QString CancelSavingText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("Abbrechen");
-    if (language == u"fr")
-        return QStringLiteral("Annuler");
-    return QStringLiteral("Cancel");
+    return TOwnText{u"Abbrechen", u"Cancel", u"Annuler"}.In(language);
 }
 
 std::function<void(int written, int total)> SaveProgressDialog(QWidget* window, const QString& language) {

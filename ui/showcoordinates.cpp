@@ -2,6 +2,7 @@
 
 #include "checklist.h"
 #include "langstore.h"
+#include "owntext.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,11 +14,7 @@ const QString settingKey = QStringLiteral("view/showCoordinates");
 } // namespace
 
 QString ShowCoordinatesText(const QString& language) {
-    if (language == u"de")
-        return QStringLiteral("K&oordinaten zeigen");
-    if (language == u"fr")
-        return QStringLiteral("Afficher les c&oordonn\u00E9es");
-    return QStringLiteral("Show &coordinates");
+    return TOwnText{u"K&oordinaten zeigen", u"Show &coordinates", u"Afficher les c&oordonn\u00E9es"}.In(language);
 }
 
 TShowCoordinates::TShowCoordinates(QMenu* view, std::vector<TCheckList*> lists, std::function<void()> shown)

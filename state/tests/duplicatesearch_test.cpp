@@ -6,19 +6,14 @@
 #include "mainstate.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "state_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMainState s{messages, files};
-    TempDir dir;
-
+struct Window : TStateFixture {
     explicit Window(std::initializer_list<TFixturePOI> pois) {
-        SetSystemCodePage(1252);
         files.answers.push_back(writePOIFile(dir, QStringLiteral("pois.ov2"), pois));
         s.bPOIClick();
     }

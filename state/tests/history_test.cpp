@@ -8,6 +8,7 @@
 #include "poicommands.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "state_fixture.h"
 #include "unsavedchanges.h"
 
 #include <QFile>
@@ -62,13 +63,7 @@ Shown::Side shownSide(const TSide& side) {
     return s;
 }
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMainState s{messages, files};
-    TempDir dir;
-
-    Window() { SetSystemCodePage(1252); }
+struct Window : TStateFixture {
     Shown shown() const {
         Shown out{shownSide(s.Dump), shownSide(s.POI), {}, s.POIChanged()};
         for (size_t i = 0; i < ControlCount; ++i)

@@ -8,6 +8,7 @@
 #include "ov2reader.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "state_fixture.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@
 namespace {
 
 // The window's state with scripted dialogs and a scratch folder for its files.
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMainState s{messages, files};
-    TempDir dir;
-
-    Window() { SetSystemCodePage(1252); }
+struct Window : TStateFixture {
     void openDump(const QString& file) {
         files.answers.push_back(file);
         s.bOpenClick();

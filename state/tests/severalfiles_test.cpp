@@ -5,21 +5,17 @@
 #include "mainstate.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "state_fixture.h"
 #include "sourcetexts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMainState s{messages, files};
-    TempDir dir;
+struct Window : TStateFixture {
     QStringList opened; // what the recent files were told, "poi:" or "input:" and the file
 
     Window() {
-        SetSystemCodePage(1252);
         s.Opened = [this](const QString& file, bool poiSide) {
             opened << (poiSide ? "poi:" : "input:") + QFileInfo(file).fileName();
         };

@@ -11,6 +11,7 @@
 #include "scripted_dialogs.h"
 #include "side_files.h"
 #include "temp_dir.h"
+#include "test_window.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -45,23 +46,7 @@ void answerFileDialog(const std::function<void(QFileDialog*)>& answer) {
     });
 }
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMain main{&messages, &files};
-
-    explicit Window(const std::optional<QString>& language = std::nullopt) {
-        SetSystemCodePage(1252);
-        main.FormCreate(language, QStringLiteral("1.2.3"));
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-    }
-    template <class W = QWidget> W* control(const char* name) {
-        W* w = main.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-};
+using Window = TTestWindow;
 
 } // namespace
 

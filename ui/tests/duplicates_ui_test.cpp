@@ -5,6 +5,7 @@
 #include "fmain.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "test_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,17 +21,8 @@ namespace {
 
 // A window whose POI list holds, in load order, two POIs and a duplicate of each a few metres away
 // (one with its name in other case and accents), shown by name and all unchecked.
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMain main{&messages, &files};
-    TempDir dir;
-
-    Window() {
-        SetSystemCodePage(1252);
-        main.FormCreate(QStringLiteral("en"), QStringLiteral("1.2.3"));
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+struct Window : TTestWindow {
+    Window() : TTestWindow(QStringLiteral("en")) {
         EXPECT_FALSE(button()->isEnabled());
         EXPECT_FALSE(menuEntry()->isEnabled());
         files.answers = {writePOIFile(dir, "p.ov2", {{"Zoo", "", 489707, 5237803},
@@ -41,11 +33,6 @@ struct Window {
         QTest::mouseClick(control<QPushButton>("lSortPOIName"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>("bNonePOI"), Qt::LeftButton);
         messages.take();
-    }
-    template <class W = QWidget> W* control(const char* name, QWidget* in = nullptr) {
-        W* w = (in ? in : &main)->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
     }
     QPushButton* button() { return control<QPushButton>("bDuplicates"); }
     QAction* menuEntry() { return control<QAction>("aFindDuplicates"); }
@@ -58,15 +45,6 @@ struct Window {
         return items.join(u' ');
     }
 };
-
-// Runs `answer` on the dialog the next command opens, once it shows.
-void whenModal(const std::function<void(QWidget*)>& answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-    });
-}
 
 } // namespace
 

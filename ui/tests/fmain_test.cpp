@@ -12,6 +12,7 @@
 #include "rename_preview_text.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "test_window.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -38,23 +39,8 @@
 
 namespace {
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMain main{&messages, &files};
-    TempDir dir;
-
-    explicit Window(const std::optional<QString>& language = std::nullopt) {
-        SetSystemCodePage(1252);
-        main.FormCreate(language, QStringLiteral("1.2.3"));
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-    }
-    template <class W = QWidget> W* control(const char* name) {
-        W* w = main.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+struct Window : TTestWindow {
+    using TTestWindow::TTestWindow;
     QString text(const char* label) { return control<QLabel>(label)->text(); }
     void click(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     // A key pressed in a list, as a user does: the list has the focus, shortcuts come first.
@@ -66,15 +52,6 @@ struct Window {
         QTest::keyClick(w, Qt::Key(key), modifiers);
     }
 };
-
-// Runs `answer` on the modal dialog the next command opens, once it shows.
-void whenModal(const std::function<void(QWidget*)>& answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-    });
-}
 
 // A window with a POI list loaded from `pois`, all of them unchecked.
 struct POIWindow : Window {
@@ -433,17 +410,7 @@ TEST(ChangeName, PatternsRenameEveryCheckedPOI) {
 TEST(MainWindow, DroppedFilesOpenWhereTheyFall) {
     POIWindow w({{"P", "", 1, 1}});
     const QString file = writePOIFile(w.dir, "dropped.ov2", {{"D1", "", 1, 1}, {"D2", "", 2, 2}});
-    auto drop = [&w, &file](const char* pane) {
-        QWidget* viewport = w.control(pane);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &dropped);
-        QApplication::processEvents();
-    };
+    auto drop = [&w, &file](const char* pane) { EXPECT_TRUE(w.drop(pane, {file})); };
     drop("pDump");
     EXPECT_EQ(w.text("lOpen"), file);
     EXPECT_EQ(w.text("lcJSON"), "2");
@@ -735,13 +702,4 @@ TEST(MapAndRowMenu, PointingUnderAFilter) {
     list->setCurrentIndex(QModelIndex());
     emit w.main.MapDock()->Map()->pointActivated(1, 0); // Alpha, hidden by the filter
     EXPECT_FALSE(list->currentIndex().isValid());
-}
-
-int main(int argc, char** argv) {
-    // Before QApplication, so that test discovery works without a display too.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true); // settings of the tests stay apart from the user's
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

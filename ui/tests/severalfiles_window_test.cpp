@@ -6,6 +6,7 @@
 #include "qtdialogs.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "test_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -22,18 +23,8 @@
 
 namespace {
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMain main{&messages, &files};
-    TempDir dir;
-
-    Window() {
-        SetSystemCodePage(1252);
-        main.FormCreate(QStringLiteral("en"), QStringLiteral("1.2.3"));
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-    }
+struct Window : TTestWindow {
+    Window() : TTestWindow(QStringLiteral("en")) {}
     QLabel* label(const char* name) { return main.findChild<QLabel*>(QString::fromLatin1(name)); }
     // The tooltip the POI list shows over `row`, as a user hovering there sees it.
     QString rowToolTip(int row) {
@@ -76,15 +67,7 @@ TEST(SeveralFilesWindow, ADropOfTwoFilesOpensBoth) {
     const QString b = writePOIFile(w.dir, "b.ov2", {{"B1", "", 2, 2}, {"B2", "", 3, 3}});
     for (const char* pane : {"pDump", "pPOI"}) {
         SCOPED_TRACE(pane);
-        QWidget* target = w.main.findChild<QWidget*>(pane);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropped);
-        QApplication::processEvents();
+        EXPECT_TRUE(w.drop(pane, {b, a}));
     }
     EXPECT_EQ(w.label("lOpen")->text(), "b.ov2 + 1 more");
     EXPECT_EQ(w.label("lcJSON")->text(), "3");

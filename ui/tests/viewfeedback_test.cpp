@@ -9,6 +9,7 @@
 #include "showcoordinates.h"
 #include "side_files.h"
 #include "temp_dir.h"
+#include "test_window.h"
 #include "writeprogress.h"
 
 #include <QAbstractButton>
@@ -31,23 +32,8 @@
 
 namespace {
 
-struct Window {
-    TScriptedMessages messages;
-    TScriptedFiles files;
-    TMain main{&messages, &files};
-    TempDir dir;
-
-    explicit Window(const std::optional<QString>& language = std::nullopt) {
-        SetSystemCodePage(1252);
-        main.FormCreate(language, QStringLiteral("1.2.3"));
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-    }
-    template <class W = QWidget> W* control(const char* name) {
-        W* w = main.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+struct Window : TTestWindow {
+    using TTestWindow::TTestWindow;
     QString detail(const char* list, int row) {
         const QAbstractItemModel* model = control<QAbstractItemView>(list)->model();
         return model->data(model->index(row, 0), TCheckList::DetailRole).toString();
@@ -271,13 +257,4 @@ TEST(SaveProgress, TheDialogsCancelGivesTheSaveUp) {
     EXPECT_EQ(TempDir::read(big), old);
     EXPECT_TRUE(s.POIChanged());
     EXPECT_TRUE(w.messages.take().filter(QStringLiteral("error")).isEmpty());
-}
-
-int main(int argc, char** argv) {
-    // Before QApplication, so that test discovery works without a display too.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true); // settings of the tests stay apart from the user's
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
