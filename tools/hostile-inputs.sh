@@ -250,8 +250,14 @@ for signal in TERM INT HUP; do
   # A background job of a script starts with SIGINT ignored, as Ctrl+C never reaches it.
   env --default-signal=INT "$cli" convert "$work/big.gpx" "$work/killed/out.gpx" 2> /dev/null &
   pid=$!
-  sleep 0.5
-  kill -s "$signal" "$pid"
+  # The signal comes once the new file is being written (a megabyte of it, as the kernel counts the
+  # process's writes): a fixed pause would race a convert that has grown faster.
+  for _ in $(seq 3000); do
+    written=$(awk '/^wchar:/ { print $2 }' "/proc/$pid/io" 2> /dev/null || echo gone)
+    [ "$written" = gone ] || [ "${written:-0}" -gt 1048576 ] && break
+    sleep 0.01
+  done
+  kill -s "$signal" "$pid" 2> /dev/null
   wait "$pid" 2> /dev/null # bash would report the signal itself
   status=$?
   if [ "$status" -lt 128 ] || [ "$(ls -A "$work/killed")" != out.gpx ] || [ "$(cat "$work/killed/out.gpx")" != old ]; then
