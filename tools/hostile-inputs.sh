@@ -247,8 +247,9 @@ PY
 for signal in TERM INT HUP; do
   rm -rf "$work/killed"; mkdir "$work/killed"
   printf old > "$work/killed/out.gpx"
-  # A background job of a script starts with SIGINT ignored, as Ctrl+C never reaches it.
-  env --default-signal=INT "$cli" convert "$work/big.gpx" "$work/killed/out.gpx" 2> /dev/null &
+  # A background job of a script starts with SIGINT ignored, as Ctrl+C never reaches it, and under
+  # nohup with SIGHUP ignored: the convert is to meet each signal as a session would send it.
+  env --default-signal=INT,HUP "$cli" convert "$work/big.gpx" "$work/killed/out.gpx" 2> /dev/null &
   pid=$!
   # The signal comes once the new file is being written (a megabyte of it, as the kernel counts the
   # process's writes): a fixed pause would race a convert that has grown faster.
