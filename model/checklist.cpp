@@ -418,8 +418,15 @@ QVariant TCheckList::data(const QModelIndex& index, int role) const {
         return CheckedAt(row) ? Qt::Checked : Qt::Unchecked;
     case DetailRole:
         return ShownDetailAt(row);
-    case Qt::AccessibleDescriptionRole: // screen readers hear the second line too, and the warning
-        return LosesAt(row) ? ShownDetailAt(row) + QStringLiteral(" \u2014 ") + lossText_ : ShownDetailAt(row);
+    case Qt::AccessibleDescriptionRole: { // screen readers hear the second line too, the warning and the file
+        QStringList parts{ShownDetailAt(row)};
+        if (LosesAt(row))
+            parts << lossText_;
+        if (noteOf_)
+            parts << noteOf_(TagAt(row));
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(" \u2014 "));
+    }
     case Qt::ToolTipRole: {
         const QString note = noteOf_ ? noteOf_(TagAt(row)) : QString();
         if (LosesAt(row))

@@ -54,6 +54,10 @@ TEST(SeveralFilesWindow, LabelAndEntriesNameTheFiles) {
     EXPECT_EQ(w.label("lcPOI")->text(), "4");
     EXPECT_EQ(w.rowToolTip(2), "From the file \"" + b + "\"");
     EXPECT_EQ(w.rowToolTip(3), "From the file \"" + c + "\"");
+    const QAbstractItemModel* rows = w.main.findChild<QListView*>("lvPOI")->model();
+    EXPECT_EQ(rows->index(3, 0).data(Qt::AccessibleDescriptionRole).toString(),
+              "From the file \"" + c + "\"")
+        << "a screen reader hears the file too";
     EXPECT_EQ(w.main.windowTitle(), "Pinmarq");
     w.main.SwitchLanguage("de");
     EXPECT_EQ(w.label("lPOI")->text(), "a.ov2 + 2 weitere");
