@@ -34,11 +34,7 @@ void TASCOutput::Add(QByteArrayView name, QByteArrayView, qint64 long_, qint64 l
 
 void WriteASC(TByteSink& out, const TPOIList& records) {
     TASCOutput ascOut(out);
-    TRecordProgress progress(records.Count());
-    for (const TPOIData r : records) {
-        progress.Step();
-        ascOut.Add(r.name, r.id, r.long_, r.lat);
-    }
+    AddEachRecord(ascOut, records);
 }
 
 QByteArray ASCBytes(const TPOIList& records) {

@@ -96,11 +96,7 @@ void TCSVOutput::Add(QByteArrayView recordName, QByteArrayView recordId, qint64 
 
 void WriteCSV(TByteSink& out, const TPOIList& records) {
     TCSVOutput csvOut(out);
-    TRecordProgress progress(records.Count());
-    for (const TPOIData r : records) {
-        progress.Step();
-        csvOut.Add(r.name, r.id, r.long_, r.lat);
-    }
+    AddEachRecord(csvOut, records);
 }
 
 QByteArray CSVBytes(const TPOIList& records) {

@@ -124,11 +124,7 @@ void TGPXOutput::Finish() {
 void WriteGPX(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
               const QDateTime& time) {
     TGPXOutput gpx(out, bounds, fileName, time);
-    TRecordProgress progress(records.Count());
-    for (const TPOIData r : records) {
-        gpx.Add(r.name, r.id, r.long_, r.lat);
-        progress.Step();
-    }
+    AddEachRecord(gpx, records);
     gpx.Finish();
 }
 

@@ -51,11 +51,7 @@ void TKMLOutput::Finish() {
 
 void WriteKML(TByteSink& out, const TPOIList& records, const QString& fileName) {
     TKMLOutput kmlOut(out, fileName);
-    TRecordProgress progress(records.Count());
-    for (const TPOIData r : records) {
-        progress.Step();
-        kmlOut.Add(r.name, r.id, r.long_, r.lat);
-    }
+    AddEachRecord(kmlOut, records);
     kmlOut.Finish();
 }
 

@@ -74,11 +74,7 @@ void TOV2Output::Finish(const TPOIBounds& bounds) {
 
 void WriteOV2(TByteSink& out, const TPOIList& records, const TPOIBounds& bounds, const TOptions& options) {
     TOV2Output ov2(out, options);
-    TRecordProgress progress(records.Count());
-    for (const TPOIData r : records) {
-        ov2.Add(r.name, r.id, r.long_, r.lat);
-        progress.Step();
-    }
+    AddEachRecord(ov2, records);
     ov2.Finish(bounds);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "poidata.h"
+
 #include <exception>
 #include <functional>
 
@@ -47,3 +49,14 @@ private:
     int written_ = 0;
     int next_;
 };
+
+// Hands every record to a writer's one-record-at-a-time output in list order, counting them for
+// the listener of the save.
+template <class Output>
+void AddEachRecord(Output& output, const TPOIList& records) {
+    TRecordProgress progress(records.Count());
+    for (const TPOIData r : records) {
+        output.Add(r.name, r.id, r.long_, r.lat);
+        progress.Step();
+    }
+}
