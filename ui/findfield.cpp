@@ -69,8 +69,8 @@ QComboBox* TMain::makeCodePageBox(QWidget* pane, bool input) {
     ExcludeFromTranslation(box); // its items are named apart from the tables
     for (int page : ChoosableCodePages())
         box->addItem(CodePageName(page, MyLang.Language()), page);
-    // The pane leaves the box too narrow for "Western European (1252)": the open list is as wide
-    // as its names, and the closed box says its whole name in a tooltip.
+    // The open list is as wide as its longest name, and the closed box says its whole name in a
+    // tooltip, for the names longer than the box ("Chinois traditionnel (950)").
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
     box->setToolTip(box->currentText());
     connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);

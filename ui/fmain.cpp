@@ -272,9 +272,11 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
         ExcludeFromTranslation(l); // the program sets these texts itself
     auto* find = Named(new TFindField(pane), design.find);
     find->setAccessibleName(QString::fromUtf8(design.findName));
-    pane->place(find, {8, findTop, 205, 24}, leftTop | Qt::RightEdge);
+    // The code page box is wide enough for "Europe occidentale (1252)"; the find field takes what
+    // a wider window gives.
+    pane->place(find, {8, findTop, 135, 24}, leftTop | Qt::RightEdge);
     QComboBox* codePage = makeCodePageBox(pane, input);
-    pane->place(codePage, {217, findTop, 120, 24}, rightTop);
+    pane->place(codePage, {147, findTop, 190, 24}, rightTop);
     (input ? eFindJSON_ : eFindPOI_) = find;
     connect(find, &QLineEdit::textChanged, this, [this, input](const QString& text) {
         run([this, input, &text] { input ? state_->eFindJSONChange(text) : state_->eFindPOIChange(text); });
