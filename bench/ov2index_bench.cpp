@@ -6,6 +6,7 @@
 #include "poi_fixtures.h"
 
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -18,7 +19,7 @@ QByteArray plainOV2(const QString& file) {
     return sink.Bytes();
 }
 
-std::vector<TPlace> places(const std::vector<TIndexPoint>& points) {
+std::vector<TPlace> places(const TIndexPoints& points) {
     std::vector<TPlace> centres;
     for (const TIndexPoint& p : points)
         centres.push_back({p.long_, p.lat});
@@ -37,7 +38,7 @@ void BM_IndexRecordsRead(benchmark::State& state) {
     }
     state.SetLabel(corpusFiles[state.range(0)]);
     const QByteArray plain = plainOV2(file);
-    std::vector<TIndexPoint> points = PlainOV2Points(plain);
+    TIndexPoints points = PlainOV2Points(plain);
     const std::vector<TPlace> centres = places(points);
     QByteArray indexed;
     for (auto _ : state) {
@@ -65,6 +66,50 @@ void BM_IndexWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexWrite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The two halves of WriteIndexedOV2 for a million POIs: planning the index over their places, and
+// writing their records in its order from the plain file into a file.
+void BM_IndexPlan(benchmark::State& state) {
+    const QByteArray plain = SyntheticOV2(int(state.range(0)));
+    const TIndexPoints original = PlainOV2Points(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TIndexPoints points;
+        points.reserve(original.size());
+        for (const TIndexPoint& p : original)
+            points.push_back(p);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanIndex(points, plain.size()).blocks.data());
+    }
+}
+BENCHMARK(BM_IndexPlan)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_IndexLayoutWrite(benchmark::State& state) {
+    const QByteArray plain = SyntheticOV2(int(state.range(0)));
+    TIndexPoints points = PlainOV2Points(plain);
+    const TIndexLayout layout = PlanIndex(points, plain.size());
+    QTemporaryFile file;
+    if (!file.open()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    for (auto _ : state) {
+        file.resize(0);
+        file.seek(0);
+        TByteSink sink(TByteSink::File{[&](const QByteArray& bytes) { file.write(bytes); },
+                                       [&](qint64 offset, QByteArrayView bytes) {
+                                           const qint64 end = file.pos();
+                                           file.seek(offset);
+                                           file.write(bytes.data(), bytes.size());
+                                           file.seek(end);
+                                       },
+                                       [&] { file.resize(0); }});
+        WriteIndexLayout(plain, points, layout, sink);
+        sink.Finish();
+    }
+    state.SetBytesProcessed(state.iterations() * plain.size());
+}
+BENCHMARK(BM_IndexLayoutWrite)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The walk itself: every screen of stations_all over its index.
 void BM_RecordsReadModel(benchmark::State& state) {
     const QString file = QStringLiteral(PINMARQ_CORPUS_DIR "/stations_all.ov2");
@@ -73,7 +118,7 @@ void BM_RecordsReadModel(benchmark::State& state) {
         return;
     }
     const QByteArray plain = plainOV2(file);
-    std::vector<TIndexPoint> points = PlainOV2Points(plain);
+    TIndexPoints points = PlainOV2Points(plain);
     const std::vector<TPlace> centres = places(points);
     const TAreaTree tree = PlanIndex(points, plain.size()).AreaTree();
     for (auto _ : state)

@@ -9,6 +9,7 @@
 #include "gpxreader.h"
 #include "kmlreader.h"
 #include "gpxwriter.h"
+#include "indexpoints.h"
 #include "kmlwriter.h"
 #include "ov2reader.h"
 #include "ov2writer.h"
@@ -163,12 +164,14 @@ bool writeText(Source& source, const TFileFormat& to, const QString& out, TByteS
 }
 
 // OV2 keeps the bounding box and size in its first record, which is written last. False when there
-// was nothing to write.
-bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result) {
+// was nothing to write. `places`, when given, gets the place and offset of each POI record.
+bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result, TIndexPointCollector* places = nullptr) {
     std::optional<TOV2Output> ov2(std::in_place, sink, TOptions{});
     TPOIBoundsBuilder b;
     source.read(
         [&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
+            if (places)
+                places->Add(sink.Size(), long_, lat);
             ov2->Add(name, id, long_, lat);
             b.Add(long_, lat);
         },
@@ -176,6 +179,8 @@ bool writeOV2(Source& source, TByteSink& sink, TConvertResult& result) {
             sink.Rewind();
             ov2.emplace(sink, TOptions{});
             b = {};
+            if (places)
+                places->Clear();
         });
     result.count = b.Count();
     if (b.Count() == 0)
@@ -255,14 +260,14 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
     return convertRecords(source, *to, out, time);
 }
 
-TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink) {
+TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink, TIndexPointCollector* places) {
     const TFileFormat* from = FormatForFile(in);
     if (!from)
         throw PinmarqError(QStringLiteral("Cannot read \"%1\": the extension is unknown.").arg(in));
     TConvertResult result;
     if (from->id == TFormatId::OV2 || from->id == TFormatId::GPX || streams(*from)) {
         Source source(in, from->id);
-        writeOV2(source, sink, result);
+        writeOV2(source, sink, result, places);
         result.damaged = source.damaged();
         return result;
     }

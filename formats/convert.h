@@ -18,5 +18,8 @@ struct TConvertResult {
 // has no reader or writer, or reading or writing fails; `out` is then left as it was.
 TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time);
 
-// What ConvertPOIFile writes to an .ov2 file, into `sink`; nothing when nothing was read.
-TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink);
+class TIndexPointCollector;
+
+// What ConvertPOIFile writes to an .ov2 file, into `sink`; nothing when nothing was read. With
+// `places`, the place and offset of every POI record written goes there too.
+TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink, TIndexPointCollector* places = nullptr);

@@ -1,8 +1,9 @@
 #include "indexedconvert.h"
 
+#include "bigarray.h"
 #include "error.h"
+#include "indexpoints.h"
 #include "ov2index.h"
-#include "readfile.h"
 #include "replacefile.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ TConvertResult ConvertPOIFileIndexed(const QString& in, const QString& out) {
             fail(out, plain.errorString());
     };
     TConvertResult result;
+    TIndexPointCollector places;
     {
         // Gone before the indexed file is written, with its buffer.
         TByteSink sink(TByteSink::File{
@@ -36,18 +38,31 @@ TConvertResult ConvertPOIFileIndexed(const QString& in, const QString& out) {
                       plain.seek(end));
             },
             [&] { check(plain.resize(0) && plain.seek(0)); }});
-        result = ConvertPOIFileToOV2(in, sink);
+        result = ConvertPOIFileToOV2(in, sink, &places);
         if (result.count == 0)
             return result;
         sink.Finish();
     }
-    check(plain.flush());
-    const TFileContent content(plain.fileName());
-    content.Checked([&] {
-        return ReplaceFile(out, [&](TByteSink& indexed) {
-            WriteIndexedOV2(content.View(), indexed);
-            return true;
-        });
-    });
+    // Read back rather than mapped: the records are gathered in another order, which goes faster
+    // through the huge pages of a TBigArray than through the file's small ones.
+    check(plain.flush() && plain.seek(0));
+    const qint64 size = plain.size();
+    TBigArray<char> bytes;
+    bytes.reserve(size_t(size));
+    for (qint64 done = 0; done < size;) {
+        const qint64 read = plain.read(bytes.data() + done, size - done);
+        if (read <= 0)
+            fail(out, read < 0 ? plain.errorString() : QStringLiteral("the temporary file was cut short"));
+        done += read;
+    }
+    plain.remove();
+    const QByteArrayView view(bytes.data(), size);
+    result.warning = ReplaceFile(out, [&](TByteSink& indexed) {
+        if (places.Count() == size_t(result.count))
+            WriteIndexedOV2(view, places.Take(), indexed);
+        else // read as a whole list, whose writer gives no places
+            WriteIndexedOV2(view, indexed);
+        return true;
+    }).warning;
     return result;
 }

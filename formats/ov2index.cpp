@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -36,13 +37,16 @@ struct TBuildLimits {
     bool screens;     // false: no screens at all, a plain median split into blocks of blindLeaf at most
 };
 
+// Lists from this size on are split once and their halves built on two threads.
+constexpr quint32 parallelFrom = 1 << 17;
+
 class Builder {
 public:
-    Builder(std::vector<TIndexPoint>& points, TBuildLimits limits) : points_(points), limits_(limits) {
+    Builder(std::span<TIndexPoint> points, TBuildLimits limits) : points_(points), limits_(limits) {
         const size_t n = points.size();
         const size_t step = (n + maxScreens - 1) / maxScreens;
         for (size_t i = 0; limits.screens && i < n; i += step)
-            screens_.push_back({points[i].long_, points[i].lat});
+            ownScreens_.push_back({points[i].long_, points[i].lat});
         hits_.reserve(screens_.size() * 4);
         for (quint32 i = 0; i < screens_.size(); ++i)
             hits_.push_back(i);
@@ -50,11 +54,58 @@ public:
 
     TIndexLayout build() {
         if (!points_.empty())
-            build(0, quint32(points_.size()), 0, hits_.size());
+            build(0, quint32(points_.size()), bounds(0, quint32(points_.size())), 0, hits_.size());
         return std::move(layout_);
     }
 
 private:
+    // A builder of one half of `whole`'s set, for the screens `hits` that enter the set.
+    Builder(const Builder& whole, const quint32* hits, size_t count)
+        : points_(whole.points_), limits_(whole.limits_), screens_(whole.screens_), hits_(hits, hits + count),
+          parallel_(false) {
+        hits_.reserve(count * 4);
+    }
+
+    // Builds the halves [begin, middle) and [middle, end) of a set entered by the screens `hits_`
+    // [hitsBegin, hitsEnd); returns what they cost those screens.
+    double buildHalves(quint32 begin, quint32 middle, quint32 end, const TAreaBox& firstBox,
+                       const TAreaBox& secondBox, size_t hitsBegin, size_t hitsEnd) {
+        if (!parallel_ || end - begin < parallelFrom)
+            return build(begin, middle, firstBox, hitsBegin, hitsEnd) +
+                   build(middle, end, secondBox, hitsBegin, hitsEnd);
+        parallel_ = false;
+        Builder second(*this, hits_.data() + hitsBegin, hitsEnd - hitsBegin);
+        double secondCost = 0;
+        std::exception_ptr failed;
+        std::thread worker([&] {
+            try {
+                secondCost = second.build(middle, end, secondBox, 0, second.hits_.size());
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        double firstCost = 0;
+        try {
+            firstCost = build(begin, middle, firstBox, hitsBegin, hitsEnd);
+        } catch (...) {
+            worker.join();
+            throw;
+        }
+        worker.join();
+        if (failed)
+            std::rethrow_exception(failed);
+        // The second half's blocks follow the first's.
+        auto& blocks = layout_.blocks;
+        const qint32 offset = qint32(blocks.size());
+        blocks.reserve(blocks.size() + second.layout_.blocks.size());
+        for (TIndexLayout::Block b : second.layout_.blocks) {
+            // An index of more than 2^31 blocks would need 45 GB of POI records: never the case.
+            b.next += offset;
+            blocks.push_back(b);
+        }
+        return firstCost + secondCost;
+    }
+
     TAreaBox bounds(quint32 begin, quint32 end) const {
         TAreaBox b{points_[begin].long_, points_[begin].lat, points_[begin].long_, points_[begin].lat};
         for (quint32 i = begin + 1; i < end; ++i) {
@@ -67,10 +118,10 @@ private:
         return b;
     }
 
-    // Places the block of points [begin, end) and returns the records its content costs the screens
-    // that enter it; `hits_` [hitsBegin, hitsEnd) are the screens that enter the enclosing block.
-    double build(quint32 begin, quint32 end, size_t hitsBegin, size_t hitsEnd) {
-        const TAreaBox box = bounds(begin, end);
+    // Places the block of points [begin, end), whose box is `box`, and returns the records its
+    // content costs the screens that enter it; `hits_` [hitsBegin, hitsEnd) are the screens that
+    // enter the enclosing block.
+    double build(quint32 begin, quint32 end, const TAreaBox& box, size_t hitsBegin, size_t hitsEnd) {
         const size_t ownBegin = hits_.size();
         for (size_t i = hitsBegin; i < hitsEnd; ++i) {
             const quint32 s = hits_[i];
@@ -82,52 +133,92 @@ private:
         const double leafCost = entered * n;
         auto& blocks = layout_.blocks;
         const size_t at = blocks.size();
-        blocks.push_back({box, begin, end, qint32(at + 1), true});
+        blocks.push_back({box, begin, end, qint32(at + 1)});
 
         const bool onePlace = box.minLong == box.maxLong && box.minLat == box.maxLat;
         const bool worthTrying = n >= limits_.minSplit && (entered > 0 ? n > 2 : n > limits_.blindLeaf);
         if (!onePlace && worthTrying) {
             const quint32 middle = begin + n / 2;
-            split(begin, middle, end, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat,
-                  box);
+            const auto [firstBox, secondBox] =
+                split(begin, middle, end, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat,
+                      box);
             const double cost = 2 * (entered + limits_.areaCost) +
-                                build(begin, middle, ownBegin, hits_.size()) +
-                                build(middle, end, ownBegin, hits_.size());
+                                buildHalves(begin, middle, end, firstBox, secondBox, ownBegin, hits_.size());
             if (entered == 0 || cost < leafCost) {
-                blocks[at].leaf = false;
                 blocks[at].next = qint32(blocks.size());
                 hits_.resize(ownBegin);
                 return cost;
             }
-            blocks.resize(at + 1);
+            blocks.truncate(at + 1);
         }
         hits_.resize(ownBegin);
         return leafCost;
     }
 
-    // Moves the points before `middle` in the order by one coordinate (ties by key) to the front:
-    // a count of the points in 1024 slices of the box finds the slice of the median, one pass moves
-    // the slices before and after it aside, and only that slice is sorted out.
-    void split(quint32 begin, quint32 middle, quint32 end, bool byLong, const TAreaBox& box) {
+    // The boxes of a set's points as they are seen, one by one.
+    struct BoxOf {
+        qint32 minLong = std::numeric_limits<qint32>::max();
+        qint32 minLat = std::numeric_limits<qint32>::max();
+        qint32 maxLong = std::numeric_limits<qint32>::min();
+        qint32 maxLat = std::numeric_limits<qint32>::min();
+        void add(const TIndexPoint& p) {
+            minLong = std::min(minLong, p.long_);
+            maxLong = std::max(maxLong, p.long_);
+            minLat = std::min(minLat, p.lat);
+            maxLat = std::max(maxLat, p.lat);
+        }
+        TAreaBox box() const { return {minLong, minLat, maxLong, maxLat}; }
+    };
+    struct Halves {
+        TAreaBox first;
+        TAreaBox second;
+    };
+
+    // Moves the points before `middle` in the order by one coordinate (ties by key) to the front,
+    // and returns the boxes of both halves.
+    Halves split(quint32 begin, quint32 middle, quint32 end, bool byLong, const TAreaBox& box) {
         if (byLong)
-            select(begin, middle, end, box.minLong, box.maxLong,
-                   [](const TIndexPoint& p) { return p.long_; });
-        else
-            select(begin, middle, end, box.minLat, box.maxLat, [](const TIndexPoint& p) { return p.lat; });
+            return select(begin, middle, end, box.minLong, box.maxLong,
+                          [](const TIndexPoint& p) { return p.long_; });
+        return select(begin, middle, end, box.minLat, box.maxLat, [](const TIndexPoint& p) { return p.lat; });
     }
 
+    // A small set is ordered on its rank keys alone, which are compared without looking back at the
+    // points. A large one is counted in up to 1024 slices of the box, which finds the slice of the
+    // median; one pass moves the slices before and after it aside, and only that slice is sorted out.
+    // The boxes of the halves are gathered on the way.
     template <class Coordinate>
-    void select(quint32 begin, quint32 middle, quint32 end, qint32 low, qint32 high, Coordinate coordinate) {
-        const auto rank = [&](const TIndexPoint& a, const TIndexPoint& b) {
-            return rankKey(coordinate(a), a.key) < rankKey(coordinate(b), b.key);
-        };
+    Halves select(quint32 begin, quint32 middle, quint32 end, qint32 low, qint32 high, Coordinate coordinate) {
+        const auto key = [&](const TIndexPoint& p) { return rankKey(coordinate(p), p.key); };
         auto first = points_.begin() + begin;
         auto last = points_.begin() + end;
         const quint64 range = quint64(qint64(high) - low);
         const quint32 n = end - begin;
-        if (n < 64 || range == 0) {
-            std::nth_element(first, points_.begin() + middle, last, rank);
-            return;
+        BoxOf firstBox;
+        BoxOf secondBox;
+        if (n <= smallSet) {
+            std::array<quint64, smallSet> keys;
+            for (quint32 i = 0; i < n; ++i)
+                keys[i] = key(first[i]);
+            std::nth_element(keys.begin(), keys.begin() + (middle - begin), keys.begin() + n);
+            const quint64 median = keys[middle - begin];
+            auto lower = first;
+            for (auto p = first; p != last; ++p) {
+                if (key(*p) < median) {
+                    firstBox.add(*p);
+                    std::iter_swap(lower++, p);
+                } else {
+                    secondBox.add(*p);
+                }
+            }
+            return {firstBox.box(), secondBox.box()};
+        }
+        if (range == 0) {
+            std::nth_element(first, points_.begin() + middle, last,
+                             [&](const TIndexPoint& a, const TIndexPoint& b) { return key(a) < key(b); });
+            for (auto p = first; p != last; ++p)
+                (p < points_.begin() + middle ? firstBox : secondBox).add(*p);
+            return {firstBox.box(), secondBox.box()};
         }
         // About eight points a slice: counting more slices than points would cost more than it saves.
         quint32 used = slices;
@@ -151,54 +242,57 @@ private:
         auto upper = last;
         for (auto p = first; p != upper;) {
             const quint32 s = slice(*p);
-            if (s < median)
+            if (s < median) {
+                firstBox.add(*p);
                 std::iter_swap(lower++, p++);
-            else if (s > median)
+            } else if (s > median) {
+                secondBox.add(*p);
                 std::iter_swap(p, --upper);
-            else
+            } else {
                 ++p;
+            }
         }
-        std::nth_element(lower, points_.begin() + middle, upper, rank);
+        const auto split = points_.begin() + middle;
+        std::nth_element(lower, split, upper,
+                         [&](const TIndexPoint& a, const TIndexPoint& b) { return key(a) < key(b); });
+        for (auto p = lower; p != split; ++p)
+            firstBox.add(*p);
+        for (auto p = split; p != upper; ++p)
+            secondBox.add(*p);
+        return {firstBox.box(), secondBox.box()};
     }
+    static constexpr quint32 smallSet = 64;
     static constexpr quint32 slices = 1024;
     static quint64 rankKey(qint32 coordinate, quint32 key) {
         return quint64(quint32(coordinate) ^ 0x80000000u) << 32 | key;
     }
 
-    std::vector<TIndexPoint>& points_;
+    std::span<TIndexPoint> points_;
     TBuildLimits limits_;
-    std::vector<TPlace> screens_;
+    std::vector<TPlace> ownScreens_;
+    const std::vector<TPlace>& screens_ = ownScreens_;
     std::vector<quint32> hits_; // a stack of the screens entering each block on the way down
     TIndexLayout layout_;
+    bool parallel_ = true; // whether a set may still be handed to a second thread
 };
 
-TIndexLayout buildIndex(std::vector<TIndexPoint>& points, TBuildLimits limits) {
+TIndexLayout buildIndex(std::span<TIndexPoint> points, TBuildLimits limits) {
     return Builder(points, limits).build();
 }
 
 
-qint64 recordSize(QByteArrayView plain, const TIndexPoint& p) {
-    return uint32At(plain.data() + p.key + 1);
+void checkAddressable(QByteArrayView plain) {
+    if (plain.size() > qint64(std::numeric_limits<quint32>::max()))
+        throw PinmarqError(
+            QStringLiteral("The POIs take more than 4 GB in OV2, which an index cannot address."));
 }
 
-// Every block's bytes, its area record included.
-std::vector<qint64> blockSizes(const TIndexLayout& layout, const std::vector<TIndexPoint>& points,
-                               QByteArrayView plain) {
-    const auto& blocks = layout.blocks;
-    std::vector<qint64> sizes(blocks.size());
-    for (size_t i = blocks.size(); i-- > 0;) {
-        const TIndexLayout::Block& b = blocks[i];
-        qint64 size = areaRecordSize;
-        if (b.leaf) {
-            for (quint32 p = b.begin; p < b.end; ++p)
-                size += recordSize(plain, points[p]);
-        } else {
-            for (size_t child = i + 1; child < size_t(b.next); child = size_t(blocks[child].next))
-                size += sizes[child];
-        }
-        sizes[i] = size;
-    }
-    return sizes;
+PinmarqError notPlain() {
+    return PinmarqError(QStringLiteral("The records to index are not a plain OV2 file."));
+}
+
+qint64 recordSize(QByteArrayView plain, const TIndexPoint& p) {
+    return uint32At(plain.data() + p.key + 1);
 }
 
 } // namespace
@@ -233,12 +327,12 @@ double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& cent
 TAreaTree TIndexLayout::AreaTree() const {
     TAreaTree tree;
     tree.areas.reserve(blocks.size());
-    for (const Block& b : blocks)
-        tree.areas.push_back({b.box, b.leaf ? qint64(b.end - b.begin) : 0, b.next});
+    for (size_t i = 0; i < blocks.size(); ++i)
+        tree.areas.push_back({blocks[i].box, Leaf(i) ? qint64(blocks[i].end - blocks[i].begin) : 0, blocks[i].next});
     return tree;
 }
 
-TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize) {
+TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize) {
     const qint64 n = qint64(points.size());
     const qint64 allowedAreas =
         std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
@@ -308,18 +402,15 @@ qint64 MedianSplitAreas(qint64 count, qint64 maxBlock) {
     return of(of, count);
 }
 
-TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock) {
+TIndexLayout MedianSplitIndex(std::span<TIndexPoint> points, quint32 maxBlock) {
     return buildIndex(points, {0, maxBlock, 0, false});
 }
 
-std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain) {
-    if (plain.size() > qint64(std::numeric_limits<quint32>::max()))
-        throw PinmarqError(
-            QStringLiteral("The POIs take more than 4 GB in OV2, which an index cannot address."));
-    auto bad = [] { return PinmarqError(QStringLiteral("The records to index are not a plain OV2 file.")); };
+TIndexPoints PlainOV2Points(QByteArrayView plain) {
+    checkAddressable(plain);
     if (plain.size() < areaRecordSize || plain[0] != 1)
-        throw bad();
-    std::vector<TIndexPoint> points;
+        throw notPlain();
+    TIndexPoints points;
     qsizetype records = 0;
     for (qsizetype pos = areaRecordSize; plain.size() - pos >= 14;
          pos += qMax<qint64>(14, uint32At(plain.data() + pos + 1)))
@@ -328,10 +419,10 @@ std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain) {
     qsizetype pos = areaRecordSize;
     while (pos < plain.size()) {
         if (plain.size() - pos < 14 || (plain[pos] != 2 && plain[pos] != 3))
-            throw bad();
+            throw notPlain();
         const qint64 size = uint32At(plain.data() + pos + 1);
         if (size < 14 || size > plain.size() - pos)
-            throw bad();
+            throw notPlain();
         points.push_back({qint32(uint32At(plain.data() + pos + 5)), qint32(uint32At(plain.data() + pos + 9)),
                           quint32(pos)});
         pos += size;
@@ -340,30 +431,72 @@ std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain) {
 }
 
 void WriteIndexedOV2(QByteArrayView plain, TByteSink& out) {
-    std::vector<TIndexPoint> points = PlainOV2Points(plain);
+    WriteIndexedOV2(plain, PlainOV2Points(plain), out);
+}
+
+void WriteIndexedOV2(QByteArrayView plain, TIndexPoints points, TByteSink& out) {
+    checkAddressable(plain);
     if (points.empty())
         throw PinmarqError(QStringLiteral("There are no POIs to index."));
-    const TIndexLayout layout = PlanIndex(points, plain.size());
-    const std::vector<qint64> sizes = blockSizes(layout, points, plain);
-    if (sizes[0] > qint64(std::numeric_limits<quint32>::max()))
-        throw PinmarqError(
-            QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
-    for (size_t i = 0; i < layout.blocks.size(); ++i) {
-        const TIndexLayout::Block& b = layout.blocks[i];
-        out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), sizes[i],
+    WriteIndexLayout(plain, points, PlanIndex(points, plain.size()), out);
+}
+
+void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout,
+                      TByteSink& out) {
+    const auto& blocks = layout.blocks;
+    // An area record's size is known once its block is written, and filled in then: the records
+    // are read once, and in the order written.
+    struct OpenBlock {
+        size_t next;
+        qint64 at;
+    };
+    std::vector<OpenBlock> open;
+    const auto close = [&] {
+        const OpenBlock b = open.back();
+        open.pop_back();
+        const qint64 size = out.Size() - b.at;
+        if (size > qint64(std::numeric_limits<quint32>::max()))
+            throw PinmarqError(
+                QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
+        char field[4];
+        qToLittleEndian(quint32(size), field);
+        out.Overwrite(b.at + 1, QByteArrayView(field, 4));
+    };
+    const size_t n = points.size();
+    constexpr size_t prefetchDistance = 32;
+    size_t ahead = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        while (!open.empty() && open.back().next <= i)
+            close();
+        const TIndexLayout::Block& b = blocks[i];
+        open.push_back({size_t(b.next), out.Size()});
+        out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), 0,
                                       TPOIBounds{b.box.minLong, b.box.maxLong, b.box.minLat, b.box.maxLat}));
-        if (!b.leaf)
+        if (!layout.Leaf(i))
             continue;
         const auto first = points.begin() + b.begin;
         const auto last = points.begin() + b.end;
         std::sort(first, last, [](const TIndexPoint& x, const TIndexPoint& y) { return x.key < y.key; });
         for (auto p = first; p != last; ++p) {
+            // The records lie all over the plain file: the ones some way ahead in the points
+            // (the next leaves') are asked for while this one is copied.
+            for (; ahead < std::min(n, size_t(p - points.begin()) + prefetchDistance); ++ahead) {
+                const char* const record = plain.data() + points[ahead].key;
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + 63);
+            }
+            if (p->key > plain.size() - 14)
+                throw notPlain();
             const qint64 size = recordSize(plain, *p);
+            if (size < 14 || size > plain.size() - p->key)
+                throw notPlain();
             char* room = out.Room(size);
             std::memcpy(room, plain.data() + p->key, size_t(size));
             out.Commit(room + size);
         }
     }
+    while (!open.empty())
+        close();
 }
 
 QByteArray IndexedOV2Bytes(QByteArrayView plain) {

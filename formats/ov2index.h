@@ -1,10 +1,12 @@
 #pragma once
 
 #include "bytesink.h"
+#include "indexpoints.h"
 #include "poidata.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <span>
 #include <vector>
 
 // A box as an area record holds it, in 1e-5 degree, bounds inclusive.
@@ -40,26 +42,19 @@ struct TPlace {
 // The records read per screen, on average over screens centred on each of `centres`.
 double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& centres);
 
-// A POI as the index builder sorts it: `key` says where its record is (its offset in a plain OV2
-// file), and orders the POIs of one block as the list ordered them.
-struct TIndexPoint {
-    qint32 long_;
-    qint32 lat;
-    quint32 key;
-};
-
 // The blocks of an area index, in file order: the index's `points` in [begin, end) lie in a block,
-// which is a leaf holding POI records when `leaf`, otherwise holds the blocks up to `next`.
+// which holds the blocks up to `next`, or is a leaf holding POI records when `next` is the block
+// after it.
 struct TIndexLayout {
     struct Block {
         TAreaBox box;
         quint32 begin = 0;
         quint32 end = 0;
         qint32 next = 0;
-        bool leaf = false;
     };
-    std::vector<Block> blocks;
+    TBigArray<Block> blocks;
 
+    bool Leaf(size_t block) const { return size_t(blocks[block].next) == block + 1; }
     TAreaTree AreaTree() const;
 };
 
@@ -71,9 +66,9 @@ struct TIndexLayout {
 // (or, for very short records, by more than the median split into blocks of 20 does), area
 // records are valued higher until they do not; a large list is built once, its sets under the
 // size that keeps to that left as leaves.
-TIndexLayout PlanIndex(std::vector<TIndexPoint>& points, qint64 plainSize);
+TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize);
 // A plain median split into blocks of at most `maxBlock` POIs, to compare with.
-TIndexLayout MedianSplitIndex(std::vector<TIndexPoint>& points, quint32 maxBlock);
+TIndexLayout MedianSplitIndex(std::span<TIndexPoint> points, quint32 maxBlock);
 // The area records of that split for `count` POIs at different places.
 qint64 MedianSplitAreas(qint64 count, qint64 maxBlock);
 
@@ -83,9 +78,14 @@ qint64 MedianSplitAreas(qint64 count, qint64 maxBlock);
 // order, each block keeping their order. The file grows by 21 bytes an area record (see PlanIndex
 // for how many). `plain` must hold at least one POI record.
 void WriteIndexedOV2(QByteArrayView plain, TByteSink& out);
+// The same with the places of its POI records at hand, as TIndexPointCollector gathered them.
+void WriteIndexedOV2(QByteArrayView plain, TIndexPoints points, TByteSink& out);
+// Its second half: writes the records of `plain` at `points` in `layout`, planned over `points`.
+void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout,
+                      TByteSink& out);
 QByteArray IndexedOV2Bytes(QByteArrayView plain);
 // The same for a record list, as SaveOV2 would write it with `options`.
 QByteArray IndexedOV2Bytes(const TPOIList& records, const TOptions& options);
 
 // The places of the POI records of `plain` (as WriteIndexedOV2 takes it) with their offsets.
-std::vector<TIndexPoint> PlainOV2Points(QByteArrayView plain);
+TIndexPoints PlainOV2Points(QByteArrayView plain);

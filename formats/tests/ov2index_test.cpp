@@ -1,10 +1,14 @@
 #include "convert.h"
+#include "indexedconvert.h"
 #include "ov2_fixtures.h"
 #include "ov2check.h"
 #include "ov2index.h"
 #include "ov2writer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <functional>
@@ -189,7 +193,7 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         EXPECT_EQ(check.pois.count, c.count);
         // Never more records read than the plain median split into blocks of 20; a list planned on a
         // sample of the screens may miss it by a little over all of them.
-        std::vector<TIndexPoint> points = PlainOV2Points(plain);
+        TIndexPoints points = PlainOV2Points(plain);
         std::vector<TPlace> centres;
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
@@ -242,7 +246,7 @@ TEST(OV2Index, CorpusFiles) {
         const QByteArray plain = sink.Bytes();
         const QByteArray indexed = IndexedOV2Bytes(plain);
         IndexChecker(plain, indexed).check();
-        std::vector<TIndexPoint> points = PlainOV2Points(plain);
+        TIndexPoints points = PlainOV2Points(plain);
         std::vector<TPlace> centres;
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
@@ -252,5 +256,52 @@ TEST(OV2Index, CorpusFiles) {
         if (QByteArrayView(name) == "stations_all.ov2") {
             EXPECT_LE(read, 55);
         }
+    }
+}
+
+// The convert gathers the places of the records as it writes them, and starts over with them when
+// its reader does (here the KML reader's plain way gives up at a name it does not take, after two
+// placemarks): the file is the one made from walking the plain records.
+TEST(OV2Index, ConvertGathersThePlacesItWrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString placemarks;
+    for (int i = 0; i < 300; ++i)
+        placemarks += QStringLiteral("<Placemark><name>P%1</name>%2<Point><coordinates>%3,%4</coordinates>"
+                                     "</Point></Placemark>")
+                          .arg(i)
+                          .arg(i == 2 ? QStringLiteral("<ExtendedData><donn\u00e9es>x</donn\u00e9es></ExtendedData>")
+                                      : QString())
+                          .arg(double(i % 17) * 0.37 - 3)
+                          .arg(double(i % 23) * 0.21 + 40);
+    const QString kml = dir.filePath(QStringLiteral("in.kml"));
+    {
+        QFile f(kml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml><Document>%1</Document></kml>")
+                    .arg(placemarks)
+                    .toUtf8());
+    }
+    const QString ov2 = dir.filePath(QStringLiteral("in.ov2"));
+    ConvertPOIFile(kml, ov2, QDateTime());
+    for (const QString& in : {kml, ov2}) {
+        SCOPED_TRACE(in.toStdString());
+        TByteSink sink;
+        TIndexPointCollector places;
+        ASSERT_EQ(ConvertPOIFileToOV2(in, sink, &places).count, 300);
+        const TIndexPoints gathered = places.Take();
+        const TIndexPoints walked = PlainOV2Points(sink.Bytes());
+        ASSERT_EQ(gathered.size(), walked.size());
+        for (size_t i = 0; i < walked.size(); ++i)
+            EXPECT_TRUE(gathered[i].long_ == walked[i].long_ && gathered[i].lat == walked[i].lat &&
+                        gathered[i].key == walked[i].key)
+                << i;
+        const QString out = dir.filePath(QStringLiteral("indexed.ov2"));
+        ASSERT_EQ(ConvertPOIFileIndexed(in, out).count, 300);
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), IndexedOV2Bytes(sink.Bytes()));
+        EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral(".pinmarq-*")}, QDir::Hidden | QDir::Files),
+                  QStringList()) << "the plain file is gone";
     }
 }
