@@ -48,7 +48,7 @@ void BM_IndexRecordsRead(benchmark::State& state) {
     const int codePage = 1252;
     state.counters["asFile"] = CheckOV2File(file, codePage, true).recordsRead;
     state.counters["plain"] = CheckOV2(plain, codePage, true).recordsRead;
-    state.counters["median20"] = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres);
+    state.counters["median20"] = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(points), centres);
     state.counters["indexed"] = CheckOV2(indexed, codePage, true).recordsRead;
     state.counters["sizeRatio"] = double(indexed.size()) / double(plain.size());
 }
@@ -120,7 +120,7 @@ void BM_RecordsReadModel(benchmark::State& state) {
     const QByteArray plain = plainOV2(file);
     TIndexPoints points = PlainOV2Points(plain);
     const std::vector<TPlace> centres = places(points);
-    const TAreaTree tree = PlanIndex(points, plain.size()).AreaTree();
+    const TAreaTree tree = PlanIndex(points, plain.size()).AreaTree(points);
     for (auto _ : state)
         benchmark::DoNotOptimize(AverageRecordsRead(tree, centres));
     state.SetItemsProcessed(state.iterations() * qint64(centres.size()));

@@ -68,7 +68,12 @@ private:
                               : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-        madvise(p, bytes, MADV_HUGEPAGE); // a hint: without huge pages the array works all the same
+        // Huge pages only where whole ones are asked for, and only for a large array: a huge page
+        // is memory as soon as it is touched at all. The advice is a hint; without huge pages the
+        // array works all the same.
+        const size_t huge = atLeast / hugePage * hugePage;
+        if (huge >= 2 * hugePage)
+            madvise(p, huge, MADV_HUGEPAGE);
         data_ = static_cast<T*>(p);
         bytes_ = bytes;
     }

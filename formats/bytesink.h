@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <cstring>
 #include <functional>
 
 // Where a writer puts its output: it appends to Bytes() and calls Drain() now and then, which hands
@@ -55,6 +56,12 @@ public:
     }
     // Writes over bytes produced before, such as a header whose values are known only at the end.
     void Overwrite(qint64 offset, QByteArrayView bytes) {
+        const qint64 inRoom = offset - passed_;
+        if (end_ && inRoom >= 0 && inRoom + bytes.size() <= end_ - bytes_.constData()) {
+            // Still in the open room: written in place, which leaves the room open.
+            std::memcpy(end_ - (end_ - bytes_.constData()) + inRoom, bytes.data(), size_t(bytes.size()));
+            return;
+        }
         close();
         const qint64 inBuffer = offset - passed_;
         if (inBuffer >= 0) {

@@ -186,7 +186,7 @@ private:
         };
         check_.recordsRead = average(tree_);
         if (!points_.empty())
-            check_.indexedRecordsRead = average(PlanIndex(points_, plainSize_).AreaTree());
+            check_.indexedRecordsRead = average(PlanIndex(points_, plainSize_).AreaTree(points_));
     }
     static constexpr size_t maxScreens = 1 << 16;
     static constexpr double maxReads = 2e8;

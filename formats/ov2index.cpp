@@ -25,6 +25,27 @@ quint32 uint32At(const char* p) {
     return qFromLittleEndian<quint32>(p);
 }
 
+// The boxes of a set's points as they are seen, one by one.
+struct BoxOf {
+    qint32 minLong = std::numeric_limits<qint32>::max();
+    qint32 minLat = std::numeric_limits<qint32>::max();
+    qint32 maxLong = std::numeric_limits<qint32>::min();
+    qint32 maxLat = std::numeric_limits<qint32>::min();
+    void add(const TIndexPoint& p) {
+        minLong = std::min(minLong, p.long_);
+        maxLong = std::max(maxLong, p.long_);
+        minLat = std::min(minLat, p.lat);
+        maxLat = std::max(maxLat, p.lat);
+    }
+    void add(const BoxOf& b) {
+        minLong = std::min(minLong, b.minLong);
+        maxLong = std::max(maxLong, b.maxLong);
+        minLat = std::min(minLat, b.minLat);
+        maxLat = std::max(maxLat, b.maxLat);
+    }
+    TAreaBox box() const { return {minLong, minLat, maxLong, maxLat}; }
+};
+
 // Large lists are judged on screens centred on every n-th POI, so that following the screens down
 // the tree costs less than splitting the POIs.
 constexpr qsizetype maxScreens = 1 << 16;
@@ -98,11 +119,8 @@ private:
         auto& blocks = layout_.blocks;
         const qint32 offset = qint32(blocks.size());
         blocks.reserve(blocks.size() + second.layout_.blocks.size());
-        for (TIndexLayout::Block b : second.layout_.blocks) {
-            // An index of more than 2^31 blocks would need 45 GB of POI records: never the case.
-            b.next += offset;
-            blocks.push_back(b);
-        }
+        for (const qint32 b : second.layout_.blocks) // never 2^31 blocks: that is 45 GB of records
+            blocks.push_back(b < 0 ? b : b + offset);
         return firstCost + secondCost;
     }
 
@@ -133,7 +151,7 @@ private:
         const double leafCost = entered * n;
         auto& blocks = layout_.blocks;
         const size_t at = blocks.size();
-        blocks.push_back({box, begin, end, qint32(at + 1)});
+        blocks.push_back(-qint32(n));
 
         const bool onePlace = box.minLong == box.maxLong && box.minLat == box.maxLat;
         const bool worthTrying = n >= limits_.minSplit && (entered > 0 ? n > 2 : n > limits_.blindLeaf);
@@ -145,7 +163,7 @@ private:
             const double cost = 2 * (entered + limits_.areaCost) +
                                 buildHalves(begin, middle, end, firstBox, secondBox, ownBegin, hits_.size());
             if (entered == 0 || cost < leafCost) {
-                blocks[at].next = qint32(blocks.size());
+                blocks[at] = qint32(blocks.size());
                 hits_.resize(ownBegin);
                 return cost;
             }
@@ -155,20 +173,6 @@ private:
         return leafCost;
     }
 
-    // The boxes of a set's points as they are seen, one by one.
-    struct BoxOf {
-        qint32 minLong = std::numeric_limits<qint32>::max();
-        qint32 minLat = std::numeric_limits<qint32>::max();
-        qint32 maxLong = std::numeric_limits<qint32>::min();
-        qint32 maxLat = std::numeric_limits<qint32>::min();
-        void add(const TIndexPoint& p) {
-            minLong = std::min(minLong, p.long_);
-            maxLong = std::max(maxLong, p.long_);
-            minLat = std::min(minLat, p.lat);
-            maxLat = std::max(maxLat, p.lat);
-        }
-        TAreaBox box() const { return {minLong, minLat, maxLong, maxLat}; }
-    };
     struct Halves {
         TAreaBox first;
         TAreaBox second;
@@ -324,11 +328,61 @@ double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& cent
     return sum / double(centres.size());
 }
 
-TAreaTree TIndexLayout::AreaTree() const {
+namespace {
+
+// Walks the blocks of `layout` in file order with the boxes of their points: `begin(block)` as a
+// block starts, which returns a mark kept for it; `leaf(block, first, last)` with the points of a
+// leaf; and `end(block, box, mark)` as a block ends, inner blocks before the ones holding them.
+template <class Begin, class Leaf, class End>
+void walkBlocks(const TIndexLayout& layout, std::span<TIndexPoint> points, Begin&& begin, Leaf&& leaf, End&& end) {
+    const auto& blocks = layout.blocks;
+    struct Open {
+        size_t block;
+        size_t next;
+        qint64 mark;
+        BoxOf box;
+    };
+    std::vector<Open> open;
+    const auto close = [&] {
+        const Open o = open.back();
+        open.pop_back();
+        end(o.block, o.box.box(), o.mark);
+        if (!open.empty())
+            open.back().box.add(o.box);
+    };
+    size_t cursor = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        while (!open.empty() && open.back().next <= i)
+            close();
+        if (!layout.Leaf(i)) {
+            open.push_back({i, size_t(blocks[i]), begin(i), {}});
+            continue;
+        }
+        const auto first = points.begin() + cursor;
+        cursor += size_t(-blocks[i]);
+        open.push_back({i, i + 1, begin(i), {}});
+        for (auto p = first; p != points.begin() + cursor; ++p)
+            open.back().box.add(*p);
+        leaf(i, first, points.begin() + cursor);
+    }
+    while (!open.empty())
+        close();
+}
+
+} // namespace
+
+TAreaTree TIndexLayout::AreaTree(std::span<const TIndexPoint> points) const {
     TAreaTree tree;
-    tree.areas.reserve(blocks.size());
-    for (size_t i = 0; i < blocks.size(); ++i)
-        tree.areas.push_back({blocks[i].box, Leaf(i) ? qint64(blocks[i].end - blocks[i].begin) : 0, blocks[i].next});
+    tree.areas.resize(blocks.size());
+    // The walk only reads the points.
+    const std::span<TIndexPoint> walked(const_cast<TIndexPoint*>(points.data()), points.size());
+    walkBlocks(
+        *this, walked, [](size_t) { return qint64(0); },
+        [&](size_t block, auto first, auto last) { tree.areas[block].pois = last - first; },
+        [&](size_t block, const TAreaBox& box, qint64) {
+            tree.areas[block].box = box;
+            tree.areas[block].next = Leaf(block) ? qint32(block + 1) : blocks[block];
+        });
     return tree;
 }
 
@@ -364,7 +418,7 @@ TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize) {
         lastIsBest = false;
         if (!fits(layout))
             return false;
-        const double read = AverageRecordsRead(layout.AreaTree(), centres);
+        const double read = AverageRecordsRead(layout.AreaTree(points), centres);
         if (read < bestRead) {
             bestRead = read;
             best = limits;
@@ -443,60 +497,48 @@ void WriteIndexedOV2(QByteArrayView plain, TIndexPoints points, TByteSink& out) 
 
 void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout,
                       TByteSink& out) {
-    const auto& blocks = layout.blocks;
-    // An area record's size is known once its block is written, and filled in then: the records
-    // are read once, and in the order written.
-    struct OpenBlock {
-        size_t next;
-        qint64 at;
-    };
-    std::vector<OpenBlock> open;
-    const auto close = [&] {
-        const OpenBlock b = open.back();
-        open.pop_back();
-        const qint64 size = out.Size() - b.at;
-        if (size > qint64(std::numeric_limits<quint32>::max()))
-            throw PinmarqError(
-                QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
-        char field[4];
-        qToLittleEndian(quint32(size), field);
-        out.Overwrite(b.at + 1, QByteArrayView(field, 4));
-    };
+    // An area record's size and box are known once its block is written, and filled in then: the
+    // records are read once, in the order written.
     const size_t n = points.size();
     constexpr size_t prefetchDistance = 32;
     size_t ahead = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        while (!open.empty() && open.back().next <= i)
-            close();
-        const TIndexLayout::Block& b = blocks[i];
-        open.push_back({size_t(b.next), out.Size()});
-        out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), 0,
-                                      TPOIBounds{b.box.minLong, b.box.maxLong, b.box.minLat, b.box.maxLat}));
-        if (!layout.Leaf(i))
-            continue;
-        const auto first = points.begin() + b.begin;
-        const auto last = points.begin() + b.end;
-        std::sort(first, last, [](const TIndexPoint& x, const TIndexPoint& y) { return x.key < y.key; });
-        for (auto p = first; p != last; ++p) {
-            // The records lie all over the plain file: the ones some way ahead in the points
-            // (the next leaves') are asked for while this one is copied.
-            for (; ahead < std::min(n, size_t(p - points.begin()) + prefetchDistance); ++ahead) {
-                const char* const record = plain.data() + points[ahead].key;
-                __builtin_prefetch(record);
-                __builtin_prefetch(record + 63);
+    size_t written = 0;
+    walkBlocks(
+        layout, points,
+        [&](size_t) {
+            const qint64 at = out.Size();
+            out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), 0, TPOIBounds{}));
+            return at;
+        },
+        [&](size_t, auto first, auto last) {
+            std::sort(first, last, [](const TIndexPoint& x, const TIndexPoint& y) { return x.key < y.key; });
+            for (auto p = first; p != last; ++p, ++written) {
+                // The records lie all over the plain file: the ones some way ahead in the points
+                // (the next leaves') are asked for while this one is copied.
+                for (; ahead < std::min(n, written + prefetchDistance); ++ahead) {
+                    const char* const record = plain.data() + points[ahead].key;
+                    __builtin_prefetch(record);
+                    __builtin_prefetch(record + 63);
+                }
+                if (p->key > plain.size() - 14)
+                    throw notPlain();
+                const qint64 size = recordSize(plain, *p);
+                if (size < 14 || size > plain.size() - p->key)
+                    throw notPlain();
+                char* room = out.Room(size);
+                std::memcpy(room, plain.data() + p->key, size_t(size));
+                out.Commit(room + size);
             }
-            if (p->key > plain.size() - 14)
-                throw notPlain();
-            const qint64 size = recordSize(plain, *p);
-            if (size < 14 || size > plain.size() - p->key)
-                throw notPlain();
-            char* room = out.Room(size);
-            std::memcpy(room, plain.data() + p->key, size_t(size));
-            out.Commit(room + size);
-        }
-    }
-    while (!open.empty())
-        close();
+        },
+        [&](size_t, const TAreaBox& box, qint64 at) {
+            const qint64 size = out.Size() - at;
+            if (size > qint64(std::numeric_limits<quint32>::max()))
+                throw PinmarqError(
+                    QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
+            char record[areaRecordSize];
+            WriteOV2AreaRecord(record, size, TPOIBounds{box.minLong, box.maxLong, box.minLat, box.maxLat});
+            out.Overwrite(at, QByteArrayView(record, areaRecordSize));
+        });
 }
 
 QByteArray IndexedOV2Bytes(QByteArrayView plain) {

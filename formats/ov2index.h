@@ -42,20 +42,16 @@ struct TPlace {
 // The records read per screen, on average over screens centred on each of `centres`.
 double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& centres);
 
-// The blocks of an area index, in file order: the index's `points` in [begin, end) lie in a block,
-// which holds the blocks up to `next`, or is a leaf holding POI records when `next` is the block
-// after it.
+// The blocks of an area index in file order, planned over its points, which the plan leaves in
+// the order their records take in the file: block i holds the blocks up to blocks[i], or, when
+// blocks[i] is negative, is a leaf holding the next -blocks[i] points. The area record of each block
+// has the tight box of its points.
 struct TIndexLayout {
-    struct Block {
-        TAreaBox box;
-        quint32 begin = 0;
-        quint32 end = 0;
-        qint32 next = 0;
-    };
-    TBigArray<Block> blocks;
+    TBigArray<qint32> blocks;
 
-    bool Leaf(size_t block) const { return size_t(blocks[block].next) == block + 1; }
-    TAreaTree AreaTree() const;
+    bool Leaf(size_t block) const { return blocks[block] < 0; }
+    // The tree a device walks, over `points` in the order the plan left them.
+    TAreaTree AreaTree(std::span<const TIndexPoint> points) const;
 };
 
 // Plans the index over `points`, which it reorders: each set of POIs is split at its median POI

@@ -197,7 +197,7 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         std::vector<TPlace> centres;
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
-        const double medianSplit = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres);
+        const double medianSplit = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(points), centres);
         EXPECT_LE(check.recordsRead, c.count > kSampledFrom ? medianSplit * 1.01 : medianSplit + 1e-9);
     }
 }
@@ -251,7 +251,7 @@ TEST(OV2Index, CorpusFiles) {
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
         const double read = CheckOV2(indexed, 1252).recordsRead;
-        EXPECT_LE(read, AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(), centres));
+        EXPECT_LE(read, AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(points), centres));
         EXPECT_LE(indexed.size(), plain.size() + plain.size() / 10);
         if (QByteArrayView(name) == "stations_all.ov2") {
             EXPECT_LE(read, 55);
