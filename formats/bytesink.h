@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 // Where a writer puts its output: it appends to Bytes() and calls Drain() now and then, which hands
 // large pieces on to the file being written. A sink in memory keeps everything in Bytes().
@@ -18,6 +19,23 @@ public:
     TByteSink() = default;
     explicit TByteSink(File file) : file_(std::move(file)), toFile_(true) {
         bytes_.reserve(chunk + chunk / 4);
+    }
+
+    // Whether the bytes go on to a file (see Beyond).
+    bool ToFile() const { return toFile_; }
+    // A sink for the part of the same file from `offset` on, which this sink never writes, so that
+    // another thread may fill it while this one writes before it; its own offsets count from
+    // `offset`. The file's `overwrite` must take calls from several threads, as positional writes
+    // do. It cannot start over (Rewind).
+    TByteSink Beyond(qint64 offset) const {
+        return TByteSink(File{[overwrite = file_.overwrite, at = offset](const QByteArray& bytes) mutable {
+                                  overwrite(at, bytes);
+                                  at += bytes.size();
+                              },
+                              [overwrite = file_.overwrite, offset](qint64 at, QByteArrayView bytes) {
+                                  overwrite(offset + at, bytes);
+                              },
+                              [] { throw std::logic_error("a part of a file cannot start over"); }});
     }
 
     QByteArray& Bytes() {

@@ -330,11 +330,13 @@ double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& cent
 
 namespace {
 
-// Walks the blocks of `layout` in file order with the boxes of their points: `begin(block)` as a
-// block starts, which returns a mark kept for it; `leaf(block, first, last)` with the points of a
-// leaf; and `end(block, box, mark)` as a block ends, inner blocks before the ones holding them.
+// Walks the blocks [from, to) of `layout`, whose points are `points`, in file order with the boxes
+// of their points: `begin(block)` as a block starts, which returns a mark kept for it;
+// `leaf(block, first, last)` with the points of a leaf; and `end(block, box, mark)` as a block
+// ends, inner blocks before the ones holding them. Returns the box of all their points.
 template <class Begin, class Leaf, class End>
-void walkBlocks(const TIndexLayout& layout, std::span<TIndexPoint> points, Begin&& begin, Leaf&& leaf, End&& end) {
+BoxOf walkBlocks(const TIndexLayout& layout, size_t from, size_t to, std::span<TIndexPoint> points,
+                 Begin&& begin, Leaf&& leaf, End&& end) {
     const auto& blocks = layout.blocks;
     struct Open {
         size_t block;
@@ -343,15 +345,15 @@ void walkBlocks(const TIndexLayout& layout, std::span<TIndexPoint> points, Begin
         BoxOf box;
     };
     std::vector<Open> open;
+    BoxOf all;
     const auto close = [&] {
         const Open o = open.back();
         open.pop_back();
         end(o.block, o.box.box(), o.mark);
-        if (!open.empty())
-            open.back().box.add(o.box);
+        (open.empty() ? all : open.back().box).add(o.box);
     };
     size_t cursor = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         while (!open.empty() && open.back().next <= i)
             close();
         if (!layout.Leaf(i)) {
@@ -367,6 +369,7 @@ void walkBlocks(const TIndexLayout& layout, std::span<TIndexPoint> points, Begin
     }
     while (!open.empty())
         close();
+    return all;
 }
 
 } // namespace
@@ -377,7 +380,7 @@ TAreaTree TIndexLayout::AreaTree(std::span<const TIndexPoint> points) const {
     // The walk only reads the points.
     const std::span<TIndexPoint> walked(const_cast<TIndexPoint*>(points.data()), points.size());
     walkBlocks(
-        *this, walked, [](size_t) { return qint64(0); },
+        *this, 0, blocks.size(), walked, [](size_t) { return qint64(0); },
         [&](size_t block, auto first, auto last) { tree.areas[block].pois = last - first; },
         [&](size_t block, const TAreaBox& box, qint64) {
             tree.areas[block].box = box;
@@ -495,16 +498,60 @@ void WriteIndexedOV2(QByteArrayView plain, TIndexPoints points, TByteSink& out) 
     WriteIndexLayout(plain, points, PlanIndex(points, plain.size()), out);
 }
 
-void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout,
-                      TByteSink& out) {
+namespace {
+
+// Lists from this size on are written to a file in their two halves at once.
+constexpr size_t parallelWriteFrom = 1 << 17;
+
+[[noreturn]] void tooLarge() {
+    throw PinmarqError(QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
+}
+
+// The size of the record of `p` in `plain`, checked.
+qint64 checkedRecordSize(QByteArrayView plain, const TIndexPoint& p) {
+    if (p.key > plain.size() - 14)
+        throw notPlain();
+    const qint64 size = recordSize(plain, p);
+    if (size < 14 || size > plain.size() - p.key)
+        throw notPlain();
+    return size;
+}
+
+// Asks for the records of `points` some way ahead of the one at `at`: they lie all over the plain
+// file, and are gathered faster when the next ones are on their way while one is copied.
+class Prefetch {
+public:
+    Prefetch(QByteArrayView plain, std::span<const TIndexPoint> points) : plain_(plain), points_(points) {}
+    void before(size_t at) {
+        for (; ahead_ < std::min(points_.size(), at + distance); ++ahead_) {
+            const char* const record = plain_.data() + points_[ahead_].key;
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + 63);
+        }
+    }
+
+private:
+    static constexpr size_t distance = 32;
+    QByteArrayView plain_;
+    std::span<const TIndexPoint> points_;
+    size_t ahead_ = 0;
+};
+
+void writeAreaRecord(TByteSink& out, qint64 at, qint64 size, const TAreaBox& box) {
+    char record[areaRecordSize];
+    WriteOV2AreaRecord(record, size, TPOIBounds{box.minLong, box.maxLong, box.minLat, box.maxLat});
+    out.Overwrite(at, QByteArrayView(record, areaRecordSize));
+}
+
+// Writes blocks [from, to) of `layout`, which hold `points`, to `out`, and returns their box.
+BoxOf writeBlocks(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout, size_t from,
+                  size_t to, TByteSink& out) {
     // An area record's size and box are known once its block is written, and filled in then: the
     // records are read once, in the order written.
-    const size_t n = points.size();
-    constexpr size_t prefetchDistance = 32;
-    size_t ahead = 0;
+    Prefetch prefetch(plain, points);
     size_t written = 0;
-    walkBlocks(
-        layout, points,
+    return walkBlocks(
+        layout, from, to, points,
         [&](size_t) {
             const qint64 at = out.Size();
             out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), 0, TPOIBounds{}));
@@ -512,19 +559,9 @@ void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const
         },
         [&](size_t, auto first, auto last) {
             std::sort(first, last, [](const TIndexPoint& x, const TIndexPoint& y) { return x.key < y.key; });
-            for (auto p = first; p != last; ++p, ++written) {
-                // The records lie all over the plain file: the ones some way ahead in the points
-                // (the next leaves') are asked for while this one is copied.
-                for (; ahead < std::min(n, written + prefetchDistance); ++ahead) {
-                    const char* const record = plain.data() + points[ahead].key;
-                    __builtin_prefetch(record);
-                    __builtin_prefetch(record + 63);
-                }
-                if (p->key > plain.size() - 14)
-                    throw notPlain();
-                const qint64 size = recordSize(plain, *p);
-                if (size < 14 || size > plain.size() - p->key)
-                    throw notPlain();
+            for (auto p = first; p != last; ++p) {
+                prefetch.before(written++);
+                const qint64 size = checkedRecordSize(plain, *p);
                 char* room = out.Room(size);
                 std::memcpy(room, plain.data() + p->key, size_t(size));
                 out.Commit(room + size);
@@ -533,12 +570,75 @@ void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const
         [&](size_t, const TAreaBox& box, qint64 at) {
             const qint64 size = out.Size() - at;
             if (size > qint64(std::numeric_limits<quint32>::max()))
-                throw PinmarqError(
-                    QStringLiteral("The indexed file would exceed 4 GB, which OV2 sizes cannot hold."));
-            char record[areaRecordSize];
-            WriteOV2AreaRecord(record, size, TPOIBounds{box.minLong, box.maxLong, box.minLat, box.maxLat});
-            out.Overwrite(at, QByteArrayView(record, areaRecordSize));
+                tooLarge();
+            writeAreaRecord(out, at, size, box);
         });
+}
+
+// The bytes of the records of `points`.
+qint64 recordBytes(QByteArrayView plain, std::span<const TIndexPoint> points) {
+    Prefetch prefetch(plain, points);
+    qint64 bytes = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        prefetch.before(i);
+        bytes += checkedRecordSize(plain, points[i]);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout,
+                      TByteSink& out) {
+    const auto& blocks = layout.blocks;
+    const size_t count = blocks.size();
+    // The root's second half: where a large list written to a file is split between two threads.
+    size_t second = count;
+    if (out.ToFile() && points.size() >= parallelWriteFrom && count >= 3 && !layout.Leaf(0) &&
+        size_t(blocks[0]) == count)
+        second = layout.Leaf(1) ? 2 : size_t(blocks[1]);
+    if (second >= count) {
+        writeBlocks(plain, points, layout, 0, count, out);
+        return;
+    }
+    size_t firstPoints = 0;
+    for (size_t i = 1; i < second; ++i)
+        firstPoints += layout.Leaf(i) ? size_t(-blocks[i]) : 0;
+    // Every record of the plain file is one of the points, so the indexed file's size is known, and
+    // with the second half's size, where that half starts.
+    const qint64 start = out.Size();
+    const qint64 size = areaRecordSize * qint64(count) + plain.size() - areaRecordSize;
+    if (size > qint64(std::numeric_limits<quint32>::max()))
+        tooLarge();
+    out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), 0, TPOIBounds{}));
+    qint64 secondAt = 0;
+    BoxOf secondBox;
+    std::exception_ptr failed;
+    std::thread worker([&] {
+        try {
+            const std::span<TIndexPoint> half = points.subspan(firstPoints);
+            secondAt = start + size - areaRecordSize * qint64(count - second) - recordBytes(plain, half);
+            TByteSink part = out.Beyond(secondAt);
+            secondBox = writeBlocks(plain, half, layout, second, count, part);
+            part.Finish();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    BoxOf box;
+    try {
+        box = writeBlocks(plain, points.first(firstPoints), layout, 1, second, out);
+    } catch (...) {
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    if (out.Size() != secondAt) // the points were not the records of the plain file
+        throw notPlain();
+    box.add(secondBox);
+    writeAreaRecord(out, start, size, box.box());
 }
 
 QByteArray IndexedOV2Bytes(QByteArrayView plain) {
