@@ -201,20 +201,27 @@ private:
         BoxOf firstBox;
         BoxOf secondBox;
         if (n <= smallSet) {
+            // Without branches on the points, whose sides are as good as random.
             std::array<quint64, smallSet> keys;
+            std::array<quint64, smallSet> ranked;
             for (quint32 i = 0; i < n; ++i)
-                keys[i] = key(first[i]);
-            std::nth_element(keys.begin(), keys.begin() + (middle - begin), keys.begin() + n);
-            const quint64 median = keys[middle - begin];
-            auto lower = first;
-            for (auto p = first; p != last; ++p) {
-                if (key(*p) < median) {
-                    firstBox.add(*p);
-                    std::iter_swap(lower++, p);
-                } else {
-                    secondBox.add(*p);
-                }
+                ranked[i] = keys[i] = key(first[i]);
+            std::nth_element(ranked.begin(), ranked.begin() + (middle - begin), ranked.begin() + n);
+            const quint64 median = ranked[middle - begin];
+            std::array<TIndexPoint, smallSet> moved;
+            quint32 lower = 0;
+            quint32 upper = n;
+            for (quint32 i = 0; i < n; ++i) {
+                const bool low = keys[i] < median;
+                upper -= !low;
+                moved[low ? lower : upper] = first[i];
+                lower += low;
             }
+            std::copy_n(moved.begin(), n, first);
+            for (quint32 i = 0; i < lower; ++i)
+                firstBox.add(moved[i]);
+            for (quint32 i = lower; i < n; ++i)
+                secondBox.add(moved[i]);
             return {firstBox.box(), secondBox.box()};
         }
         if (range == 0) {
