@@ -128,3 +128,23 @@ void BM_RecordsReadModel(benchmark::State& state) {
 BENCHMARK(BM_RecordsReadModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
+namespace {
+void BM_TmpQuality(benchmark::State& state) {
+    const QByteArray plain = SyntheticOV2(1000000);
+    TIndexPoints points = PlainOV2Points(plain);
+    std::vector<TPlace> centres;
+    for (size_t i = 0; i < points.size(); i += 10)
+        centres.push_back({points[i].long_, points[i].lat});
+    for (auto _ : state) {
+    }
+    const TIndexLayout a = PlanIndex(points, plain.size());
+    state.counters["blocks"] = a.blocks.size();
+    state.counters["indexed"] = AverageRecordsRead(a.AreaTree(points), centres);
+    const TIndexLayout b = MedianSplitIndex(points, 20);
+    state.counters["m20blocks"] = b.blocks.size();
+    state.counters["median20"] = AverageRecordsRead(b.AreaTree(points), centres);
+    const TIndexLayout c = MedianSplitIndex(points, 32);
+    state.counters["m32"] = AverageRecordsRead(c.AreaTree(points), centres);
+}
+BENCHMARK(BM_TmpQuality)->Iterations(1);
+}

@@ -46,13 +46,13 @@ struct BoxOf {
     TAreaBox box() const { return {minLong, minLat, maxLong, maxLat}; }
 };
 
-// Large lists are judged on screens centred on every n-th POI, so that following the screens down
-// the tree costs less than splitting the POIs.
+// Lists up to this size are judged on screens centred on each of their POIs; following more screens
+// down the tree would cost more than splitting the POIs.
 constexpr qsizetype maxScreens = 1 << 16;
 
 struct TBuildLimits {
     double areaCost;
-    // A set that no sampled screen reaches is split like a plain median index, down to this size.
+    // A set that no screen reaches is split like a plain median index, down to this size.
     quint32 blindLeaf;
     quint32 minSplit; // smaller sets stay leaves, which bounds the number of area records
     bool screens;     // false: no screens at all, a plain median split into blocks of blindLeaf at most
@@ -64,9 +64,7 @@ constexpr quint32 parallelFrom = 1 << 17;
 class Builder {
 public:
     Builder(std::span<TIndexPoint> points, TBuildLimits limits) : points_(points), limits_(limits) {
-        const size_t n = points.size();
-        const size_t step = (n + maxScreens - 1) / maxScreens;
-        for (size_t i = 0; limits.screens && i < n; i += step)
+        for (size_t i = 0; limits.screens && i < points.size(); ++i)
             ownScreens_.push_back({points[i].long_, points[i].lat});
         hits_.reserve(screens_.size() * 4);
         for (quint32 i = 0; i < screens_.size(); ++i)
@@ -249,6 +247,30 @@ private:
         quint32 before = 0;
         while (before + count[median] <= middle - begin)
             before += count[median++];
+        if (n >= largeSet) {
+            // Beyond the caches, branches on the points cost more than passes over them: the median
+            // is found among the keys of its slice, and one pass without branches moves the points
+            // before it to the front.
+            sliceKeys_.clear();
+            for (auto p = first; p != last; ++p)
+                if (slice(*p) == median)
+                    sliceKeys_.push_back(key(*p));
+            std::nth_element(sliceKeys_.begin(), sliceKeys_.begin() + (middle - begin - before), sliceKeys_.end());
+            const quint64 pivot = sliceKeys_[middle - begin - before];
+            auto lower = first;
+            for (auto p = first; p != last; ++p) {
+                const TIndexPoint point = *p;
+                const bool low = key(point) < pivot;
+                *p = *lower;
+                *lower = point;
+                lower += low;
+            }
+            for (auto p = first; p != lower; ++p)
+                firstBox.add(*p);
+            for (auto p = lower; p != last; ++p)
+                secondBox.add(*p);
+            return {firstBox.box(), secondBox.box()};
+        }
         auto lower = first;
         auto upper = last;
         for (auto p = first; p != upper;) {
@@ -273,6 +295,7 @@ private:
         return {firstBox.box(), secondBox.box()};
     }
     static constexpr quint32 smallSet = 64;
+    static constexpr quint32 largeSet = 1 << 15;
     static constexpr quint32 slices = 1024;
     static quint64 rankKey(qint32 coordinate, quint32 key) {
         return quint64(quint32(coordinate) ^ 0x80000000u) << 32 | key;
@@ -283,6 +306,7 @@ private:
     std::vector<TPlace> ownScreens_;
     const std::vector<TPlace>& screens_ = ownScreens_;
     std::vector<quint32> hits_; // a stack of the screens entering each block on the way down
+    std::vector<quint64> sliceKeys_;
     TIndexLayout layout_;
     bool parallel_ = true; // whether a set may still be handed to a second thread
 };
@@ -404,12 +428,10 @@ TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize) {
         return qint64(layout.blocks.size()) <= allowedAreas;
     };
     if (n > maxScreens) {
-        // A large list is built once. Sets under `bound` POIs stay leaves, so that every leaf holds
-        // bound / 2 POIs or more and the area records, twice as many as the leaves at most, fit;
-        // sets of 20 or fewer stay leaves too, which keeps the index within the median split
-        // into blocks of 20, which fits as well.
-        const qint64 bound = 2 * ((2 * n + allowedAreas - 1) / allowedAreas);
-        return buildIndex(points, {0, 20, quint32(std::clamp<qint64>(bound, 3, 21)), true});
+        // A large list is split at medians into blocks of 20 at most, which fits (see above). Its
+        // screens can only be judged on a sample, and the leaves that the sample chose gained
+        // nothing over that split on all screens: a million POIs over the globe read 1.4% more.
+        return MedianSplitIndex(points, 20);
     }
     // A small list tries values of an area record until the fewest records read that fit are
     // found, and keeps the plain median split into blocks of 20 should that read fewer still.

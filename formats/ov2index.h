@@ -57,11 +57,10 @@ struct TIndexLayout {
 // Plans the index over `points`, which it reorders: each set of POIs is split at its median POI
 // along the longer side of its box (by rank, so that equal places cost no more than others), and a
 // set becomes a leaf where splitting it on would not lower the records read, under the walk above,
-// over screens centred on the POIs themselves (a sample of them in a large list). Where the area
-// records would make the file larger than its plain form of `plainSize` bytes by more than a tenth
-// (or, for very short records, by more than the median split into blocks of 20 does), area
-// records are valued higher until they do not; a large list is built once, its sets under the
-// size that keeps to that left as leaves.
+// over screens centred on the POIs themselves. Where the area records would make the file larger
+// than its plain form of `plainSize` bytes by more than a tenth (or, for very short records, by
+// more than the median split into blocks of 20 does), area records are valued higher until they do
+// not. A list of more than 65,536 POIs gets the median split into blocks of 20.
 TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize);
 // A plain median split into blocks of at most `maxBlock` POIs, to compare with.
 TIndexLayout MedianSplitIndex(std::span<TIndexPoint> points, quint32 maxBlock);

@@ -112,8 +112,6 @@ struct ListCase {
     std::function<void(int i, QRandomGenerator& random, qint64& long_, qint64& lat)> place;
     bool emptyNames = false;
 };
-// Lists over this many POIs are planned on a sample of the screens (see PlanIndex).
-constexpr int kSampledFrom = 65536;
 
 TPOIList makeList(const ListCase& c) {
     QRandomGenerator random(21);
@@ -191,14 +189,19 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         const TOV2Check check = CheckOV2(indexed, 1252);
         EXPECT_FALSE(check.Wrong());
         EXPECT_EQ(check.pois.count, c.count);
-        // Never more records read than the plain median split into blocks of 20; a list planned on a
-        // sample of the screens may miss it by a little over all of them.
+        // Never more records read than the plain median split into blocks of 20.
         TIndexPoints points = PlainOV2Points(plain);
         std::vector<TPlace> centres;
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
         const double medianSplit = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(points), centres);
-        EXPECT_LE(check.recordsRead, c.count > kSampledFrom ? medianSplit * 1.01 : medianSplit + 1e-9);
+        // Over every screen: the check judges a large file on a sample of them.
+        TIndexPoints planned = PlainOV2Points(plain);
+        const double read = AverageRecordsRead(PlanIndex(planned, plain.size()).AreaTree(planned), centres);
+        EXPECT_LE(read, medianSplit + 1e-9);
+        if (c.count <= 65536) {
+            EXPECT_DOUBLE_EQ(check.recordsRead, read);
+        }
     }
 }
 
@@ -284,11 +287,23 @@ TEST(OV2Index, ConvertGathersThePlacesItWrites) {
     }
     const QString ov2 = dir.filePath(QStringLiteral("in.ov2"));
     ConvertPOIFile(kml, ov2, QDateTime());
-    for (const QString& in : {kml, ov2}) {
+    // Large enough that the two halves of the index are written to the file at once.
+    const QString large = dir.filePath(QStringLiteral("large.ov2"));
+    {
+        TPOIList list;
+        QRandomGenerator random(5);
+        for (int i = 0; i < 140000; ++i)
+            list.Add(QByteArray(QByteArray("P") + QByteArray::number(i)), i % 3 ? QByteArray() : QByteArray("id"),
+                     random.bounded(-18000000, 18000000), random.bounded(-9000000, 9000000));
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OV2Bytes(list, POIBounds(list), TOptions{}));
+    }
+    for (const auto& [in, count] : {std::pair{kml, 300}, std::pair{ov2, 300}, std::pair{large, 140000}}) {
         SCOPED_TRACE(in.toStdString());
         TByteSink sink;
         TIndexPointCollector places;
-        ASSERT_EQ(ConvertPOIFileToOV2(in, sink, &places).count, 300);
+        ASSERT_EQ(ConvertPOIFileToOV2(in, sink, &places).count, count);
         const TIndexPoints gathered = places.Take();
         const TIndexPoints walked = PlainOV2Points(sink.Bytes());
         ASSERT_EQ(gathered.size(), walked.size());
@@ -297,7 +312,7 @@ TEST(OV2Index, ConvertGathersThePlacesItWrites) {
                         gathered[i].key == walked[i].key)
                 << i;
         const QString out = dir.filePath(QStringLiteral("indexed.ov2"));
-        ASSERT_EQ(ConvertPOIFileIndexed(in, out).count, 300);
+        ASSERT_EQ(ConvertPOIFileIndexed(in, out).count, count);
         QFile written(out);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), IndexedOV2Bytes(sink.Bytes()));
