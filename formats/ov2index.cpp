@@ -46,6 +46,40 @@ struct BoxOf {
     TAreaBox box() const { return {minLong, minLat, maxLong, maxLat}; }
 };
 
+// The k-th smallest of `keys`, which are all different and which it reorders: a quickselect whose
+// partitions do without branches on the keys, several times faster than std::nth_element on the few
+// keys of a small set, whose order is as good as random.
+quint64 selectKey(std::span<quint64> keys, size_t k) {
+    size_t low = 0;
+    size_t high = keys.size();
+    while (high - low > 1) {
+        const quint64 a = keys[low];
+        const quint64 b = keys[low + (high - low) / 2];
+        const quint64 c = keys[high - 1];
+        const quint64 pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        size_t below = low;
+        for (size_t i = low; i < high; ++i) {
+            const quint64 key = keys[i];
+            keys[i] = keys[below];
+            keys[below] = key;
+            below += key < pivot;
+        }
+        if (k < below) {
+            high = below;
+            continue;
+        }
+        // The pivot is among the keys from `below` on: it goes first there.
+        size_t at = below;
+        while (keys[at] != pivot)
+            ++at;
+        std::swap(keys[at], keys[below]);
+        if (k == below)
+            return pivot;
+        low = below + 1;
+    }
+    return keys[k];
+}
+
 // Lists up to this size are judged on screens centred on each of their POIs; following more screens
 // down the tree would cost more than splitting the POIs.
 constexpr qsizetype maxScreens = 1 << 16;
@@ -204,8 +238,7 @@ private:
             std::array<quint64, smallSet> ranked;
             for (quint32 i = 0; i < n; ++i)
                 ranked[i] = keys[i] = key(first[i]);
-            std::nth_element(ranked.begin(), ranked.begin() + (middle - begin), ranked.begin() + n);
-            const quint64 median = ranked[middle - begin];
+            const quint64 median = selectKey(std::span(ranked.data(), n), middle - begin);
             std::array<TIndexPoint, smallSet> moved;
             quint32 lower = 0;
             quint32 upper = n;
@@ -255,8 +288,7 @@ private:
             for (auto p = first; p != last; ++p)
                 if (slice(*p) == median)
                     sliceKeys_.push_back(key(*p));
-            std::nth_element(sliceKeys_.begin(), sliceKeys_.begin() + (middle - begin - before), sliceKeys_.end());
-            const quint64 pivot = sliceKeys_[middle - begin - before];
+            const quint64 pivot = selectKey(sliceKeys_, middle - begin - before);
             auto lower = first;
             for (auto p = first; p != last; ++p) {
                 const TIndexPoint point = *p;
