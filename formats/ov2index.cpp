@@ -326,7 +326,7 @@ private:
             secondBox.add(*p);
         return {firstBox.box(), secondBox.box()};
     }
-    static constexpr quint32 smallSet = 64;
+    static constexpr quint32 smallSet = 256;
     static constexpr quint32 largeSet = 1 << 15;
     static constexpr quint32 slices = 1024;
     static quint64 rankKey(qint32 coordinate, quint32 key) {
