@@ -1,6 +1,7 @@
 // The area index: records a device reads per screen on the corpus files, plain against indexed, and
 // the speed of writing the index for a million POIs.
 #include "convert.h"
+#include "filesync.h"
 #include "ov2check.h"
 #include "ov2index.h"
 #include "poi_fixtures.h"
@@ -94,14 +95,14 @@ void BM_IndexLayoutWrite(benchmark::State& state) {
     }
     for (auto _ : state) {
         file.resize(0);
-        file.seek(0);
-        TByteSink sink(TByteSink::File{[&](const QByteArray& bytes) { file.write(bytes); },
-                                       [&](qint64 offset, QByteArrayView bytes) {
-                                           const qint64 end = file.pos();
-                                           file.seek(offset);
-                                           file.write(bytes.data(), bytes.size());
-                                           file.seek(end);
+        // Positional writes, as the file replacement makes them: the second half of a large index
+        // is written from another thread.
+        qint64 end = 0;
+        TByteSink sink(TByteSink::File{[&](const QByteArray& bytes) {
+                                           WriteAt(file.handle(), bytes, end);
+                                           end += bytes.size();
                                        },
+                                       [&](qint64 offset, QByteArrayView bytes) { WriteAt(file.handle(), bytes, offset); },
                                        [&] { file.resize(0); }});
         WriteIndexLayout(plain, points, layout, sink);
         sink.Finish();
@@ -128,23 +129,3 @@ void BM_RecordsReadModel(benchmark::State& state) {
 BENCHMARK(BM_RecordsReadModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
-namespace {
-void BM_TmpQuality(benchmark::State& state) {
-    const QByteArray plain = SyntheticOV2(1000000);
-    TIndexPoints points = PlainOV2Points(plain);
-    std::vector<TPlace> centres;
-    for (size_t i = 0; i < points.size(); i += 10)
-        centres.push_back({points[i].long_, points[i].lat});
-    for (auto _ : state) {
-    }
-    const TIndexLayout a = PlanIndex(points, plain.size());
-    state.counters["blocks"] = a.blocks.size();
-    state.counters["indexed"] = AverageRecordsRead(a.AreaTree(points), centres);
-    const TIndexLayout b = MedianSplitIndex(points, 20);
-    state.counters["m20blocks"] = b.blocks.size();
-    state.counters["median20"] = AverageRecordsRead(b.AreaTree(points), centres);
-    const TIndexLayout c = MedianSplitIndex(points, 32);
-    state.counters["m32"] = AverageRecordsRead(c.AreaTree(points), centres);
-}
-BENCHMARK(BM_TmpQuality)->Iterations(1);
-}
