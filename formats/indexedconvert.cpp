@@ -1,38 +1,20 @@
 #include "indexedconvert.h"
 
-#include "bigarray.h"
 #include "error.h"
 #include "filesync.h"
 #include "indexpoints.h"
 #include "ov2index.h"
+#include "readfile.h"
 #include "replacefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <exception>
-#include <optional>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 [[noreturn]] void fail(const QString& fileName, const QString& cause) {
     throw PinmarqError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, cause));
-}
-
-// Reads the whole plain file back, into huge pages (see TBigArray): the records are gathered in
-// another order, which goes faster through them than through the file's small pages.
-TBigArray<char> readBack(int fd, qint64 size, const QString& out) {
-    TBigArray<char> bytes;
-    bytes.reserve(size_t(size));
-    for (qint64 done = 0; done < size;) {
-        const ssize_t read = ::pread(fd, bytes.data() + done, size_t(size - done), done);
-        if (read <= 0)
-            fail(out, read < 0 ? qt_error_string(errno) : QStringLiteral("the temporary file was cut short"));
-        done += read;
-    }
-    return bytes;
 }
 
 } // namespace
@@ -48,7 +30,6 @@ TConvertResult ConvertPOIFileIndexed(const QString& in, const QString& out) {
     };
     TConvertResult result;
     TIndexPointCollector places;
-    qint64 size = 0;
     {
         // Gone before the indexed file is written, with its buffer.
         qint64 end = 0;
@@ -65,42 +46,20 @@ TConvertResult ConvertPOIFileIndexed(const QString& in, const QString& out) {
         if (result.count == 0)
             return result;
         sink.Finish();
-        size = sink.Size();
     }
-    TBigArray<char> bytes;
-    const auto write = [&](const std::function<void(QByteArrayView, TByteSink&)>& index) {
+    // Mapped, the plain file's pages are the ones just written: reading it into memory of its own
+    // would take as much fresh memory again, which costs more than the gathering saves on it.
+    const TFileContent content(plain.fileName());
+    plain.remove();
+    content.Checked([&] {
         result.warning = ReplaceFile(out, [&](TByteSink& indexed) {
-                             index(QByteArrayView(bytes.data(), size), indexed);
+                             if (places.Count() == size_t(result.count))
+                                 WriteIndexedOV2(content.View(), places.Take(), indexed);
+                             else // read as a whole list, whose writer gives no places
+                                 WriteIndexedOV2(content.View(), indexed);
                              return true;
                          }).warning;
-    };
-    if (places.Count() != size_t(result.count)) { // read as a whole list, whose writer gives no places
-        bytes = readBack(fd, size, out);
-        plain.remove();
-        write([](QByteArrayView view, TByteSink& indexed) { WriteIndexedOV2(view, indexed); });
-        return result;
-    }
-    // The plan needs the places only: the file is read back meanwhile.
-    std::exception_ptr failed;
-    std::thread reader([&] {
-        try {
-            bytes = readBack(fd, size, out);
-        } catch (...) {
-            failed = std::current_exception();
-        }
+        return true;
     });
-    TIndexPoints points = places.Take();
-    std::optional<TIndexLayout> layout;
-    try {
-        layout = PlanIndex(points, size);
-    } catch (...) {
-        reader.join();
-        throw;
-    }
-    reader.join();
-    if (failed)
-        std::rethrow_exception(failed);
-    plain.remove();
-    write([&](QByteArrayView view, TByteSink& indexed) { WriteIndexLayout(view, points, *layout, indexed); });
     return result;
 }
