@@ -72,6 +72,9 @@ public:
         if (toFile_ && !bytes_.isEmpty())
             pass();
     }
+    // Whether the bytes from `offset` on are still here, not yet handed on to the file: writing over
+    // them costs nothing then.
+    bool Holds(qint64 offset) const { return offset >= passed_; }
     // Writes over bytes produced before, such as a header whose values are known only at the end.
     void Overwrite(qint64 offset, QByteArrayView bytes) {
         const qint64 inRoom = offset - passed_;

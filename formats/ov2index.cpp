@@ -605,10 +605,18 @@ void writeAreaRecord(TByteSink& out, qint64 at, qint64 size, const TAreaBox& box
 }
 
 // Writes blocks [from, to) of `layout`, which hold `points`, to `out`, and returns their box.
+// An area record to write over one written before.
+struct Patch {
+    qint64 at;
+    std::array<char, areaRecordSize> record;
+};
+
 BoxOf writeBlocks(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout, size_t from,
-                  size_t to, TByteSink& out) {
+                  size_t to, TByteSink& out, std::vector<Patch>& patches) {
     // An area record's size and box are known once its block is written, and filled in then: the
-    // records are read once, in the order written.
+    // records are read once, in the order written. One that has gone on to the file already is
+    // left in `patches`, to be written over once the file is complete: a small write into the file
+    // while another thread writes to it waits for that.
     Prefetch prefetch(plain, points);
     size_t written = 0;
     return walkBlocks(
@@ -632,8 +640,19 @@ BoxOf writeBlocks(QByteArrayView plain, std::span<TIndexPoint> points, const TIn
             const qint64 size = out.Size() - at;
             if (size > qint64(std::numeric_limits<quint32>::max()))
                 tooLarge();
-            writeAreaRecord(out, at, size, box);
+            Patch patch{at, {}};
+            WriteOV2AreaRecord(patch.record.data(), size,
+                               TPOIBounds{box.minLong, box.maxLong, box.minLat, box.maxLat});
+            if (out.Holds(at))
+                out.Overwrite(at, QByteArrayView(patch.record.data(), areaRecordSize));
+            else
+                patches.push_back(patch);
         });
+}
+
+void applyPatches(TByteSink& out, const std::vector<Patch>& patches) {
+    for (const Patch& p : patches)
+        out.Overwrite(p.at, QByteArrayView(p.record.data(), areaRecordSize));
 }
 
 // The bytes of the records of `points`.
@@ -658,8 +677,10 @@ void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const
     if (out.ToFile() && points.size() >= parallelWriteFrom && count >= 3 && !layout.Leaf(0) &&
         size_t(blocks[0]) == count)
         second = layout.Leaf(1) ? 2 : size_t(blocks[1]);
+    std::vector<Patch> patches;
     if (second >= count) {
-        writeBlocks(plain, points, layout, 0, count, out);
+        writeBlocks(plain, points, layout, 0, count, out, patches);
+        applyPatches(out, patches);
         return;
     }
     size_t firstPoints = 0;
@@ -673,22 +694,23 @@ void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const
         tooLarge();
     out.Commit(WriteOV2AreaRecord(out.Room(areaRecordSize), 0, TPOIBounds{}));
     qint64 secondAt = 0;
+    std::optional<TByteSink> part;
+    std::vector<Patch> secondPatches;
     BoxOf secondBox;
     std::exception_ptr failed;
     std::thread worker([&] {
         try {
             const std::span<TIndexPoint> half = points.subspan(firstPoints);
             secondAt = start + size - areaRecordSize * qint64(count - second) - recordBytes(plain, half);
-            TByteSink part = out.Beyond(secondAt);
-            secondBox = writeBlocks(plain, half, layout, second, count, part);
-            part.Finish();
+            part = out.Beyond(secondAt);
+            secondBox = writeBlocks(plain, half, layout, second, count, *part, secondPatches);
         } catch (...) {
             failed = std::current_exception();
         }
     });
     BoxOf box;
     try {
-        box = writeBlocks(plain, points.first(firstPoints), layout, 1, second, out);
+        box = writeBlocks(plain, points.first(firstPoints), layout, 1, second, out, patches);
     } catch (...) {
         worker.join();
         throw;
@@ -698,6 +720,9 @@ void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const
         std::rethrow_exception(failed);
     if (out.Size() != secondAt) // the points were not the records of the plain file
         throw notPlain();
+    applyPatches(*part, secondPatches);
+    part->Finish();
+    applyPatches(out, patches);
     box.add(secondBox);
     writeAreaRecord(out, start, size, box.box());
 }
