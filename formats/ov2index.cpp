@@ -189,9 +189,12 @@ private:
         const bool worthTrying = n >= limits_.minSplit && (entered > 0 ? n > 2 : n > limits_.blindLeaf);
         if (!onePlace && worthTrying) {
             const quint32 middle = begin + n / 2;
+            // Without screens a half that stays a leaf needs no box: leaves keep none.
+            const auto leaf = [&](quint32 half) { return half < limits_.minSplit || half <= limits_.blindLeaf; };
+            const bool boxes = limits_.screens || !leaf(n / 2) || !leaf(n - n / 2);
             const auto [firstBox, secondBox] =
                 split(begin, middle, end, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat,
-                      box);
+                      box, boxes);
             const double cost = 2 * (entered + limits_.areaCost) +
                                 buildHalves(begin, middle, end, firstBox, secondBox, ownBegin, hits_.size());
             if (entered == 0 || cost < leafCost) {
@@ -212,19 +215,21 @@ private:
 
     // Moves the points before `middle` in the order by one coordinate (ties by key) to the front,
     // and returns the boxes of both halves.
-    Halves split(quint32 begin, quint32 middle, quint32 end, bool byLong, const TAreaBox& box) {
+    Halves split(quint32 begin, quint32 middle, quint32 end, bool byLong, const TAreaBox& box, bool boxes) {
         if (byLong)
-            return select(begin, middle, end, box.minLong, box.maxLong,
+            return select(begin, middle, end, box.minLong, box.maxLong, boxes,
                           [](const TIndexPoint& p) { return p.long_; });
-        return select(begin, middle, end, box.minLat, box.maxLat, [](const TIndexPoint& p) { return p.lat; });
+        return select(begin, middle, end, box.minLat, box.maxLat, boxes,
+                      [](const TIndexPoint& p) { return p.lat; });
     }
 
     // A small set is ordered on its rank keys alone, which are compared without looking back at the
     // points. A large one is counted in up to 1024 slices of the box, which finds the slice of the
     // median; one pass moves the slices before and after it aside, and only that slice is sorted out.
-    // The boxes of the halves are gathered on the way.
+    // The boxes of the halves are gathered on the way, where `boxes` asks for them.
     template <class Coordinate>
-    Halves select(quint32 begin, quint32 middle, quint32 end, qint32 low, qint32 high, Coordinate coordinate) {
+    Halves select(quint32 begin, quint32 middle, quint32 end, qint32 low, qint32 high, bool boxes,
+                  Coordinate coordinate) {
         const auto key = [&](const TIndexPoint& p) { return rankKey(coordinate(p), p.key); };
         auto first = points_.begin() + begin;
         auto last = points_.begin() + end;
@@ -249,6 +254,8 @@ private:
                 lower += low;
             }
             std::copy_n(moved.begin(), n, first);
+            if (!boxes)
+                return {};
             for (quint32 i = 0; i < lower; ++i)
                 firstBox.add(moved[i]);
             for (quint32 i = lower; i < n; ++i)
