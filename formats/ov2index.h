@@ -76,6 +76,8 @@ void WriteIndexedOV2(QByteArrayView plain, TByteSink& out);
 // The same with the places of its POI records at hand, as TIndexPointCollector gathered them.
 void WriteIndexedOV2(QByteArrayView plain, TIndexPoints points, TByteSink& out);
 // Its second half: writes the records of `plain` at `points` in `layout`, planned over `points`.
+// A large list written to a file (TByteSink::ToFile) is written in its two halves at once, the
+// second from another thread by positional writes: the file's `overwrite` must allow that.
 void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const TIndexLayout& layout,
                       TByteSink& out);
 QByteArray IndexedOV2Bytes(QByteArrayView plain);
