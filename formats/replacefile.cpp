@@ -287,7 +287,13 @@ TReplaceResult ReplaceFile(const QString& fileName, const std::function<bool(TBy
             StartWriteBack(fd, end, bytes.size());
             end += bytes.size();
         },
-        [&](qint64 offset, QByteArrayView bytes) { check(WriteAt(fd, bytes, offset)); },
+        [&](qint64 offset, QByteArrayView bytes) {
+            check(WriteAt(fd, bytes, offset));
+            // A large piece is part of the file written from elsewhere (TByteSink::Beyond), complete
+            // like an appended one; small ones are headers filled in, which the sync takes along.
+            if (bytes.size() >= 1 << 16)
+                StartWriteBack(fd, offset, bytes.size());
+        },
         [&] {
             check(TruncateToZero(fd));
             end = 0;
