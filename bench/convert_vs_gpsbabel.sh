@@ -2,12 +2,13 @@
 # Times `pinmarq-cli convert` against GPSBabel as whole processes, OV2 to GPX and back, and OV2 to
 # each text format GPSBabel shares with us (TomTom ASC, CSV, KML) and back, on a synthetic OV2 file:
 # median wall time and mean CPU time, user + system (hyperfine), and peak resident memory
-# (/usr/bin/time); and `convert --index` of the GPX file paired with the plain convert. On a shared
-# machine wall time follows the load; CPU time much less so.
+# (/usr/bin/time); and `convert --index` of a GPX file of a million POIs paired with the plain
+# convert. On a shared machine wall time follows the load; CPU time much less so.
 #
 #   bench/convert_vs_gpsbabel.sh [path/to/pinmarq-cli]
 #
-# POIS (default 200000) sets the size of the file, RUNS (default 10) the runs per command.
+# POIS (default 200000) sets the size of the file, INDEX_POIS (default 1000000) that of the index's,
+# RUNS (default 10) the runs per command.
 set -euo pipefail
 
 cli=${1:-$(dirname "$0")/../build/cli/pinmarq-cli}
@@ -78,17 +79,29 @@ awk -v f="$floor" -v t="$ours" 'BEGIN { printf "OV2 to GPX against copying and s
 # next; synced as well, both tools end with their file on disk.
 theirs=$(median_seconds "sh -c 'gpsbabel -i tomtom -f $work/pois.ov2 -o gpx -F $work/babel.gpx && sync $work/babel.gpx'")
 awk -v g="$theirs" -v t="$ours" 'BEGIN { printf "OV2 to GPX against GPSBabel with its output synced too: %.3f s vs %.3f s, %.1fx\n\n", t, g, g / t }'
-# The area index, paired with the plain convert of the same GPX file: one hyperfine run of both, and
+# The area index on a GPX file of INDEX_POIS POIs (default 1,000,000, the size its goal is set for),
+# paired with the plain convert of the same file: the two run in turn, round after round, so that a
+# machine whose speed drifts weighs on both alike. Medians of each and of the rounds' ratios, and
 # peak memory against the plain convert's plus 16 bytes a POI.
-plain_cmd="$cli convert --codepage 1252 $work/pois.gpx $work/plain.ov2"
-index_cmd="$cli convert --index --codepage 1252 $work/pois.gpx $work/indexed.ov2"
-hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/pair.json" "$plain_cmd" "$index_cmd" >/dev/null 2>&1
-tp=$(jq '.results[0].median' "$work/pair.json"); ti=$(jq '.results[1].median' "$work/pair.json")
-cp=$(jq '.results[0].user + .results[0].system' "$work/pair.json")
-ci=$(jq '.results[1].user + .results[1].system' "$work/pair.json")
+index_pois=${INDEX_POIS:-1000000}
+python3 "$(dirname "$0")/make_ov2.py" "$work/index.ov2" "$index_pois"
+"$cli" convert --codepage 1252 "$work/index.ov2" "$work/index.gpx"
+plain_cmd="$cli convert --codepage 1252 $work/index.gpx $work/plain.ov2"
+index_cmd="$cli convert --index --codepage 1252 $work/index.gpx $work/indexed.ov2"
+$plain_cmd && $index_cmd # warm up
+: > "$work/rounds.txt"
+for _ in $(seq "$runs"); do
+    hyperfine --style none --runs 1 --export-json "$work/round.json" "$plain_cmd" "$index_cmd" >/dev/null 2>&1
+    jq -r '[.results[0].mean, .results[0].user + .results[0].system,
+            .results[1].mean, .results[1].user + .results[1].system] | @tsv' "$work/round.json" >> "$work/rounds.txt"
+done
+median_of() { sort -g | awk '{v[NR]=$1} END {print NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+tp=$(cut -f1 "$work/rounds.txt" | median_of); cp=$(cut -f2 "$work/rounds.txt" | median_of)
+ti=$(cut -f3 "$work/rounds.txt" | median_of); ci=$(cut -f4 "$work/rounds.txt" | median_of)
+rt=$(awk '{print $3 / $1}' "$work/rounds.txt" | median_of); rc=$(awk '{print $4 / $2}' "$work/rounds.txt" | median_of)
 mp=$(median_peak_mib $plain_cmd); mi=$(median_peak_mib $index_cmd)
-awk -v tp="$tp" -v ti="$ti" -v cp="$cp" -v ci="$ci" -v mp="$mp" -v mi="$mi" -v n="$pois" 'BEGIN {
-    printf "GPX to OV2 --index against plain: %.3f s vs %.3f s, %.2fx (goal < 1.5x)\n", ti, tp, ti / tp
-    printf "  CPU time, user + system: %.3f s vs %.3f s, %.2fx\n", ci, cp, ci / cp
+awk -v tp="$tp" -v ti="$ti" -v cp="$cp" -v ci="$ci" -v rt="$rt" -v rc="$rc" -v mp="$mp" -v mi="$mi" -v n="$index_pois" 'BEGIN {
+    printf "GPX to OV2 --index against plain, %d POIs: %.3f s vs %.3f s; median of the rounds %.2fx (goal < 1.5x)\n", n, ti, tp, rt
+    printf "  CPU time, user + system: %.3f s vs %.3f s; median of the rounds %.2fx\n", ci, cp, rc
     printf "peak memory --index %.1f MiB, plain %.1f MiB, allowed %.1f MiB (plain + 16 bytes a POI)\n\n", mi, mp, mp + n * 16 / 1048576 }'
 echo "ratio: times are GPSBabel's over pinmarq's (higher is better), memory pinmarq's over GPSBabel's (lower is better)"
