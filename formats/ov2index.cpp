@@ -25,6 +25,28 @@ quint32 uint32At(const char* p) {
     return qFromLittleEndian<quint32>(p);
 }
 
+// Runs `second` on a thread of its own while `first` runs here, and returns when both have ended.
+// An exception from either is raised here, the first's before the second's.
+template <class First, class Second> void bothAtOnce(First&& first, Second&& second) {
+    std::exception_ptr failed;
+    std::thread worker([&] {
+        try {
+            second();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        first();
+    } catch (...) {
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
 // The boxes of a set's points as they are seen, one by one.
 struct BoxOf {
     qint32 minLong = std::numeric_limits<qint32>::max();
@@ -128,25 +150,10 @@ private:
                    build(middle, end, secondBox, hitsBegin, hitsEnd);
         parallel_ = false;
         Builder second(*this, hits_.data() + hitsBegin, hitsEnd - hitsBegin);
-        double secondCost = 0;
-        std::exception_ptr failed;
-        std::thread worker([&] {
-            try {
-                secondCost = second.build(middle, end, secondBox, 0, second.hits_.size());
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
         double firstCost = 0;
-        try {
-            firstCost = build(begin, middle, firstBox, hitsBegin, hitsEnd);
-        } catch (...) {
-            worker.join();
-            throw;
-        }
-        worker.join();
-        if (failed)
-            std::rethrow_exception(failed);
+        double secondCost = 0;
+        bothAtOnce([&] { firstCost = build(begin, middle, firstBox, hitsBegin, hitsEnd); },
+                   [&] { secondCost = second.build(middle, end, secondBox, 0, second.hits_.size()); });
         // The second half's blocks follow the first's.
         auto& blocks = layout_.blocks;
         const qint32 offset = qint32(blocks.size());
@@ -404,9 +411,9 @@ namespace {
 // of their points: `begin(block)` as a block starts, which returns a mark kept for it;
 // `leaf(block, first, last)` with the points of a leaf; and `end(block, box, mark)` as a block
 // ends, inner blocks before the ones holding them. Returns the box of all their points.
-template <class Begin, class Leaf, class End>
-BoxOf walkBlocks(const TIndexLayout& layout, size_t from, size_t to, std::span<TIndexPoint> points,
-                 Begin&& begin, Leaf&& leaf, End&& end) {
+template <class Point, class Begin, class Leaf, class End>
+BoxOf walkBlocks(const TIndexLayout& layout, size_t from, size_t to, std::span<Point> points, Begin&& begin,
+                 Leaf&& leaf, End&& end) {
     const auto& blocks = layout.blocks;
     struct Open {
         size_t block;
@@ -447,10 +454,8 @@ BoxOf walkBlocks(const TIndexLayout& layout, size_t from, size_t to, std::span<T
 TAreaTree TIndexLayout::AreaTree(std::span<const TIndexPoint> points) const {
     TAreaTree tree;
     tree.areas.resize(blocks.size());
-    // The walk only reads the points.
-    const std::span<TIndexPoint> walked(const_cast<TIndexPoint*>(points.data()), points.size());
     walkBlocks(
-        *this, 0, blocks.size(), walked, [](size_t) { return qint64(0); },
+        *this, 0, blocks.size(), points, [](size_t) { return qint64(0); },
         [&](size_t block, auto first, auto last) { tree.areas[block].pois = last - first; },
         [&](size_t block, const TAreaBox& box, qint64) {
             tree.areas[block].box = box;
@@ -535,12 +540,7 @@ TIndexPoints PlainOV2Points(QByteArrayView plain) {
     checkAddressable(plain);
     if (plain.size() < areaRecordSize || plain[0] != 1)
         throw notPlain();
-    TIndexPoints points;
-    qsizetype records = 0;
-    for (qsizetype pos = areaRecordSize; plain.size() - pos >= 14;
-         pos += qMax<qint64>(14, uint32At(plain.data() + pos + 1)))
-        ++records;
-    points.reserve(size_t(records));
+    TIndexPoints points; // grows without copying: no count of the records first
     qsizetype pos = areaRecordSize;
     while (pos < plain.size()) {
         if (plain.size() - pos < 14 || (plain[pos] != 2 && plain[pos] != 3))
@@ -704,27 +704,14 @@ void WriteIndexLayout(QByteArrayView plain, std::span<TIndexPoint> points, const
     std::optional<TByteSink> part;
     std::vector<Patch> secondPatches;
     BoxOf secondBox;
-    std::exception_ptr failed;
-    std::thread worker([&] {
-        try {
-            const std::span<TIndexPoint> half = points.subspan(firstPoints);
-            secondAt = start + size - areaRecordSize * qint64(count - second) - recordBytes(plain, half);
-            part = out.Beyond(secondAt);
-            secondBox = writeBlocks(plain, half, layout, second, count, *part, secondPatches);
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    });
     BoxOf box;
-    try {
-        box = writeBlocks(plain, points.first(firstPoints), layout, 1, second, out, patches);
-    } catch (...) {
-        worker.join();
-        throw;
-    }
-    worker.join();
-    if (failed)
-        std::rethrow_exception(failed);
+    bothAtOnce([&] { box = writeBlocks(plain, points.first(firstPoints), layout, 1, second, out, patches); },
+               [&] {
+                   const std::span<TIndexPoint> half = points.subspan(firstPoints);
+                   secondAt = start + size - areaRecordSize * qint64(count - second) - recordBytes(plain, half);
+                   part = out.Beyond(secondAt);
+                   secondBox = writeBlocks(plain, half, layout, second, count, *part, secondPatches);
+               });
     if (out.Size() != secondAt) // the points were not the records of the plain file
         throw notPlain();
     applyPatches(*part, secondPatches);
