@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 namespace {
 
@@ -97,13 +98,7 @@ void BM_IndexLayoutWrite(benchmark::State& state) {
         file.resize(0);
         // Positional writes, as the file replacement makes them: the second half of a large index
         // is written from another thread.
-        qint64 end = 0;
-        TByteSink sink(TByteSink::File{[&](const QByteArray& bytes) {
-                                           WriteAt(file.handle(), bytes, end);
-                                           end += bytes.size();
-                                       },
-                                       [&](qint64 offset, QByteArrayView bytes) { WriteAt(file.handle(), bytes, offset); },
-                                       [&] { file.resize(0); }});
+        TByteSink sink(PositionalFile(file.handle(), [](int) { throw std::runtime_error("write failed"); }, false));
         WriteIndexLayout(plain, points, layout, sink);
         sink.Finish();
     }

@@ -79,8 +79,10 @@ public:
     void Overwrite(qint64 offset, QByteArrayView bytes) {
         const qint64 inRoom = offset - passed_;
         if (end_ && inRoom >= 0 && inRoom + bytes.size() <= end_ - bytes_.constData()) {
-            // Still in the open room: written in place, which leaves the room open.
-            std::memcpy(end_ - (end_ - bytes_.constData()) + inRoom, bytes.data(), size_t(bytes.size()));
+            // Still in the open room: written in place, which leaves the room open. The buffer's
+            // start is taken from end_, since data() might detach it from under the room.
+            char* const start = end_ - (end_ - bytes_.constData());
+            std::memcpy(start + inRoom, bytes.data(), size_t(bytes.size()));
             return;
         }
         close();

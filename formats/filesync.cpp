@@ -1,6 +1,7 @@
 #include "filesync.h"
 
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 
 #ifdef Q_OS_WIN
@@ -62,4 +63,30 @@ int SyncData(int fd) {
 #else
     return ::fsync(fd) == 0 ? 0 : errno;
 #endif
+}
+
+TByteSink::File PositionalFile(int fd, std::function<void(int error)> failed, bool writeBack) {
+    const auto check = [failed = std::move(failed)](int error) {
+        if (error != 0)
+            failed(error);
+    };
+    auto end = std::make_shared<qint64>(0); // where appending goes on; shared with the truncation
+    return {[=](const QByteArray& bytes) {
+                check(WriteAt(fd, bytes, *end));
+                if (writeBack)
+                    StartWriteBack(fd, *end, bytes.size());
+                *end += bytes.size();
+            },
+            [=](qint64 offset, QByteArrayView bytes) {
+                check(WriteAt(fd, bytes, offset));
+                // A large piece is part of the file written from elsewhere (TByteSink::Beyond),
+                // complete like an appended one; small ones are headers filled in, which the sync
+                // takes along.
+                if (writeBack && bytes.size() >= 1 << 16)
+                    StartWriteBack(fd, offset, bytes.size());
+            },
+            [=] {
+                check(TruncateToZero(fd));
+                *end = 0;
+            }};
 }

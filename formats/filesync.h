@@ -1,7 +1,10 @@
 #pragma once
 
+#include "bytesink.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
+#include <functional>
 
 // The few calls on an open file descriptor that the file replacement needs, each where the system
 // has it. They return 0 or the system's error code.
@@ -15,3 +18,9 @@ int TruncateToZero(int fd);
 void StartWriteBack(int fd, qint64 offset, qint64 length);
 // Waits until the file's data is on disk.
 int SyncData(int fd);
+
+// What a TByteSink needs of the open file `fd`, written by positional writes only, so that parts of
+// it (TByteSink::Beyond) may be written from other threads. `failed` gets the error code of a call
+// that failed, and must raise. With `writeBack`, writing back starts on each appended piece and each
+// large written-over one as it is written, so that a sync at the end waits less.
+TByteSink::File PositionalFile(int fd, std::function<void(int error)> failed, bool writeBack);

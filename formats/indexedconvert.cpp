@@ -23,25 +23,11 @@ TConvertResult ConvertPOIFileIndexed(const QString& in, const QString& out) {
     QTemporaryFile plain(QFileInfo(out).absoluteDir().filePath(QStringLiteral(".pinmarq-XXXXXX.ov2")));
     if (!plain.open())
         fail(out, plain.errorString());
-    const int fd = plain.handle();
-    auto check = [&](int error) {
-        if (error != 0)
-            fail(out, qt_error_string(error));
-    };
     TConvertResult result;
     TIndexPointCollector places;
     {
         // Gone before the indexed file is written, with its buffer.
-        qint64 end = 0;
-        TByteSink sink(TByteSink::File{[&](const QByteArray& bytes) {
-                                           check(WriteAt(fd, bytes, end));
-                                           end += bytes.size();
-                                       },
-                                       [&](qint64 offset, QByteArrayView bytes) { check(WriteAt(fd, bytes, offset)); },
-                                       [&] {
-                                           check(TruncateToZero(fd));
-                                           end = 0;
-                                       }});
+        TByteSink sink(PositionalFile(plain.handle(), [&](int error) { fail(out, qt_error_string(error)); }, false));
         result = ConvertPOIFileToOV2(in, sink, &places);
         if (result.count == 0)
             return result;

@@ -361,7 +361,6 @@ TIndexLayout buildIndex(std::span<TIndexPoint> points, TBuildLimits limits) {
     return Builder(points, limits).build();
 }
 
-
 void checkAddressable(QByteArrayView plain) {
     if (plain.size() > qint64(std::numeric_limits<quint32>::max()))
         throw PinmarqError(
@@ -466,17 +465,17 @@ TAreaTree TIndexLayout::AreaTree(std::span<const TIndexPoint> points) const {
 
 TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize) {
     const qint64 n = qint64(points.size());
+    if (n > maxScreens) {
+        // A large list is split at medians into blocks of 20 at most, which fits (see below). Its
+        // screens can only be judged on a sample, and the leaves that the sample chose gained
+        // nothing over that split on all screens: a million POIs over the globe read 1.4% more.
+        return MedianSplitIndex(points, 20);
+    }
     const qint64 allowedAreas =
         std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
     const auto fits = [&](const TIndexLayout& layout) {
         return qint64(layout.blocks.size()) <= allowedAreas;
     };
-    if (n > maxScreens) {
-        // A large list is split at medians into blocks of 20 at most, which fits (see above). Its
-        // screens can only be judged on a sample, and the leaves that the sample chose gained
-        // nothing over that split on all screens: a million POIs over the globe read 1.4% more.
-        return MedianSplitIndex(points, 20);
-    }
     // A small list tries values of an area record until the fewest records read that fit are
     // found, and keeps the plain median split into blocks of 20 should that read fewer still.
     std::vector<TPlace> centres;

@@ -275,35 +275,15 @@ TReplaceResult ReplaceFile(const QString& fileName, const std::function<bool(TBy
     TReplaceResult result;
     if (exists)
         result.warning = keepOwnerAndMode(fd, old, fileName);
-    qint64 end = 0;
-    auto check = [&](int error) {
-        if (error != 0)
-            fail(fileName, systemError(error));
-    };
-    TByteSink sink(TByteSink::File{
-        [&](const QByteArray& bytes) {
-            check(WriteAt(fd, bytes, end));
-            // Start writing back what is complete, so that the sync at the end waits less.
-            StartWriteBack(fd, end, bytes.size());
-            end += bytes.size();
-        },
-        [&](qint64 offset, QByteArrayView bytes) {
-            check(WriteAt(fd, bytes, offset));
-            // A large piece is part of the file written from elsewhere (TByteSink::Beyond), complete
-            // like an appended one; small ones are headers filled in, which the sync takes along.
-            if (bytes.size() >= 1 << 16)
-                StartWriteBack(fd, offset, bytes.size());
-        },
-        [&] {
-            check(TruncateToZero(fd));
-            end = 0;
-        }});
+    const auto failed = [&](int error) { fail(fileName, systemError(error)); };
+    TByteSink sink(PositionalFile(fd, failed, true));
     if (!write(sink))
         return result;
     sink.Finish();
     // A file system that reports a full disk only when the data reaches it must not get the old file
     // renamed away.
-    check(SyncData(fd));
+    if (const int error = SyncData(fd))
+        failed(error);
     file.commit(target);
     result.written = true;
     return result;
