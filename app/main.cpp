@@ -11,9 +11,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QSettings>
-#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 
@@ -25,13 +23,6 @@ QStringList argumentsOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.append(PathFromNative(QByteArrayView(argv[i])));
     return args;
-}
-
-// Qt's own dialog words (Yes, No, Cancel, the file dialog's) in the window's language.
-void installQtTranslations(QApplication& app, const QString& language) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
 }
 
 } // namespace
@@ -114,7 +105,6 @@ int main(int argc, char** argv) {
     if (const QString kept = settings.value(QStringLiteral("language")).toString(); !language && !kept.isEmpty())
         language = kept;
     Main.FormCreate(language, QStringLiteral(PINMARQ_VERSION));
-    installQtTranslations(app, Main.MyLang.Language());
     Main.show();
     Main.ShowInfo();
     QCommandLineParser files;

@@ -20,6 +20,7 @@
 #include "findfield.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
+#include "qttranslations.h"
 #include "saveprogress.h"
 #include "shellwindows.h"
 #include "showcoordinates.h"
@@ -706,6 +707,7 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
 // The texts that the translation tables do not set by themselves, in the window's language.
 void TMain::applyLanguage() {
     state_->Language = MyLang.Language();
+    UseQtTranslations(MyLang.Language());
     fileMenu_->Retranslate(MyLang.Language());
     languageMenu_->Retranslate(MyLang.Language());
     nameIconButtons();

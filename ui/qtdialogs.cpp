@@ -2,11 +2,18 @@
 
 #include "langstore.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
 #include <QSettings>
-#include <QDir>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +27,37 @@ QString bareSuffix(const QString& suffix) {
     return s;
 }
 
+// Qt's own dialog opens too narrow (`choose` gives it room), its size, type and date columns cut their texts
+// ("562...tes") and its places their names ("Ordinat..."). Once its widgets exist, the columns are
+// fitted to each folder as it is read and the places to their names, as a person would drag them:
+// the widths Qt keeps for the next time stay plain widths. A native dialog has none of these.
+void fitQtFileDialog(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (list && files) {
+        const auto fit = [list] {
+            for (int column = 1; column < list->header()->count(); ++column)
+                list->resizeColumnToContents(column);
+        };
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, list, fit);
+        fit();
+    }
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!places || !splitter || splitter->count() < 2)
+        return;
+    int widest = 0; // an item's icon, name and margins
+    for (int row = 0; row < places->model()->rowCount(); ++row)
+        widest = std::max(widest, places->sizeHintForIndex(places->model()->index(row, 0)).width());
+    const int wanted = widest + places->width() - places->viewport()->width() + 4;
+    QList<int> sizes = splitter->sizes();
+    if (sizes[0] < wanted && sizes[1] > wanted) {
+        sizes[1] -= wanted - sizes[0];
+        sizes[0] = wanted;
+        splitter->setSizes(sizes);
+    }
+}
+
 // The chosen files; one where the dialog takes one.
 QStringList choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
     dialog.setWindowTitle(spec.title);
@@ -30,6 +68,9 @@ QStringList choose(QFileDialog& dialog, const TFileDialogSpec& spec) {
         if (const QString suffix = SuffixOfNameFilter(filter); !suffix.isEmpty())
             dialog.setDefaultSuffix(suffix);
     });
+    // Room for Qt's own dialog; a native one sizes itself.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(860, 500)));
+    QTimer::singleShot(0, &dialog, [&dialog] { fitQtFileDialog(dialog); });
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -7,6 +7,7 @@
 #include "mainstate.h"
 #include "pathlabel.h"
 #include "qtdialogs.h"
+#include "qttranslations.h"
 #include "renamepreviewview.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
@@ -33,6 +34,9 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QListView>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -397,6 +401,62 @@ TEST(OpenDialogs, EachSideStartsInItsLastFolder) {
     EXPECT_EQ(started, QFileInfo(pois).absolutePath());
 }
 
+// Qt's own file dialog shows the size, type and date of a file whole, not cut to "562...tes", also
+// where the widths it starts from are too narrow, and its places by their whole names.
+TEST(OpenDialogs, TheFileListShowsItsColumnsWhole) {
+    TempDir dir;
+    QDir().mkpath(dir.path(QStringLiteral("downloads")));
+    const QString download = dir.write(QStringLiteral("downloads/mydrive-account.txt"), QByteArray(562, '{'));
+    QSettings settings(dir.path(QStringLiteral("s.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("folders/open-txt"), QFileInfo(download).absolutePath());
+    // Qt's dialogs keep their column widths in settings of their own: none from an earlier run.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    UseQtTranslations(QStringLiteral("fr")); // "Ordinateur", longer than "Computer"
+    TQtFileChooser chooser(nullptr);
+    chooser.setSettings(&settings);
+    bool looked = false;
+    answerFileDialog([&looked](QFileDialog* dialog) {
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        // Widths Qt kept from another run, or its own first ones, may be too narrow for the font.
+        for (int column = 1; column < list->header()->count(); ++column)
+            list->header()->resizeSection(column, 30);
+        auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+        ASSERT_NE(splitter, nullptr);
+        splitter->setSizes({40, 800});
+        const auto cut = [list] { // the texts of the file's columns that do not fit
+            QStringList texts;
+            const QModelIndex file = list->model()->index(0, 0, list->rootIndex());
+            for (int column = 1; column < list->header()->count(); ++column) {
+                const QString text = file.siblingAtColumn(column).data().toString();
+                if (text.isEmpty() || list->fontMetrics().horizontalAdvance(text) >= list->columnWidth(column))
+                    texts << text;
+            }
+            return texts;
+        };
+        // The folder is read in the background.
+        for (int wait = 0; wait < 100 && (list->model()->rowCount(list->rootIndex()) == 0 || !cut().isEmpty());
+             ++wait)
+            QTest::qWait(20);
+        ASSERT_EQ(list->model()->rowCount(list->rootIndex()), 1);
+        EXPECT_EQ(cut(), QStringList());
+        // The places beside the list ("Computer") show their names whole too.
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(places, nullptr);
+        ASSERT_GT(places->model()->rowCount(), 0);
+        for (int row = 0; row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width())
+                << place.data().toString().toStdString();
+        }
+        looked = true;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    chooser.OpenFile(TMainState::DumpOpenDialog());
+    UseQtTranslations(QStringLiteral("en"));
+    EXPECT_TRUE(looked);
+}
+
 // "New POI" in the Edit menu and Insert in the POI list open the edit dialog empty and append the
 // POI checked; Return, F2 and a double click edit the current row; each is one step undo takes back.
 TEST(MainWindow, NewPOIAndEditingARowFromTheList) {
@@ -468,7 +528,8 @@ TEST(MainWindow, IconOnlyButtonsAreNamedInTheUsersLanguage) {
     }
 }
 
-// A language chosen in the menu changes every text at once, as "lang=" does at start, and is kept.
+// A language chosen in the menu changes every text at once, Qt's own dialog words too, as "lang="
+// does at start, and is kept.
 TEST(LanguageMenu, SwitchesTheTextsAtOnce) {
     TempDir dir;
     QSettings settings(dir.path(QStringLiteral("s.ini")), QSettings::IniFormat);
@@ -480,9 +541,10 @@ TEST(LanguageMenu, SwitchesTheTextsAtOnce) {
         const char* open;
         const char* file;
         const char* checkAll;
-    } cases[] = {{"aLanguageDe", "de", "Öffnen", "&Datei", "Alle auswählen"},
-                 {"aLanguageFr", "fr", "Ouvrir", "&Fichier", "Tout cocher"},
-                 {"aLanguageEn", "en", "Open", "&File", "Check all"}};
+        const char* cancel; // Qt's own word in its dialogs
+    } cases[] = {{"aLanguageDe", "de", "Öffnen", "&Datei", "Alle auswählen", "Abbrechen"},
+                 {"aLanguageFr", "fr", "Ouvrir", "&Fichier", "Tout cocher", "Annuler"},
+                 {"aLanguageEn", "en", "Open", "&File", "Check all", "Cancel"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         w.control<QAction>(c.action)->trigger();
@@ -491,6 +553,7 @@ TEST(LanguageMenu, SwitchesTheTextsAtOnce) {
         EXPECT_EQ(w.control<QMenu>("mFile")->title(), QString::fromUtf8(c.file));
         EXPECT_EQ(w.control<QMenu>("mAbout")->title(), w.main.MyLang.Getressource(QStringLiteral("mAbout")));
         EXPECT_EQ(w.control("bAllPOI")->accessibleName(), QString::fromUtf8(c.checkAll));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
         EXPECT_EQ(w.main.State().Language, QString::fromLatin1(c.code));
         EXPECT_TRUE(w.control<QAction>(c.action)->isChecked());
         EXPECT_EQ(settings.value(QStringLiteral("language")).toString(), QString::fromLatin1(c.code));
