@@ -238,6 +238,10 @@ private:
         ++p_;
         const char* const nameAt = p_;
         const std::string_view elementName = name();
+        // An element opens with its name, as the parser has it: past the limit it is refused
+        // whatever follows, also a start tag that goes wrong.
+        if (stack_.size() >= size_t(kMaxKmlDepth))
+            throw PinmarqError(KmlError(source_, QByteArrayView(begin_, end_ - begin_), nameAt - begin_, KmlTooDeep()));
         // Attributes: only a Data element's "name" matters.
         std::optional<std::string> dataName;
         for (;;) {
@@ -296,8 +300,6 @@ private:
     }
 
     void open(std::string_view name, const char* nameAt, bool idData) {
-        if (stack_.size() >= size_t(kMaxKmlDepth))
-            throw PinmarqError(KmlError(source_, QByteArrayView(begin_, end_ - begin_), nameAt - begin_, KmlTooDeep()));
         Kind kind = Kind::Ignored;
         Element* parent = stack_.empty() ? nullptr : &stack_.back();
         switch (parent ? parent->kind : Kind::Outside) {

@@ -93,7 +93,9 @@ private:
 };
 
 // Elements nested past the limit are refused before anything is read, the first one in document
-// order named, as the reader without a tree does; `geometry` may then recurse without a care.
+// order named, as the reader without a tree does; `geometry` may then recurse without a care. After
+// an XML error the document holds what was read before it, each element from the moment its name
+// was: one that went too deep there was met first, and its error is the one the file gets.
 void checkDepth(const pugi::xml_document& doc, QByteArrayView text, const QString& source) {
     pugi::xml_node n = doc.first_child();
     int depth = 1;
@@ -120,11 +122,11 @@ void parseKML(const QByteArray& text, const QString& source, TPOIAppender& appen
     // The parser works on a copy of its own, so that the offsets of errors point into `text`.
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default, pugi::encoding_utf8);
+    checkDepth(doc, text, source);
     if (!parsed)
         throw PinmarqError(QStringLiteral("The file \"%1\" is not valid XML: %2 at %3.")
                                .arg(source, QString::fromUtf8(parsed.description()),
                                     XmlPosition(text, qsizetype(parsed.offset))));
-    checkDepth(doc, text, source);
     KmlReader reader(text, source, appender);
     // Depth first in document order; a Placemark's own content is read by `placemark`.
     pugi::xml_node n = doc.first_child();

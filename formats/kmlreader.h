@@ -11,7 +11,9 @@
 // MultiGeometry becomes a POI of its own; lines and polygons are left out, and so is the
 // description. Element names may carry a namespace prefix. Raises a PinmarqError naming the file,
 // the line and column, and the cause for malformed XML and for a Point without a longitude and
-// latitude.
+// latitude. An element nested more than kMaxKmlDepth deep is an error at it from the moment its
+// name is read, whatever comes after it, malformed XML included; malformed XML before it is the
+// error the file gets.
 TReadResult LoadKML(const QString& fileName);
 
 // Documents of plain markup are read in one pass without a document tree (see ReadPlainKML), unless

@@ -1,8 +1,12 @@
 // The KML reader: the way without a document tree and the parser give the same entries or the same
 // error; what was read, written and read again, gives the same entries. The first byte says whether
-// the rest is read as KML or as a KMZ archive.
+// the rest is read as KML or as a KMZ archive (bit 0), and whether KML is read as it is or inside
+// elements that leave it three levels up to the nesting limit (bit 1): which of an XML error and the
+// nesting error a file gets is decided by one rule, and the fuzzer would hardly nest a thousand
+// elements by itself.
 #include "error.h"
 #include "fuzz_common.h"
+#include "kmlpoint.h"
 #include "kmlreader.h"
 #include "kmlwriter.h"
 #include "kmz.h"
@@ -11,7 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const bool zipped = data[0] & 1;
-    const QByteArray input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const bool nested = !zipped && (data[0] & 2);
+    QByteArray input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (nested) {
+        const int levels = kMaxKmlDepth - 3;
+        input = QByteArray("<kml>") + QByteArray("<Folder>").repeated(levels - 1) + input +
+                QByteArray("</Folder>").repeated(levels - 1) + "</kml>";
+    }
     const auto read = [&](TKMLParsing parsing, QString& error) {
         try {
             return zipped ? ReadKMZ(input, QStringLiteral("fuzz.kmz")).records

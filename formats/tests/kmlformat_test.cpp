@@ -117,6 +117,17 @@ TEST_F(KML, ReadsPointsOfPlacemarks) {
                             QByteArray("</MultiGeometry>").repeated(999) + "</Placemark>")
                      .constData()),
              {}, kmlError(3, 14983, u"elements are nested more than 1000 deep."_s)},
+            // Nesting is judged as elements open, before anything that comes after them.
+            {"nested too deep and never closed",
+             kml(QByteArray(QByteArray("<Folder>").repeated(1000) + QByteArray("</Folder>").repeated(999)).constData()),
+             {}, kmlError(3, 7994, u"elements are nested more than 1000 deep."_s)},
+            {"a start tag past the limit that goes wrong",
+             kml(QByteArray(QByteArray("<Folder>").repeated(999) + "<Folder name=>").constData()), {},
+             kmlError(3, 7994, u"elements are nested more than 1000 deep."_s)},
+            {"malformed XML before the limit is reached",
+             kml(QByteArray(QByteArray("<Folder>").repeated(999) + "</Document>" + QByteArray("<Folder>").repeated(9))
+                     .constData()),
+             {}, u"The file \"t.kml\" is not valid XML: Start-end tags mismatch at line 3, column 7995."_s},
             {"the deepest nesting allowed",
              kml(QByteArray(QByteArray("<Folder>").repeated(996) +
                             "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>" +
