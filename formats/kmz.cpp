@@ -18,6 +18,12 @@ struct EntryCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
+// KML text deflates to a fifth or a tenth of its size; nothing but a zip bomb comes near this. The
+// bound keeps what an archive makes the reader inflate and hold to what a plain KML file would cost
+// of 200 times the archive's size, and refuses a bomb before it is inflated where its entry gives
+// its size.
+constexpr qint64 kMaxKmzRatio = 200;
+
 bool endsWithKml(const char* name) {
     const QByteArrayView n(name);
     if (n.size() < 4)
@@ -47,24 +53,33 @@ TReadResult ReadKMZ(const QByteArray& zip, const QString& source) {
         if (!name || !endsWithKml(name))
             continue;
         const QString entrySource = QStringLiteral("%1 (%2)").arg(source, QString::fromUtf8(name));
+        const qint64 limit = qMin(kMaxFileContent, kMaxKmzRatio * qint64(zip.size()));
+        const auto tooLong = [&] {
+            FailReading(entrySource,
+                        limit < kMaxFileContent
+                            ? QStringLiteral("it would inflate to more than %1 times the archive's %2 bytes; no real "
+                                             "KMZ file is compressed that much.")
+                                  .arg(kMaxKmzRatio)
+                                  .arg(zip.size())
+                            : ContentTooLong(kMaxFileContent));
+        };
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-            stat.size > zip_uint64_t(kMaxFileContent))
-            FailReading(entrySource, ContentTooLong(kMaxFileContent));
+        const bool sized = zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+        if (sized && stat.size > zip_uint64_t(limit))
+            tooLong();
         const std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
         if (!entry)
             FailReading(entrySource, QString::fromUtf8(zip_strerror(archive.get())));
         // The stored size may lie; what is inflated counts, up to one byte over the limit. A stored
         // size bounds it as well, so that an archive whose header understates its content (a zip
         // bomb) costs no more memory than the header admits to.
-        const bool sized = stat.valid & ZIP_STAT_SIZE;
         QByteArray kml;
         qsizetype used = 0;
-        growBuffer(kml, qsizetype(qMin<quint64>(quint64(kMaxFileContent) + 1, qMax<quint64>(stat.size + 1, 1 << 16))));
+        growBuffer(kml, qsizetype(sized ? stat.size + 1 : qMin<qint64>(limit + 1, 1 << 16)));
         for (;;) {
             if (used == kml.size())
-                growBuffer(kml, GrownBufferSize(used, kMaxFileContent));
+                growBuffer(kml, GrownBufferSize(used, limit));
             const zip_int64_t got = zip_fread(entry.get(), kml.data() + used, zip_uint64_t(kml.size() - used));
             if (got < 0)
                 FailReading(entrySource, QString::fromUtf8(zip_file_strerror(entry.get())));
@@ -74,8 +89,8 @@ TReadResult ReadKMZ(const QByteArray& zip, const QString& source) {
             if (sized && zip_uint64_t(used) > stat.size)
                 FailReading(entrySource, QStringLiteral("it holds more than the %1 bytes its archive gives as its size.")
                                              .arg(stat.size));
-            if (used > kMaxFileContent)
-                FailReading(entrySource, ContentTooLong(kMaxFileContent));
+            if (used > limit)
+                tooLong();
         }
         kml.truncate(used);
         return ReadKML(kml, entrySource);

@@ -129,11 +129,12 @@ with open(sys.argv[1], "wb") as f:
 PY
 check "OV2 of 200,000 nested areas, check" "$(limitFor "$(stat -c %s "$work/nested.ov2")")" unlimited 0 - \
   /dev/null check "$work/nested.ov2"
-# The text formats. A KMZ whose doc.kml inflates past the content limit (2 GiB of blanks in 9 MiB),
-# that archive with its entry's size understated (as a zip bomb has it: the reader must stop at the
-# size given, not inflate on), and an archive cut short; a KML nested a million elements deep and
-# one with nested entities (the billion laughs), which are never expanded; ASC and CSV files of one
-# line of 256 MiB.
+# The text formats. A KMZ whose doc.kml inflates some 230 times its size (2 GiB of blanks in 9 MiB:
+# no real KMZ comes near 200 to 1, so it is refused before it is inflated), that archive with its
+# entry's size understated (as a zip bomb has it: the reader must stop at the size given, not inflate
+# on), a small archive whose entry claims 2 GiB (no room may be set aside for it), and an archive cut
+# short; a KML nested a million elements deep and one with nested entities (the billion laughs),
+# which are never expanded; ASC and CSV files of one line of 256 MiB.
 python3 - "$work" <<'PY'
 import struct, sys, zipfile
 d = sys.argv[1]
@@ -144,16 +145,24 @@ with zipfile.ZipFile(d + "/bomb.kmz", "w", zipfile.ZIP_DEFLATED, compresslevel=1
         for _ in range(129):
             f.write(block)
         f.write(b"</Document></kml>")
-b = bytearray(open(d + "/bomb.kmz", "rb").read())
+with zipfile.ZipFile(d + "/claims.kmz", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("doc.kml", b"<kml><Placemark><Point><coordinates>4.9,52.3</coordinates></Point></Placemark></kml>")
+def stated(name, size):  # the entry's uncompressed size, in the local header and the central directory
+    b = bytearray(open(d + "/" + name, "rb").read())
+    for header, names, extra, field in ((0, 26, 30, 22), (b.rfind(b"PK\x01\x02"), 28, 46, 24)):
+        if struct.unpack_from("<I", b, header + field)[0] != 0xFFFFFFFF:
+            struct.pack_into("<I", b, header + field, size)
+            continue
+        p = header + extra + struct.unpack_from("<H", b, header + names)[0]  # the zip64 extra field
+        while struct.unpack_from("<H", b, p)[0] != 1:
+            p += 4 + struct.unpack_from("<H", b, p + 2)[0]
+        struct.pack_into("<Q", b, p + 4, size)
+    return b
+b = open(d + "/bomb.kmz", "rb").read()
 open(d + "/cut.kmz", "wb").write(b[: len(b) // 2])
-def understate(header, names, extra):  # the uncompressed size in the entry's zip64 extra field
-    p = header + extra + struct.unpack_from("<H", b, header + names)[0]
-    while struct.unpack_from("<H", b, p)[0] != 1:
-        p += 4 + struct.unpack_from("<H", b, p + 2)[0]
-    struct.pack_into("<Q", b, p + 4, 1000)
-understate(0, 26, 30)  # the local header
-understate(b.rfind(b"PK\x01\x02"), 28, 46)  # the central directory
-open(d + "/understated.kmz", "wb").write(b)
+open(d + "/understated.kmz", "wb").write(stated("bomb.kmz", 1000))
+claims = stated("claims.kmz", 2**31 - 1)
+open(d + "/claims.kmz", "wb").write(claims)
 depth = 1000000
 with open(d + "/deep.kml", "wb") as f:
     f.write(b'<?xml version="1.0"?><kml xmlns="http://www.opengis.net/kml/2.2"><Document>' + b"<Folder>" * depth)
@@ -172,8 +181,10 @@ with open(d + "/long-line.csv", "wb") as f:
     f.write(b'name,lat,lon\r\nAmsterdam,52.37803,4.89707\r\n"' + line)
 PY
 sizeOf() { stat -c %s "$work/$1"; }
-check "KMZ inflating past the content limit" "$(limitFor "$(sizeOf bomb.kmz)")" unlimited 3 \
-  "(doc.kml)\": its content is longer than 2147483647 bytes." /dev/null convert "$work/bomb.kmz" "$work/out.ov2"
+check "KMZ inflating 230 times its size" "$(limitFor "$(sizeOf bomb.kmz)")" unlimited 3 \
+  "(doc.kml)\": it would inflate to more than 200 times the archive's" /dev/null convert "$work/bomb.kmz" "$work/out.ov2"
+check "KMZ of 171 bytes whose entry claims 2 GiB" "$(limitFor "$(sizeOf claims.kmz)")" unlimited 3 \
+  "(doc.kml)\": it would inflate to more than 200 times the archive's" /dev/null list "$work/claims.kmz"
 check "KMZ understating its entry's size" "$(limitFor "$(sizeOf understated.kmz)")" unlimited 3 \
   "it holds more than the 1000 bytes its archive gives as its size." /dev/null \
   convert "$work/understated.kmz" "$work/out.ov2"

@@ -48,6 +48,18 @@ QByteArray zipOf(const std::vector<std::pair<const char*, QByteArray>>& entries)
     return zip;
 }
 
+// The archive of one entry "doc.kml" with the size of its content given as `size` in the local header
+// and the central directory, as a zip bomb may give it.
+QByteArray withStatedSize(QByteArray zip, qsizetype contentSize, quint32 size) {
+    for (qsizetype at = 0; (at = zip.indexOf(QByteArrayView("doc.kml"), at)) >= 0; at += 7) {
+        const bool central = zip.mid(at - 46, 4) == "PK\x01\x02";
+        const qsizetype sizeAt = at - (central ? 46 - 24 : 30 - 22);
+        EXPECT_EQ(qFromLittleEndian<quint32>(zip.constData() + sizeAt), quint32(contentSize));
+        qToLittleEndian<quint32>(size, zip.data() + sizeAt);
+    }
+    return zip;
+}
+
 } // namespace
 
 TEST_F(KML, KmzReadsItsFirstKmlEntryAndNamesItInErrors) {
@@ -180,15 +192,14 @@ TEST_F(KML, WrittenFilesReadBackAlsoZipped) {
 
 TEST_F(KML, ZipErrorsNameTheFile) {
     TempDir dir;
-    // A zip bomb's way: the entry's size in the archive understated (local header and directory).
+    // A zip bomb's ways: the entry's size understated; stated as it is, but far more than any KML
+    // compresses to; or overstated, so as to have the reader set aside room for it.
     const QByteArray content = kml(QByteArray(1000, ' ').constData());
-    QByteArray understated = zipOf({{"doc.kml", content}});
-    for (qsizetype at = 0; (at = understated.indexOf(QByteArrayView("doc.kml"), at)) >= 0; at += 7) {
-        const bool central = understated.mid(at - 46, 4) == "PK\x01\x02";
-        const qsizetype sizeAt = at - (central ? 46 - 24 : 30 - 22);
-        ASSERT_EQ(qFromLittleEndian<quint32>(understated.constData() + sizeAt), quint32(content.size()));
-        qToLittleEndian<quint32>(100, understated.data() + sizeAt);
-    }
+    const QByteArray small = zipOf({{"doc.kml", content}});
+    const QByteArray blanks = kml(QByteArray(1 << 20, ' ').constData());
+    const QByteArray bomb = zipOf({{"doc.kml", blanks}});
+    const QString tooMuch = u"it would inflate to more than 200 times the archive's %1 bytes; no real KMZ file is "
+                            "compressed that much."_s;
     const struct {
         QString file;
         QString start;  // of the error text
@@ -197,9 +208,12 @@ TEST_F(KML, ZipErrorsNameTheFile) {
         {dir.write(u"a.kmz"_s, "<kml/>"), u"it is not a KMZ (zip) archive: "_s},
         {dir.write(u"b.kmz"_s, {}), u"it holds no .kml file."_s},
         {dir.write(u"c.kmz"_s, zipOf({{"doc.txt", "x"}, {"kml", "y"}})), u"it holds no .kml file."_s},
-        {dir.write(u"d.kmz"_s, understated), u"it holds more than the 100 bytes its archive gives as its size."_s,
-         u" (doc.kml)"_s},
+        {dir.write(u"d.kmz"_s, withStatedSize(small, content.size(), 100)),
+         u"it holds more than the 100 bytes its archive gives as its size."_s, u" (doc.kml)"_s},
         {dir.write(u"e.kmz"_s, zipOf({{"doc.kml", kml("")}}).first(40)), u"it is not a KMZ (zip) archive: "_s},
+        {dir.write(u"f.kmz"_s, bomb), tooMuch.arg(bomb.size()), u" (doc.kml)"_s},
+        {dir.write(u"g.kmz"_s, withStatedSize(small, content.size(), 0x7FFFFFFF)), tooMuch.arg(small.size()),
+         u" (doc.kml)"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
