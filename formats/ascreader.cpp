@@ -43,22 +43,34 @@ private:
     qint64 line_;
 };
 
-// The name between the quotes, "" standing for one; `unquoted` keeps the bytes when it needs them.
-std::string_view nameOf(std::string_view quoted, std::string& unquoted, const LineReader& reader) {
-    quoted = TrimmedBlanks(quoted);
-    if (quoted.empty() || quoted.front() != '"')
+// The name: the field after the latitude, read as CSV reads a quoted field. Commas between quotes
+// belong to it and "" stands for a quote; a comma outside them ends it, and the rest of the line (a
+// description or telephone number some programs add) is not read. Quotes that writers did not double
+// stay in the name, which runs to the field's last quote; a field without a closing quote lost it,
+// and the name runs to the end of the line. `unquoted` keeps the bytes when it needs them.
+std::string_view nameOf(std::string_view rest, std::string& unquoted, const LineReader& reader) {
+    rest = TrimmedBlanks(rest);
+    if (rest.empty() || rest.front() != '"')
         reader.fail(QStringLiteral("the name does not start with a double quote."));
-    quoted.remove_prefix(1);
-    // The name runs to the last quote; a line without one lost it, and the name runs to its end.
-    const size_t last = quoted.rfind('"');
+    // A doubled quote closes the quotes and opens them again, so only the count of quotes tells.
+    bool quoted = false;
+    size_t end = 0;
+    for (; end < rest.size(); ++end) {
+        if (rest[end] == '"')
+            quoted = !quoted;
+        else if (rest[end] == ',' && !quoted)
+            break;
+    }
+    std::string_view name = rest.substr(1, end - 1);
+    const size_t last = name.rfind('"');
     if (last != std::string_view::npos)
-        quoted = quoted.substr(0, last);
-    if (quoted.find("\"\"") == std::string_view::npos)
-        return quoted;
+        name = name.substr(0, last);
+    if (name.find("\"\"") == std::string_view::npos)
+        return name;
     unquoted.clear();
-    for (size_t i = 0; i < quoted.size(); ++i) {
-        unquoted += quoted[i];
-        if (quoted[i] == '"' && i + 1 < quoted.size() && quoted[i + 1] == '"')
+    for (size_t i = 0; i < name.size(); ++i) {
+        unquoted += name[i];
+        if (name[i] == '"' && i + 1 < name.size() && name[i + 1] == '"')
             ++i;
     }
     return unquoted;

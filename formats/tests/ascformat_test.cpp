@@ -1,8 +1,12 @@
 #include "ascreader.h"
 #include "ascwriter.h"
 #include "codepage.h"
+#include "temp_dir.h"
 #include "text_cases.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,6 +20,35 @@ protected:
 
 QString lineError(int line, const QString& cause) {
     return u"Cannot read the file \"t.asc\": line %1: %2"_s.arg(line).arg(cause);
+}
+
+// Names as the lines `4.1,52.1,...` give them: ours, and GPSBabel 1.8's where it differs, as it splits
+// its lines at every comma, quoted or not, and keeps "" as two quotes.
+const struct {
+    const char* name;
+    const char16_t* ours;
+    const char16_t* babel = nullptr;
+} nameCases[] = {
+    {R"("A","phone")", u"A"},
+    {R"("A", "+31 20 555 0100" ,x)", u"A"},
+    {R"("A",phone)", u"A"},
+    {R"("A" ,"B")", u"A"},
+    {R"("A",)", u"A"},
+    {R"("A, B")", u"A, B", u"\"A"},
+    {R"("A, B","phone")", u"A, B", u"\"A"},
+    {R"("A, B)", u"A, B", u"\"A"},
+    {R"("A ""Joe"" B")", u"A \"Joe\" B", u"A \"\"Joe\"\" B"},
+    {R"("Bar "Joe" x")", u"Bar \"Joe\" x"}, // quotes a writer did not double
+    {R"("Bar "Joe"")", u"Bar \"Joe\""},
+    {R"("A"")", u"A\""},
+    {R"("A"x,"phone")", u"A", u"\"A\"x"},
+};
+
+QByteArray nameLines() {
+    QByteArray lines;
+    for (const auto& c : nameCases)
+        lines += QByteArray("4.1,52.1,") + c.name + "\n";
+    return lines;
 }
 
 } // namespace
@@ -75,4 +108,39 @@ TEST_F(ASC, WrittenFilesReadBack) {
     EXPECT_EQ(back[0], (PoiRow{u"Amsterdam Centraal"_s, {}, 489707, 5237803})); // ASC has no identifier
     EXPECT_EQ(back[1], (PoiRow{u"Bar \"Joe\"  line two"_s, {}, -18000000, -9000000}));
     EXPECT_EQ(back[2], (PoiRow{u"Caf\u00E9"_s, {}, 1, -1}));
+}
+
+TEST_F(ASC, NamesAreQuotedAsInCSVAndFieldsAfterThemLeftOut) {
+    const std::vector<PoiRow> rows = Rows(ReadASC(nameLines(), u"t.asc"_s));
+    ASSERT_EQ(rows.size(), std::size(nameCases));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], (PoiRow{QString::fromUtf16(nameCases[i].ours), {}, 410000, 5210000})) << nameCases[i].name;
+}
+
+TEST_F(ASC, GPSBabelReadsTheNamesAlikeBarItsCommasAndQuotes) {
+    const QString gpsbabel = QStandardPaths::findExecutable(u"gpsbabel"_s);
+    if (gpsbabel.isEmpty())
+        GTEST_SKIP() << "gpsbabel is not installed";
+    TempDir dir;
+    // GPSBabel skips the first four lines of an ASC file.
+    const QString file = dir.write(u"names.asc"_s, ";\n;\n;\n;\n" + nameLines());
+    QProcess p;
+    p.start(gpsbabel, {u"-i"_s, u"tomtom_asc"_s, u"-f"_s, file, u"-o"_s, u"gpx"_s, u"-F"_s, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList names;
+    QXmlStreamReader gpx(p.readAllStandardOutput());
+    while (!gpx.atEnd()) {
+        if (gpx.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (gpx.name() == u"wpt")
+            names.append(QString());
+        else if (gpx.name() == u"name" && !names.isEmpty())
+            names.last() = gpx.readElementText();
+    }
+    ASSERT_FALSE(gpx.hasError()) << gpx.errorString().toStdString();
+    ASSERT_EQ(names.size(), qsizetype(std::size(nameCases)));
+    for (size_t i = 0; i < std::size(nameCases); ++i)
+        EXPECT_EQ(names[qsizetype(i)], QString::fromUtf16(nameCases[i].babel ? nameCases[i].babel : nameCases[i].ours))
+            << nameCases[i].name;
 }
