@@ -6,29 +6,57 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
 
-// Enough names beyond ASCII to judge by, and how many names are looked at to find them.
+// Enough names beyond ASCII to judge by.
 constexpr int kNamesJudged = 2000;
-constexpr int kNamesLookedAt = 40000;
 
 const int singleBytePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874};
 
-// The names beyond ASCII among names spread evenly over the list.
+// Whether any byte is beyond ASCII; eight bytes at a time, as this runs over every name of a list.
+bool beyondAscii(QByteArrayView name) {
+    const char* p = name.data();
+    qsizetype left = name.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return true;
+    }
+    for (; left > 0; ++p, --left)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return true;
+    return false;
+}
+
+// A sample of the names beyond ASCII: all of them up to kNamesJudged, else one drawn at random
+// from each of kNamesJudged equal runs of them. A fixed stride would meet only one kind of name in
+// lists whose scripts take turns (ASCII, Greek, Cyrillic, ... every fifth name); random places in
+// each run cannot keep in step with any such pattern, and the same list always gives the same sample.
 std::vector<QByteArrayView> sampleNames(const TPOIList& records) {
-    std::vector<QByteArrayView> names;
     const int count = records.Count();
-    const int step = std::max(1, count / kNamesLookedAt);
-    for (int i = 0; i < count && int(names.size()) < kNamesJudged; i += step) {
-        const QByteArrayView name = records[i].name;
-        for (const char b : name) {
-            if (static_cast<unsigned char>(b) >= 0x80) {
-                names.push_back(name);
-                break;
-            }
-        }
+    std::vector<int> beyond;
+    for (int i = 0; i < count; ++i)
+        if (beyondAscii(records[i].name))
+            beyond.push_back(i);
+    std::vector<QByteArrayView> names;
+    const size_t total = beyond.size();
+    if (total <= size_t(kNamesJudged)) {
+        for (const int i : beyond)
+            names.push_back(records[i].name);
+        return names;
+    }
+    std::minstd_rand random{quint32(total)};
+    names.reserve(kNamesJudged);
+    for (size_t run = 0; run < size_t(kNamesJudged); ++run) {
+        const size_t first = run * total / kNamesJudged;
+        const size_t end = (run + 1) * total / kNamesJudged;
+        const size_t pick = first + random() % (end - first);
+        names.push_back(records[beyond[pick]].name);
     }
     return names;
 }

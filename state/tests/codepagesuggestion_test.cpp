@@ -83,6 +83,25 @@ TEST(CodePageSuggestion, SamplesOverTheWholeList) {
     EXPECT_EQ(SuggestedCodePage(records, 1252), 1253);
 }
 
+// UTF-8 names of several scripts read in 1252 are found however they alternate with plain names:
+// a sample at a fixed stride met only the plain ones where the stride was a multiple of the pattern.
+TEST(CodePageSuggestion, FindsUtf8NamesAtEveryStride) {
+    const QByteArray scripts[] = {To8Bit(u"Αθήνα", kUtf8CodePage), To8Bit(u"Москва", kUtf8CodePage),
+                                  To8Bit(u"Łódź", kUtf8CodePage), To8Bit(u"東京", kUtf8CodePage)};
+    for (int stride = 2; stride <= 10; ++stride) {
+        for (const bool onlyOneInStride : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "stride " << stride << (onlyOneInStride ? ", one" : ", all but one"));
+            TPOIList records;
+            int next = 0;
+            for (int i = 0; i < 200000; ++i) {
+                const bool beyond = onlyOneInStride ? i % stride == 1 : i % stride != 0;
+                records.Add(beyond ? scripts[next++ % 4] : QByteArray("Parking 12"), "", 0, 0);
+            }
+            EXPECT_EQ(SuggestedCodePage(records, 1252), kUtf8CodePage);
+        }
+    }
+}
+
 TEST(CodePageSuggestion, TextsInEachLanguage) {
     EXPECT_EQ(CodePageSuggestionText(1253, QStringLiteral("en")), QStringLiteral("Names look like Greek (1253)"));
     EXPECT_EQ(CodePageSuggestionText(1253, QStringLiteral("de")),
