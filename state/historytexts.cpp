@@ -1,17 +1,19 @@
 #include "historytexts.h"
 
+#include "codepagenames.h"
 #include "owntext.h"
 
 namespace {
 
-// "%n" stands for the count, "%s" for the plural ending where the count is not one.
+// "%n" stands for the count, "%s" for the plural ending where the count is not one, "%p" for the
+// code page the count is, by the name the drop-downs give it.
 const TOwnText stepTexts[] = {
     {u"%n POI%s kopieren", u"Copy %n POI%s", u"copier %n POI"},
     {u"%n POI%s löschen", u"Delete %n POI%s", u"supprimer %n POI"},
     {u"POI-Liste leeren", u"Clear the POI list", u"vider la liste des POI"},
     {u"POI bearbeiten", u"Edit POI", u"modifier le POI"},
     {u"%n POI%s umbenennen", u"Rename %n POI%s", u"renommer %n POI"},
-    {u"Codepage %n", u"Code page %n", u"page de codes %n"},
+    {u"Codepage %p", u"Code page %p", u"page de codes %p"},
     {u"neuen POI anlegen", u"New POI", u"nouveau POI"},
 };
 
@@ -25,6 +27,8 @@ QString StepText(TStepKind kind, int count, const QString& language) {
     QString text = stepTexts[int(kind)].In(language);
     text.replace(QStringLiteral("%n"), QString::number(count));
     text.replace(QStringLiteral("%s"), count == 1 ? QString() : QStringLiteral("s"));
+    if (text.contains(QStringLiteral("%p")))
+        text.replace(QStringLiteral("%p"), CodePageName(count, language));
     return text;
 }
 

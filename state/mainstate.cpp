@@ -182,6 +182,12 @@ bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
     }
 }
 
+// A file that gave nothing is not shown over the empty list, nor offered as the place to save to.
+void TMainState::forgetUnreadFile(TSide& side) {
+    if (!side.loaded && (!side.records || side.records->IsEmpty()))
+        side.label.clear();
+}
+
 void TMainState::pressOrder(TSide& side) {
     side.orderPressed = true;
     side.namePressed = false;
@@ -204,6 +210,7 @@ void TMainState::OpenDumpFile(const QString& fileName) {
     CompareLists();
     bracket.Close();
     Dump.loaded = loaded;
+    forgetUnreadFile(Dump);
     EnableButtons();
     pressOrder(Dump);
     Dump.setCount();
@@ -216,8 +223,9 @@ bool TMainState::CanClose() {
         return true;
     switch (messages_.AskToSave(UnsavedChangesQuestion(Language))) {
     case TMessages::SaveAnswer::Save:
-        // A cancelled or failed save loses nothing: the window stays.
-        return bSaveClick();
+        // To the list's own file, as File > Save does; a list without one asks where. A cancelled
+        // or failed save loses nothing: the window stays.
+        return SaveToCurrentFile();
     case TMessages::SaveAnswer::Discard:
         return true;
     case TMessages::SaveAnswer::Cancel:
@@ -227,7 +235,10 @@ bool TMainState::CanClose() {
 }
 
 bool TMainState::ConfirmReplacePOIList() {
-    return CanClose() && (!POI.records || messages_.Confirm(QStringLiteral("rsOpenPOI")));
+    // Once the unsaved changes were asked about, a second question whether to open adds nothing.
+    if (POIChanged())
+        return CanClose();
+    return !POI.records || messages_.Confirm(QStringLiteral("rsOpenPOI"));
 }
 
 void TMainState::bPOIClick() {
@@ -253,6 +264,7 @@ void TMainState::OpenPOIFile(const QString& fileName) {
     POI.suggestedCodePage = suggestionFor(POI, {fileName}, loaded);
     bracket.Close();
     POI.loaded = loaded;
+    forgetUnreadFile(POI);
     EnableButtons();
     pressOrder(POI);
     CompareLists();

@@ -175,6 +175,7 @@ public:
 
     // For the commands on the history.
     void pressOrder(TSide& side);
+    void forgetUnreadFile(TSide& side);
     void showPOIList(); // count and controls after the POI list changed
 
 private:

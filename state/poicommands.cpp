@@ -161,7 +161,11 @@ void TCopyStep::redo() {
         }
     }
     dump.list.ChecksChanged();
-    s_.pressOrder(poi);
+    // A new list starts in load order; an existing one keeps the sort it shows.
+    if (created_)
+        s_.pressOrder(poi);
+    else if (poi.list.SortMode() != 0)
+        s_.Sort(poi);
     s_.showPOIList();
     if (copied_ == 0 && !created_)
         setObsolete(true);
@@ -202,9 +206,11 @@ void TCopyStep::undo() {
     appended_.takeBack(poi);
     if (s_.Dump.generation == dumpGeneration_)
         setDumpChecks(true);
-    poi.orderPressed = orderPressed_;
-    poi.namePressed = namePressed_;
-    poi.list.setSortMode(sortMode_);
+    if (created_) { // the list goes again; its toggles as they were before it
+        poi.orderPressed = orderPressed_;
+        poi.namePressed = namePressed_;
+        poi.list.setSortMode(sortMode_);
+    }
     s_.showPOIList();
 }
 

@@ -2,8 +2,10 @@
 // as after it. Views (checks, sorts, the comparison) are not steps.
 #include "codepage.h"
 #include "codepageloss.h"
+#include "codepagenames.h"
 #include "historytexts.h"
 #include "mainstate.h"
+#include "ov2reader.h"
 #include "ov2writer.h"
 #include "poicommands.h"
 #include "scripted_dialogs.h"
@@ -291,48 +293,65 @@ TEST(History, UndoingACopyLeavesANewInputListAlone) {
     EXPECT_EQ(w.s.POI.list.TextAt(1), QStringLiteral("y"));
 }
 
-// Closing and opening over unsaved work ask the same question; only Discard or a save go on.
+// Closing and opening over unsaved work ask the same question, and only it; only Discard or a save
+// go on. Save writes the list's own file as File > Save does; a list of no one file asks where.
 TEST(History, CloseAndOpenAskBeforeUnsavedWorkIsLost) {
     const struct {
         const char* what;
+        bool ownFile; // opened from one file; otherwise from two, so the list is no one file's
         TMessages::SaveAnswer answer;
         const char* saveAs; // the save dialog's answer; nullptr cancels it
         bool goesOn;
     } cases[] = {
-        {"cancel", TMessages::SaveAnswer::Cancel, nullptr, false},
-        {"discard", TMessages::SaveAnswer::Discard, nullptr, true},
-        {"save cancelled", TMessages::SaveAnswer::Save, nullptr, false},
-        {"saved", TMessages::SaveAnswer::Save, "saved.ov2", true},
+        {"cancel", true, TMessages::SaveAnswer::Cancel, nullptr, false},
+        {"discard", true, TMessages::SaveAnswer::Discard, nullptr, true},
+        {"saved to its file", true, TMessages::SaveAnswer::Save, nullptr, true},
+        {"save as cancelled", false, TMessages::SaveAnswer::Save, nullptr, false},
+        {"saved as", false, TMessages::SaveAnswer::Save, "saved.ov2", true},
     };
     for (bool opening : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (opening ? " opening" : " closing"));
             Window w;
             const QString file = writePOIFile(w.dir, QStringLiteral("p.ov2"), {{"p", "", 1, 1}, {"q", "", 2, 2}});
-            w.s.OpenPOIFile(file);
+            if (c.ownFile)
+                w.s.OpenPOIFile(file);
+            else
+                w.s.OpenPOIFiles({file, writePOIFile(w.dir, QStringLiteral("r.ov2"), {{"r", "", 3, 3}})});
+            w.messages.take();
             EXPECT_TRUE(w.s.CanClose()); // nothing changed: no question
             EXPECT_TRUE(w.messages.take().isEmpty());
             w.s.POI.list.setCheckedAt(1, false);
             w.s.bDeleteClick();
             w.messages.take();
+            w.files.log.clear();
             w.messages.saveAnswer = c.answer;
             if (c.saveAs)
                 w.files.answers = {w.dir.path(QString::fromLatin1(c.saveAs))};
             const bool goesOn = opening ? w.s.ConfirmReplacePOIList() : w.s.CanClose();
             EXPECT_EQ(goesOn, c.goesOn);
-            QStringList expected{QStringLiteral("ask ") + UnsavedChangesQuestion(QStringLiteral("en"))};
-            if (opening && c.goesOn)
-                expected << QStringLiteral("confirm rsOpenPOI");
-            EXPECT_EQ(w.messages.take(), expected);
+            EXPECT_EQ(w.messages.take(), QStringList{QStringLiteral("ask ") + UnsavedChangesQuestion(QStringLiteral("en"))});
             EXPECT_EQ(w.s.POI.count, QStringLiteral("1")); // nothing was taken back
-            if (c.saveAs) {
-                EXPECT_TRUE(QFile::exists(w.dir.path(QString::fromLatin1(c.saveAs))));
+            const bool saved = c.answer == TMessages::SaveAnswer::Save && c.goesOn;
+            // A save dialog only for the list of no one file.
+            EXPECT_EQ(w.files.log.filter(QStringLiteral("save ")).size(), c.answer == TMessages::SaveAnswer::Save && !c.ownFile);
+            const QString target = c.ownFile ? file : w.dir.path(QStringLiteral("saved.ov2"));
+            if (saved) {
+                EXPECT_EQ(LoadOV2(target).records.Count(), 1);
+            } else if (c.ownFile) {
+                EXPECT_EQ(LoadOV2(target).records.Count(), 2); // the file as it was
             }
         }
     }
 }
 
 TEST(History, StepTextsInEachLanguage) {
+    // A code page step names the page as the drop-downs do, not by its number.
+    EXPECT_EQ(UndoText(StepText(TStepKind::CodePage, kUtf8CodePage, QStringLiteral("en")), QStringLiteral("en")),
+              QStringLiteral("Undo Code page UTF-8"));
+    EXPECT_EQ(RedoText(StepText(TStepKind::CodePage, 1253, QStringLiteral("en")), QStringLiteral("en")),
+              QStringLiteral("Redo Code page Greek (1253)"));
+    EXPECT_EQ(StepText(TStepKind::CodePage, 1253, QStringLiteral("de")), CodePageName(1253, QStringLiteral("de")).prepend(QStringLiteral("Codepage ")));
     EXPECT_EQ(UndoText(StepText(TStepKind::Delete, 3, QStringLiteral("en")), QStringLiteral("en")),
               QStringLiteral("Undo Delete 3 POIs"));
     EXPECT_EQ(UndoText(StepText(TStepKind::Delete, 3, QStringLiteral("de")), QStringLiteral("de")),
@@ -458,7 +477,7 @@ TEST(History, CodePageOfAListRedecodesAndCopiesConvert) {
     w.s.cbCodePagePOIChange(1253);
     EXPECT_EQ(w.s.POI.list.TextAt(0), QString::fromUtf16(u"Αθήνα"));
     EXPECT_TRUE(w.s.POIChanged());
-    EXPECT_EQ(w.s.History.command(0)->text(), QStringLiteral("Code page 1253"));
+    EXPECT_EQ(w.s.History.command(0)->text(), QStringLiteral("Code page Greek (1253)"));
     w.s.eFindPOIChange(QStringLiteral("αθηνα"));
     EXPECT_EQ(w.s.POI.count, QStringLiteral("1 / 1"));
     w.s.History.undo();

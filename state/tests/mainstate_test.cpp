@@ -133,7 +133,7 @@ TEST(OpenCommands, EachExtensionSelectsItsReaderOnEachSide) {
 
         w.openDump(file);
         EXPECT_EQ(w.s.Dump.loaded, c.inputSide);
-        EXPECT_EQ(w.s.Dump.label, file);
+        EXPECT_EQ(w.s.Dump.label, c.inputSide ? file : QString()); // no name over a list the file did not fill
         EXPECT_EQ(shown(w.s.Dump), c.inputSide ? QStringLiteral("Alpha+ Beta+") : QString());
         EXPECT_EQ(w.s.Dump.count, c.inputSide ? QStringLiteral("2") : QStringLiteral("0"));
         EXPECT_EQ(w.messages.take(),
@@ -175,8 +175,8 @@ TEST(OpenCommands, CancelledDialogAndDeclinedQuestionChangeNothing) {
                                         "open Please select your mydrive backup file"}));
 }
 
-// A reader that raises ends the open as a failed load: the error is reported, and the count, the
-// flag and the controls then agree with the empty list.
+// A reader that raises ends the open as a failed load: the error is reported, and the label, the
+// count, the flag and the controls then agree with the empty list: no file name stands over it.
 TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
     Window w;
     w.openDump(w.ov2("a.ov2", {{"A", "", 1, 1}, {"B", "", 2, 2}}));
@@ -187,7 +187,7 @@ TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
     const QStringList log = w.messages.take();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("error ")) && log[0].contains(missing)) << log[0].toStdString();
-    EXPECT_EQ(w.s.Dump.label, missing);
+    EXPECT_EQ(w.s.Dump.label, QString());
     EXPECT_EQ(w.s.Dump.count, QStringLiteral("0"));
     EXPECT_FALSE(w.s.Dump.loaded);
     EXPECT_FALSE(w.s.Dump.list.Updating());
@@ -202,6 +202,7 @@ TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
     EXPECT_TRUE(w.messages.take().last().startsWith(QStringLiteral("error ")));
     EXPECT_EQ(w.s.POI.count, QStringLiteral("0"));
     EXPECT_FALSE(w.s.POI.loaded);
+    EXPECT_EQ(w.s.POI.label, QString()); // not p.ov2, not broken.gpx
     EXPECT_FALSE(enabled(w.s, QStringLiteral("lvPOI")));
 }
 
@@ -301,20 +302,33 @@ TEST(ListCommands, CopyAsksAndCreatesTheList) {
     expectLinked(w.s.POI);
 }
 
-TEST(ListCommands, CopyFromAListSortedByNameAppendsInThatOrder) {
+TEST(ListCommands, CopyAppendsInTheInputOrderAndKeepsThePOIListsSort) {
     Window w;
-    w.openPOI(w.ov2("p.ov2", {{"Z", "", 1, 1}}));
+    w.openPOI(w.ov2("p.ov2", {{"z", "", 1, 1}}));
     w.openDump(w.ov2("a.ov2", {{"c", "", 1, 1}, {"a", "", 2, 2}, {"b", "", 3, 3}}));
     w.s.lSortPOINameClick();
     w.s.bSortJSONNameClick();
     w.s.bCopyClick();
-    EXPECT_EQ(shown(w.s.POI), QStringLiteral("Z+ a- b- c-"));
-    for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(w.s.POI.list.Item(row).Tag(), row);
-    // The copy shows load order on the toggles without sorting again.
+    // Appended in the input list's order, then shown in the POI list's own sort, which stays: by name.
+    const auto expectByName = [&w](const char* rows) {
+        EXPECT_EQ(shown(w.s.POI), QString::fromLatin1(rows));
+        EXPECT_TRUE(w.s.POI.namePressed && !w.s.POI.orderPressed);
+        EXPECT_EQ(w.s.POI.list.SortMode(), 1);
+        expectLinked(w.s.POI);
+    };
+    expectByName("a- b- c- z+");
+    EXPECT_EQ(w.s.POI.records->At(1).name, QByteArray("a")); // the records themselves in the copy's order
+    EXPECT_EQ(w.s.POI.records->At(3).name, QByteArray("c"));
+    w.s.History.undo();
+    expectByName("z+");
+    w.s.History.redo();
+    expectByName("a- b- c- z+");
+    // In load order the copy goes to the end.
+    w.s.lSortPOIOrderClick();
+    w.s.History.undo();
+    w.s.History.redo();
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("z+ a- b- c-"));
     EXPECT_TRUE(w.s.POI.orderPressed && !w.s.POI.namePressed);
-    EXPECT_EQ(w.s.POI.list.SortMode(), 0);
-    expectLinked(w.s.POI);
 }
 
 TEST(ListCommands, DeleteFromAListSortedByNameRemovesExactlyTheCheckedRecords) {

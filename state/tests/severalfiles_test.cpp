@@ -145,8 +145,7 @@ TEST(SeveralFiles, OpeningAsksOnceAndStartsANewHistory) {
     w.open(true, {a, b});
     const QStringList log = w.messages.take();
     EXPECT_EQ(log.filter("ask ").size(), 1);
-    EXPECT_EQ(log.filter("confirm rsOpenPOI").size(), 1);
-    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(log.size(), 1); // once unsaved work was asked about, no second question
     EXPECT_EQ(w.s.History.count(), 0);
     EXPECT_FALSE(w.s.POIChanged());
     w.s.History.undo();
