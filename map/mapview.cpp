@@ -245,14 +245,15 @@ void MapView::drawScaleBar(QPainter& painter) {
     if (bar.pixels <= 0)
         return;
     const MapColours colours = mapColours(palette());
-    const QPointF left(10, height() - 10), right = left + QPointF(bar.pixels, 0);
+    const QFontMetricsF metrics(font());
+    const ScaleBarPlace place = placeScaleBar(bar.pixels, height(), metrics.ascent(), metrics.descent());
     QPainterPath line;
-    line.moveTo(left - QPointF(0, 5));
-    line.lineTo(left);
-    line.lineTo(right);
-    line.lineTo(right - QPointF(0, 5));
+    line.moveTo(place.bar.topLeft());
+    line.lineTo(place.bar.bottomLeft());
+    line.lineTo(place.bar.bottomRight());
+    line.lineTo(place.bar.topRight());
     QPainterPath label;
-    label.addText(left + QPointF(3, -4), font(), bar.label);
+    label.addText(place.labelBaseline, font(), bar.label);
     for (const QPainterPath* path : {&line, &label}) {
         painter.setPen(QPen(colours.halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);

@@ -16,3 +16,12 @@ ScaleBar scaleBarFor(double metresPerPixel, double maxPixels) {
                                          : QString(QString::number(metres, 'g', 3) + u" m");
     return {metres, metres / metresPerPixel, label};
 }
+
+ScaleBarPlace placeScaleBar(double pixels, double viewHeight, double /*fontAscent*/, double fontDescent) {
+    constexpr double margin = 10;
+    const QPointF left(margin, viewHeight - margin);
+    const QRectF bar(left - QPointF(0, kScaleBarTick), QSizeF(pixels, kScaleBarTick));
+    // The lowest part of a glyph and its halo stay clear of the ticks and theirs.
+    const double baseline = bar.top() - 2 * kScaleBarHalo - 1 - fontDescent;
+    return {bar, QPointF(left.x() + 1, baseline)};
+}

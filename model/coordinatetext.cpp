@@ -1,5 +1,6 @@
 #include "coordinatetext.h"
 
+#include <QRegularExpression>
 #include <cstring>
 
 namespace {
@@ -53,4 +54,17 @@ QString CoordinateText(qint64 lat, qint64 long_) {
     char text[kCoordinateTextMax];
     const char* end = WriteCoordinateText(text, lat, long_);
     return QString::fromLatin1(text, end - text);
+}
+
+std::optional<TCoordinatePair> ParseCoordinatePair(const QString& text) {
+    static const QRegularExpression pair(QStringLiteral(
+        "^\\s*([+-]?\\d{1,3}(?:\\.\\d+)?)(?:\\s*;\\s*|\\s*,\\s+|\\s+,?\\s*)([+-]?\\d{1,3}(?:\\.\\d+)?)\\s*$"));
+    const QRegularExpressionMatch m = pair.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double latitude = m.captured(1).toDouble();
+    const double longitude = m.captured(2).toDouble();
+    if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180)
+        return std::nullopt;
+    return TCoordinatePair{latitude, longitude};
 }

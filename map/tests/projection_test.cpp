@@ -134,4 +134,19 @@ TEST(ScaleBar, RoundLengthsThatFit) {
     EXPECT_NEAR(viewport.metresPerPixel(), 156543.03, 0.01);
 }
 
+// The label sits above the bar and its ticks, halos included, for fonts small and large.
+TEST(ScaleBar, LabelClearsTheBar) {
+    for (const double size : {9.0, 12.0, 24.0}) {
+        SCOPED_TRACE(size);
+        const double ascent = size * 0.93, descent = size * 0.24;
+        const ScaleBarPlace place = placeScaleBar(100, 300, ascent, descent);
+        const QRectF glyphs(place.labelBaseline - QPointF(0, ascent), QSizeF(60, ascent + descent));
+        const QRectF inked = glyphs.adjusted(-kScaleBarHalo, -kScaleBarHalo, kScaleBarHalo, kScaleBarHalo);
+        const QRectF bar = place.bar.adjusted(-kScaleBarHalo, -kScaleBarHalo, kScaleBarHalo, kScaleBarHalo);
+        EXPECT_FALSE(inked.intersects(bar));
+        EXPECT_LT(bar.bottom(), 300);
+        EXPECT_DOUBLE_EQ(place.bar.width(), 100);
+    }
+}
+
 } // namespace

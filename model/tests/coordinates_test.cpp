@@ -101,3 +101,36 @@ TEST(CheckList, FindMatchesTheShownCoordinates) {
     list.setShowCoordinates(false);
     EXPECT_EQ(list.ShownCount(), 0);
 }
+
+// A place pasted from a web map fills both coordinates; anything else is left to the number box.
+TEST(CoordinateText, PastedPairIsLatitudeThenLongitude) {
+    const struct {
+        const char* text;
+        bool pair;
+        double lat, long_;
+    } cases[] = {
+        {"52.52001, 13.40495", true, 52.52001, 13.40495},
+        {"52.52001 13.40495", true, 52.52001, 13.40495},
+        {"52.52001;13.40495", true, 52.52001, 13.40495},
+        {" -33.8688 ; 151.2093 ", true, -33.8688, 151.2093},
+        {"-0.00001,  -180", true, -0.00001, -180},
+        {"90 , 0", true, 90, 0},
+        {"52,5", false, 0, 0},          // a decimal comma, one number
+        {"52,52001", false, 0, 0},
+        {"52.52001", false, 0, 0},      // one number
+        {"91.0, 13.4", false, 0, 0},    // latitude out of range
+        {"52.5, 180.5", false, 0, 0},   // longitude out of range
+        {"52.5, 13.4, 7", false, 0, 0}, // three numbers
+        {"Berlin 52.5 13.4", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto pair = ParseCoordinatePair(QString::fromLatin1(c.text));
+        ASSERT_EQ(pair.has_value(), c.pair);
+        if (pair) {
+            EXPECT_DOUBLE_EQ(pair->latitude, c.lat);
+            EXPECT_DOUBLE_EQ(pair->longitude, c.long_);
+        }
+    }
+}
