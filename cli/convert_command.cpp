@@ -1,20 +1,49 @@
 #include "cli_common.h"
 #include "codepage.h"
 #include "convert.h"
+#include "csvreader.h"
 #include "error.h"
 #include "fileformats.h"
 #include "gpxwriter.h"
 #include "nativepath.h"
 #include "indexedconvert.h"
+#include "readfile.h"
 
+#include <QFileInfo>
 #include <new>
 
 namespace {
 
 const char* const nothingToSave = "There are no POIs to save.";
 
-// IN read in one code page, OUT written in another: the names as the second page writes them,
-// characters it lacks "?", as a copy between two lists of those pages makes them.
+// Whether a format holds its names as 8-bit strings in a code page, which is all the OV2 and ASC
+// files a device loads can hold; the others hold Unicode text.
+bool eightBit(const TFileFormat& format) {
+    return format.id == TFormatId::OV2 || format.id == TFormatId::ASC;
+}
+
+// Whether `file` starts with a UTF-8 byte-order mark; only a regular file is looked at, so that
+// nothing waits on a FIFO or a device.
+bool startsWithByteOrderMark(const QString& file) {
+    if (!QFileInfo(file).isFile())
+        return false;
+    QFile f(file);
+    try {
+        OpenForReading(f);
+    } catch (const PinmarqError&) {
+        return false; // the reading proper says why
+    }
+    return f.read(3) == "\xEF\xBB\xBF";
+}
+
+// Whether the reader of IN gives its names as text, which a list of UTF-8 strings keeps whole,
+// rather than as 8-bit strings in a code page: every format but OV2, and ASC without a byte-order mark.
+bool readsText(const TFileFormat& format, const QString& in) {
+    return !eightBit(format) || (format.id == TFormatId::ASC && startsWithByteOrderMark(in));
+}
+
+// IN's 8-bit strings read in one code page, written in another: the names as the second page writes
+// them, characters it lacks "?", as a copy between two lists of those pages makes them.
 TConvertResult convertBetweenPages(const QString& in, const QString& out, int fromPage, int toPage) {
     SetSystemCodePage(fromPage);
     TReadResult read = FormatForFile(in)->reader(in);
@@ -26,27 +55,60 @@ TConvertResult convertBetweenPages(const QString& in, const QString& out, int fr
     TPOIList records;
     for (int i = 0; i < read.records.Count(); ++i) {
         const TPOIData r = read.records[i];
-        records.Add(To8Bit(read.Name(i), toPage), To8Bit(From8Bit(r.id, fromPage), toPage), r.long_, r.lat);
+        const QString name = read.Name(i);
+        const QString id = From8Bit(r.id, fromPage);
+        const QByteArray name8 = To8Bit(name, toPage);
+        const QByteArray id8 = To8Bit(id, toPage);
+        if (From8Bit(name8, toPage) != name || From8Bit(id8, toPage) != id)
+            result.lost.Add(name);
+        records.Add(name8, id8, r.long_, r.lat);
     }
     SetSystemCodePage(toPage);
     FormatForFile(out)->writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, SaveGPXTime()});
     return result;
 }
 
+QString pageName(int codePage) {
+    return codePage == kUtf8CodePage ? QStringLiteral("UTF-8") : QStringLiteral("code page %1").arg(codePage);
+}
+
+// The warning after names lost characters, with the first few of them, one line each.
+QString lossWarning(const TNameLoss& lost, int codePage) {
+    QString text = QStringLiteral("Warning: %1 %2 characters that %3 lacks; \"?\" stands in their place:")
+                       .arg(lost.names)
+                       .arg(lost.names == 1 ? QStringLiteral("name has") : QStringLiteral("names have"), pageName(codePage));
+    for (QString name : lost.first) {
+        for (QChar& c : name)
+            if (c.unicode() < 0x20)
+                c = u' ';
+        text += QStringLiteral("\n  ") + name;
+    }
+    if (lost.names > lost.first.size())
+        text += QStringLiteral("\n  …");
+    return text;
+}
+
 } // namespace
 
 // convert [--index] IN OUT: every entry of IN, in load order, written to OUT, as the window does when
 // all of them are copied into the POI list and saved; with --index, as an indexed OV2 file.
+//
+// Names go from IN to OUT as the two formats hold them. Between formats of Unicode text (GPX, KML,
+// KMZ, CSV, downloads) they are kept whole, through record strings in UTF-8. The 8-bit strings of
+// OV2 and ASC are read in the page --from-codepage names (else --codepage, else the locale's), and
+// written in the page --to-codepage names (likewise); text written into such a page loses the
+// characters the page lacks, which a warning counts.
 int convertCommand(const QStringList& arguments) {
     QStringList args = arguments;
     const bool index = args.removeAll(QStringLiteral("--index")) > 0;
-    if (!applyCodePageOption(args))
+    const std::optional<int> page = takeCodePageOption(args, QStringLiteral("--codepage"), CodePageFromEnvironment());
+    if (!page)
         return ExitUsage;
-    const bool twoPages = args.contains(QStringLiteral("--from-codepage")) || args.contains(QStringLiteral("--to-codepage"));
-    const std::optional<int> fromPage = takeCodePageOption(args, QStringLiteral("--from-codepage"), SystemCodePage());
+    const bool fromGiven = args.contains(QStringLiteral("--from-codepage"));
+    const std::optional<int> fromPage = takeCodePageOption(args, QStringLiteral("--from-codepage"), *page);
     if (!fromPage)
         return ExitUsage;
-    const std::optional<int> toPage = takeCodePageOption(args, QStringLiteral("--to-codepage"), SystemCodePage());
+    const std::optional<int> toPage = takeCodePageOption(args, QStringLiteral("--to-codepage"), *page);
     if (!toPage)
         return ExitUsage;
     for (const QString& a : args)
@@ -56,7 +118,8 @@ int convertCommand(const QStringList& arguments) {
         return usageError(QStringLiteral("convert needs IN and OUT."));
     const QString& in = args[0];
     const QString& out = args[1];
-    if (!FormatForFile(in))
+    const TFileFormat* inFormat = FormatForFile(in);
+    if (!inFormat)
         return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(DisplayPath(in)));
     const TFileFormat* outFormat = FormatForFile(out);
     if (!outFormat || !outFormat->CanWrite())
@@ -64,12 +127,21 @@ int convertCommand(const QStringList& arguments) {
     if (index && outFormat->id != TFormatId::OV2)
         return usageError(QStringLiteral("--index needs an OV2 file to write, not \"%1\".").arg(DisplayPath(out)));
 
+    // A CSV file that is not UTF-8 is read in the 8-bit page given, --from-codepage forcing it.
+    SetCSVCodePage({*fromPage != kUtf8CodePage || fromGiven ? *fromPage : CodePageFromEnvironment(), fromGiven});
+    const bool textIn = readsText(*inFormat, in);
+    const bool textOut = !eightBit(*outFormat);
     TConvertResult result;
     try {
-        if (twoPages && *fromPage != *toPage)
+        if (textOut) {
+            SetSystemCodePage(textIn ? kUtf8CodePage : *fromPage);
+            result = ConvertPOIFile(in, out, SaveGPXTime());
+        } else if (!textIn && *fromPage != *toPage) {
             result = convertBetweenPages(in, out, *fromPage, *toPage);
-        else
+        } else {
+            SetSystemCodePage(*toPage);
             result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime());
+        }
     } catch (const PinmarqError& e) {
         writeErr(e.text());
         return ExitFailure;
@@ -86,5 +158,7 @@ int convertCommand(const QStringList& arguments) {
         writeErr(QLatin1StringView(nothingToSave));
         return ExitNothingRead;
     }
+    if (result.lost.names > 0)
+        writeErr(lossWarning(result.lost, *toPage));
     return ExitOk;
 }

@@ -3,15 +3,30 @@
 #include "error.h"
 #include "fileformats.h"
 #include "nativepath.h"
+#include "trim.h"
 
 #include <new>
 
 namespace {
 
-QByteArray plainLine(const TPOIData& r) {
+// What entry `i` shows: its strings in the code page, or the texts read where the page lacks
+// characters of them (a name read as Unicode text), as the window's list shows them.
+struct Shown {
+    QString name;
+    QString id;
+    qint64 long_;
+    qint64 lat;
+};
+
+Shown shownAt(const TReadResult& result, int i) {
+    const TPOIData r = result.records[i];
+    return {result.Name(i), Trimmed(result.Detail(i)), r.long_, r.lat};
+}
+
+QByteArray plainLine(Shown r) {
     // One line per entry whatever the name holds.
-    QString name = From8Bit(r.name);
-    QString id = From8Bit(r.id);
+    QString& name = r.name;
+    QString& id = r.id;
     for (QString* s : {&name, &id})
         for (QChar& c : *s)
             if (c.unicode() < 0x20)
@@ -20,8 +35,8 @@ QByteArray plainLine(const TPOIData& r) {
            '\n';
 }
 
-QByteArray jsonLine(const TPOIData& r) {
-    return "{\"name\":" + jsonString(From8Bit(r.name)) + ",\"id\":" + jsonString(From8Bit(r.id)) +
+QByteArray jsonLine(const Shown& r) {
+    return "{\"name\":" + jsonString(r.name) + ",\"id\":" + jsonString(r.id) +
            ",\"lon\":" + QByteArray::number(r.long_) + ",\"lat\":" + QByteArray::number(r.lat) + "}\n";
 }
 
@@ -59,7 +74,8 @@ int listCommand(const QStringList& arguments) {
     }
     try {
         QByteArray out;
-        for (const TPOIData r : result.records) {
+        for (int i = 0; i < result.records.Count(); ++i) {
+            const Shown r = shownAt(result, i);
             out += json ? jsonLine(r) : plainLine(r);
             if (out.size() > (1 << 16)) {
                 writeOut(out);

@@ -16,11 +16,34 @@
 #include "readfile.h"
 #include "recordtext.h"
 #include "replacefile.h"
+#include "trim.h"
 #include "xmlencoding.h"
 
 #include <optional>
 
+void TNameLoss::Add(const QString& name) {
+    if (first.size() < kShown)
+        first << name;
+    ++names;
+}
+
 namespace {
+
+// Notes the texts that record strings in the system code page do not give back.
+void noteLoss(TNameLoss& lost, const QString& name, const QString& detail, QByteArrayView name8, QByteArrayView id8) {
+    if (!GivesBack(name, name8) || !GivesBack(detail, id8))
+        lost.Add(name);
+}
+
+// The entries of a list that show texts of their own because their strings lack characters.
+TNameLoss lossOf(const TReadResult& read) {
+    TNameLoss lost;
+    for (const TShownTexts& s : read.shown) {
+        const TPOIData r = read.records[s.record];
+        noteLoss(lost, s.name, Trimmed(s.detail), r.name, r.id);
+    }
+    return lost;
+}
 
 // Whether a format's reader hands on one POI at a time (see TPOIStream), so that a converter
 // writes each as it comes.
@@ -38,6 +61,8 @@ public:
             text_ = XmlAsUtf8(content_.Bytes());
     }
     bool damaged() const { return damaged_; }
+    // The POIs whose texts the system code page lacks characters of, in the last reading.
+    const TNameLoss& lost() const { return lost_; }
 
     bool ov2() const { return format_ == TFormatId::OV2; }
 
@@ -77,12 +102,17 @@ public:
     }
 
 private:
-    template <class Each, class Restart> void readContent(Each&& each, Restart&& restart) {
+    template <class Each, class Restart> void readContent(Each&& each, Restart&& restartWith) {
+        lost_ = {};
+        const auto restart = [&] {
+            lost_ = {};
+            restartWith();
+        };
         if (format_ != TFormatId::OV2 && !gpx_) {
             TPOIStream stream{[&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
                                   each(name, id, long_, lat);
                               },
-                              std::function<void()>(restart)};
+                              std::function<void()>(restart), [&](const QString& name) { lost_.Add(name); }};
             if (format_ == TFormatId::ASC)
                 StreamASC(content_.View(), fileName_, stream);
             else if (format_ == TFormatId::CSV)
@@ -93,7 +123,13 @@ private:
             ForEachGPXWaypoint(
                 text_,
                 [&](const TGPXWaypoint& w) {
-                    strings_.MakeFromUtf8(recordText_, w.name, w.cmt);
+                    if (!strings_.MakeShownFromUtf8(recordText_, w.name, w.cmt)) {
+                        strings_.MakeFromUtf8(recordText_, w.name, w.cmt);
+                        // UTF-8 holds every text; else the strings may lack characters.
+                        if (SystemCodePage() != kUtf8CodePage)
+                            noteLoss(lost_, Trimmed(QString::fromUtf8(w.name)), Trimmed(QString::fromUtf8(w.cmt)),
+                                     name(), id());
+                    }
                     each(name(), id(), w.long_, w.lat);
                 },
                 std::function<void()>(restart), fileName_);
@@ -116,6 +152,7 @@ private:
     TRecordText recordText_;
     TRecordStrings strings_;
     bool damaged_ = false;
+    TNameLoss lost_;
 };
 
 bool writesOV2(const TFileFormat& f) {
@@ -217,6 +254,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         });
         result.warning = written.warning;
         result.count = first.Count();
+        result.lost = source.lost();
         return result;
     }
     const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
@@ -224,6 +262,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
     });
     result.warning = written.warning;
     result.damaged = source.damaged();
+    result.lost = source.lost();
     return result;
 }
 
@@ -235,6 +274,7 @@ TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const
     result.damaged = loaded.damaged;
     if (!loaded.loaded || records.IsEmpty())
         return result;
+    result.lost = lossOf(loaded);
     result.warning = to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time});
     result.count = records.Count();
     return result;
@@ -269,6 +309,7 @@ TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink, TIndexPoi
         Source source(in, from->id);
         writeOV2(source, sink, result, places);
         result.damaged = source.damaged();
+        result.lost = source.lost();
         return result;
     }
     const TReadResult loaded = from->reader(in);
@@ -276,6 +317,7 @@ TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink, TIndexPoi
     result.damaged = loaded.damaged;
     if (!loaded.loaded || records.IsEmpty())
         return result;
+    result.lost = lossOf(loaded);
     WriteOV2(sink, records, POIBounds(records), TOptions{});
     result.count = records.Count();
     return result;

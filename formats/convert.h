@@ -4,11 +4,22 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+// The POIs whose names or ids lost characters on the way: the code page they were written in has no
+// place for them, and they hold "?" there.
+struct TNameLoss {
+    int names = 0;
+    QStringList first; // the first kShown of their names
+    static constexpr int kShown = 5;
+    void Add(const QString& name);
+};
 
 struct TConvertResult {
     int count = 0;        // POIs written; 0 when nothing was read, and then nothing is written
     bool damaged = false; // the input was an OV2 file with unknown record types
     QString warning;      // written, but something of the old `out` could not be kept (see ReplaceFile)
+    TNameLoss lost;       // texts read as text (not as 8-bit strings) that the system code page lacks
 };
 
 // Writes every entry of `in`, in load order, to `out`, each format chosen by its extension from the

@@ -10,7 +10,8 @@
 
 namespace {
 
-// The UTF-8 of each byte of a single-byte page, which turns every byte on its own.
+// Record strings as UTF-8: by a table of the UTF-8 of each byte for a single-byte page, which turns
+// every byte on its own; as they are where the page is UTF-8 and they are valid.
 struct Utf8Table {
     struct Entry {
         char bytes[4];
@@ -18,8 +19,13 @@ struct Utf8Table {
     };
     std::array<Entry, 256> entries{};
     bool byTable = false;
+    bool utf8 = false;
 
     Utf8Table() {
+        if (SystemCodePage() == kUtf8CodePage) {
+            utf8 = true;
+            return;
+        }
         if (!SingleByteEncoding(SystemCodePage()))
             return;
         byTable = true;
@@ -36,6 +42,8 @@ struct Utf8Table {
     }
     // The record string in UTF-8, at most four bytes a byte, in `buffer`.
     QByteArrayView convert(QByteArrayView record, QByteArray& buffer) const {
+        if (utf8 && record.isValidUtf8())
+            return record;
         if (!byTable) {
             buffer = From8Bit(record).toUtf8();
             return buffer;
@@ -52,13 +60,20 @@ struct Utf8Table {
     }
 };
 
-char* writeField(char* p, QByteArrayView text) {
+// A field of text: guarded against being run as a formula, and quoted where it needs it.
+char* writeTextField(char* p, QByteArrayView text) {
+    const bool guard = CSVFieldNeedsGuard(std::string_view(text.data(), size_t(text.size())));
     bool quote = false;
     for (const char c : text)
         quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
-    if (!quote)
+    if (!quote) {
+        if (guard)
+            *p++ = '\'';
         return std::copy(text.begin(), text.end(), p);
+    }
     *p++ = '"';
+    if (guard)
+        *p++ = '\'';
     for (const char c : text) {
         if (c == '"')
             *p++ = '"';
@@ -73,7 +88,8 @@ char* writeField(char* p, QByteArrayView text) {
 struct TCSVOutput::Utf8 : Utf8Table {};
 
 TCSVOutput::TCSVOutput(TByteSink& out) : out_(out), utf8_(std::make_unique<const Utf8>()) {
-    out.Bytes() += "name,id,latitude,longitude\r\n";
+    out.Bytes() += kCSVHeader;
+    out.Bytes() += "\r\n";
 }
 
 TCSVOutput::~TCSVOutput() = default;
@@ -82,9 +98,9 @@ void TCSVOutput::Add(QByteArrayView recordName, QByteArrayView recordId, qint64 
     const QByteArrayView name = utf8_->convert(recordName, nameBuffer_);
     const QByteArrayView id = utf8_->convert(recordId, idBuffer_);
     char* p = out_.Room(2 * (name.size() + id.size()) + 2 * MaxFixedDegreesSize + 16);
-    p = writeField(p, name);
+    p = writeTextField(p, name);
     *p++ = ',';
-    p = writeField(p, id);
+    p = writeTextField(p, id);
     *p++ = ',';
     p = WriteFixedDegrees(p, lat);
     *p++ = ',';

@@ -5,10 +5,22 @@
 
 #include <QByteArray>
 #include <memory>
+#include <string_view>
 
-// Writes every record in list order as a CSV file: the header `name,id,latitude,longitude`, then
-// one row a POI in UTF-8 with CR LF, fields quoted as RFC 4180 has it where they hold a comma, a
-// quote or a line break, coordinates with five decimals. The file is replaced in one step.
+// The header our writer gives every CSV file, without its line end.
+inline constexpr char kCSVHeader[] = "name,id,latitude,longitude";
+
+// Whether a name or id starting so would be run as a formula by a spreadsheet that opens the file
+// ("=", "+", "-", "@"), or starts with the quote that guards one.
+inline bool CSVFieldNeedsGuard(std::string_view text) {
+    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\'');
+}
+
+// Writes every record in list order as a CSV file: the header kCSVHeader, then one row a POI in
+// UTF-8 with CR LF, fields quoted as RFC 4180 has it where they hold a comma, a quote or a line
+// break, coordinates with five decimals. A name or id that CSVFieldNeedsGuard is written after a
+// "'", which a spreadsheet shows as text and our reader takes off again; coordinates, numbers that a
+// minus sign belongs to, never get one. The file is replaced in one step.
 QString SaveCSV(const TPOIList& records, const QString& fileName);
 void WriteCSV(TByteSink& out, const TPOIList& records);
 

@@ -42,6 +42,10 @@ void TPOIAppender::addTexts(const QString& name, const QString& detail, qint64 l
         ++count_;
     } else {
         // The strings AddPOI stores; the texts they do not give back only a list shows.
-        add(To8Bit(name), To8Bit(detail), long_, lat);
+        const QByteArray name8 = To8Bit(name);
+        const QByteArray detail8 = To8Bit(detail);
+        if (stream_->lost && (!GivesBack(name, name8) || !GivesBack(detail, detail8)))
+            stream_->lost(name);
+        add(name8, detail8, long_, lat);
     }
 }

@@ -11,6 +11,9 @@
 struct TPOIStream {
     std::function<void(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat)> each;
     std::function<void()> restart; // what came so far is void: the reader starts again from the top
+    // Where set, told the name of each POI whose strings lack characters of its texts (the code page
+    // has no place for them: they became "?"), before `each` gets it.
+    std::function<void(const QString& name)> lost;
 };
 
 // Appends POIs read from a file's texts to a result exactly as AddPOI of the trimmed texts would,

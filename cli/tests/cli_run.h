@@ -12,8 +12,14 @@ struct CliRun {
     QByteArray err;
 };
 
-inline CliRun cli(const QStringList& args) {
+// `locale`, when given, is the LC_ALL it runs under.
+inline CliRun cli(const QStringList& args, const QString& locale = {}) {
     QProcess p;
+    if (!locale.isNull()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(PINMARQ_CLI), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};

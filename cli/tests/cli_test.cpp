@@ -27,16 +27,16 @@ TEST(CliList, PrintsEveryEntryInLoadOrder) {
                                     "ckerei Morgenrot\",\"id\":\"fav-0001\","
                                     "\"lon\":1340495,\"lat\":5252000}\n"))
         << json.out.toStdString();
-    // Under code page 1250 the Polish name survives the record strings; under 1252 it cannot.
+    // A download holds Unicode text: the Polish name shows whole whatever page the record strings
+    // are in, also one that lacks its letters.
     const QByteArray lodz = "\"name\":\"\xC5\x81\xC3\xB3"
                             "d\xC5\xBA Fabryczna\"";
-    EXPECT_TRUE(cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
-                     QStringLiteral("1250"), example})
-                    .out.contains(lodz));
-    EXPECT_TRUE(cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
-                     QStringLiteral("1252"), example})
-                    .out.contains("\"name\":\"?\xC3\xB3"
-                                  "d? Fabryczna\""));
+    for (const char* page : {"1250", "1252", "1253", "utf-8"}) {
+        SCOPED_TRACE(page);
+        const CliRun run = cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--codepage"),
+                                QString::fromLatin1(page), example});
+        EXPECT_TRUE(run.out.contains(lodz)) << run.out.toStdString();
+    }
 }
 
 TEST(CliList, ExitStatuses) {

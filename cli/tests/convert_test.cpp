@@ -1,8 +1,10 @@
 #include "bytes_matcher.h"
+#include "cli_run.h"
 #include "temp_dir.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -165,4 +167,137 @@ TEST(CliList, ReadsOV2AndGPX) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput(), "A\t\t-2.00000\t1.50000\n");
+}
+
+namespace {
+
+// The names of an OV2 file's simple POI records, each with its closing zero byte.
+QByteArray ov2NameBytes(const QByteArray& ov2) {
+    QByteArray names;
+    for (qsizetype at = 0; at + 5 <= ov2.size();) {
+        const qsizetype size = qFromLittleEndian<qint32>(ov2.constData() + at + 1);
+        if (ov2[at] == '\x02')
+            names += ov2.mid(at + 13, size - 13);
+        // An area record's size covers the records inside it too.
+        at += ov2[at] == '\x01' ? 21 : size > 0 ? size : ov2.size();
+    }
+    return names;
+}
+
+// Greek, Cyrillic and Japanese, which no 8-bit page holds together.
+const QByteArray unicodeName = "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
+                               "\xE6\x9D\xB1\xE4\xBA\xAC";
+
+} // namespace
+
+// Under a Western locale, or none, names go between formats of Unicode text whole, and list shows
+// them so.
+TEST(CliConvert, UnicodeNamesKeptBetweenUnicodeFormats) {
+    TempDir dir;
+    const QString gpx = dir.write(u"in.gpx"_s, "<gpx><author>Pinmarq</author><wpt lat=\"1\" lon=\"2\"><name>" + unicodeName +
+                                                   "</name><cmt>\xE2\x82\xAC-1</cmt></wpt></gpx>");
+    const QString csv = dir.write(u"in.csv"_s, "name,id,lat,lon\n\"" + unicodeName + "\",\xE2\x82\xAC-1,1,2\n");
+    const QString kml = dir.path(u"in.kml"_s);
+    ASSERT_EQ(cli({u"convert"_s, gpx, kml}).status, 0);
+    const QByteArray shown = "{\"name\":\"" + unicodeName + "\",\"id\":\"\xE2\x82\xAC-1\",\"lon\":200000,\"lat\":100000}\n";
+    for (const QString& locale : {u""_s, u"de_DE.UTF-8"_s}) {
+        for (const QString& in : {gpx, csv, kml}) {
+            for (const QString& ext : {u"gpx"_s, u"kml"_s, u"kmz"_s, u"csv"_s}) {
+                const QString out = dir.path(u"out."_s + ext);
+                SCOPED_TRACE(QString(locale + u' ' + QFileInfo(in).fileName() + u" to " + ext).toStdString());
+                const CliRun run = cli({u"convert"_s, in, out}, locale);
+                EXPECT_EQ(run.status, 0) << run.err.toStdString();
+                EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+                EXPECT_EQ(cli({u"list"_s, u"--json"_s, out}, locale).out, shown);
+            }
+            EXPECT_EQ(cli({u"list"_s, u"--json"_s, in}, locale).out, shown);
+        }
+    }
+}
+
+// A CSV file that is not UTF-8 is read in the locale's page, or the one given.
+TEST(CliConvert, EightBitCSVReadInItsPage) {
+    TempDir dir;
+    const QString western = dir.write(u"1252.csv"_s, "name,lat,lon\n\x80 \x84x\x93 \x96,1,2\n");
+    const QString greek = dir.write(u"1253.csv"_s, "name,lat,lon\n\xC1\xE8\xDE\xED\xE1,1,2\n");
+    const QString utf8 = dir.write(u"utf8.csv"_s, "name,lat,lon\n\xC3\xA9,1,2\n");
+    const struct {
+        QStringList options;
+        QString in;
+        const char* name; // as GPX holds it
+    } cases[] = {
+        {{}, western, "\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C \xE2\x80\x93"},
+        {{u"--codepage"_s, u"utf-8"_s}, western, "\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C \xE2\x80\x93"},
+        {{u"--codepage"_s, u"1253"_s}, greek, "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"},
+        {{u"--from-codepage"_s, u"1253"_s}, greek, "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"},
+        {{}, utf8, "\xC3\xA9"},
+        {{u"--from-codepage"_s, u"1252"_s}, utf8, "\xC3\x83\xC2\xA9"}, // forced
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.options.join(u' ') + u' ' + QFileInfo(c.in).fileName()).toStdString());
+        const QString out = dir.path(u"out.gpx"_s);
+        const CliRun run = cli(QStringList{u"convert"_s} + c.options + QStringList{c.in, out}, u"de_DE.UTF-8"_s);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(TempDir::read(out).contains(QByteArray("<name>" + QByteArray(c.name) + "</name>")));
+    }
+}
+
+// Into OV2 and ASC names go in the page chosen for them, as before; those that lose characters there
+// are counted on stderr, whichever way the input is read.
+TEST(CliConvert, NamesAPageLacksAreCounted) {
+    TempDir dir;
+    const QByteArray names[] = {unicodeName, "Caf\xC3\xA9", "\xC5\x81\xC3\xB3" "d\xC5\xBA"};
+    QByteArray gpxText = "<gpx>", kmlText = "<kml><Document>", csvText = "name,lat,lon\n";
+    for (const QByteArray& name : names) {
+        gpxText += "<wpt lat=\"1\" lon=\"2\"><name>" + name + "</name></wpt>";
+        kmlText += "<Placemark><name>" + name + "</name><Point><coordinates>2,1</coordinates></Point></Placemark>";
+        csvText += '"' + name + "\",1,2\n";
+    }
+    const QString gpx = dir.write(u"in.gpx"_s, gpxText + "</gpx>");
+    const QString kml = dir.write(u"in.kml"_s, kmlText + "</Document></kml>");
+    const QString csv = dir.write(u"in.csv"_s, csvText);
+    const QString kmz = dir.path(u"in.kmz"_s);
+    ASSERT_EQ(cli({u"convert"_s, kml, kmz}).status, 0);
+    const QByteArray warned = "Warning: 2 names have characters that code page 1252 lacks; \"?\" stands in their place:\n  " +
+                              unicodeName + "\n  \xC5\x81\xC3\xB3" "d\xC5\xBA\n";
+    // The names as OV2 and ASC hold them in 1252.
+    const QByteArray ov2Names = Hex("3F3F3F3F3F 20 3F3F3F3F3F3F 20 3F3F 00") + "Caf\xE9" + '\0' + "?\xF3" "d?" + '\0';
+    for (const QString& in : {gpx, kml, csv, kmz}) {
+        for (const QStringList& options : {QStringList{}, QStringList{u"--index"_s}, QStringList{u"--to-codepage"_s, u"1252"_s}}) {
+            SCOPED_TRACE(QString(QFileInfo(in).fileName() + u' ' + options.join(u' ')).toStdString());
+            const QString out = dir.path(u"out.ov2"_s);
+            const CliRun run = cli(QStringList{u"convert"_s} + options + QStringList{in, out}, u"C"_s);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, warned);
+            EXPECT_EQ(ov2NameBytes(TempDir::read(out)), ov2Names);
+        }
+        const CliRun asc = cli({u"convert"_s, in, dir.path(u"out.asc"_s)}, u"de_DE"_s);
+        EXPECT_EQ(asc.err, warned);
+        // A page that holds them all says nothing.
+        EXPECT_TRUE(cli({u"convert"_s, u"--codepage"_s, u"utf-8"_s, in, dir.path(u"out.ov2"_s)}).err.isEmpty());
+    }
+    // 8-bit names from one page into another.
+    const QString greekOV2 = dir.path(u"greek.ov2"_s);
+    ASSERT_EQ(cli({u"convert"_s, u"--to-codepage"_s, u"1253"_s, gpx, greekOV2}).status, 0);
+    const CliRun between = cli({u"convert"_s, u"--from-codepage"_s, u"1253"_s, u"--to-codepage"_s, u"1250"_s, greekOV2,
+                                dir.path(u"out.ov2"_s)});
+    EXPECT_TRUE(between.err.startsWith("Warning: 1 name has characters that code page 1250 lacks;"))
+        << between.err.toStdString();
+}
+
+// OV2 to OV2 keeps every byte of the names, also those the page leaves undefined, under any locale.
+TEST(CliConvert, OV2ToOV2KeepsItsBytes) {
+    TempDir dir;
+    const QByteArray ov2 = Hex("01 44000000 4F741400 A1235000 4F741400 A1235000"
+                               "02 1B000000 4F741400 A1235000 436166E920819D8FC1E8DEEDE100"
+                               "03 14000000 4F741400 A1235000 C3A900 773100 00");
+    const QString in = dir.write(u"in.ov2"_s, ov2);
+    for (const QString& locale : {u"C"_s, u"el_GR.UTF-8"_s, u"pl_PL.UTF-8"_s}) {
+        SCOPED_TRACE(locale.toStdString());
+        const QString out = dir.path(u"out.ov2"_s);
+        const CliRun run = cli({u"convert"_s, in, out}, locale);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_TRUE(BytesEqual(ov2, TempDir::read(out)));
+    }
 }
