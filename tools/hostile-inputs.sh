@@ -179,6 +179,11 @@ with open(d + "/long-line.asc", "wb") as f:
     f.write(b'4.89707, 52.37803, "Amsterdam Centraal"\r\n' + line + b"\r\n")
 with open(d + "/long-line.csv", "wb") as f:
     f.write(b'name,lat,lon\r\nAmsterdam,52.37803,4.89707\r\n"' + line)
+commas = b"," * (64 * 1048576)
+with open(d + "/wide-row.csv", "wb") as f:
+    f.write(b"name,lat,lon\r\nAmsterdam,52.37803,4.89707" + commas + b"\r\n")
+with open(d + "/wide-header.csv", "wb") as f:
+    f.write(commas + b"\r\n")
 PY
 sizeOf() { stat -c %s "$work/$1"; }
 check "KMZ inflating 230 times its size" "$(limitFor "$(sizeOf bomb.kmz)")" unlimited 3 \
@@ -202,6 +207,12 @@ check "ASC of one line of 256 MiB" "$(limitFor "$(sizeOf long-line.asc)")" unlim
   "line 2: the line does not start with a longitude." /dev/null convert "$work/long-line.asc" "$work/out.ov2"
 check "CSV of one line of 256 MiB" "$(limitFor "$(sizeOf long-line.csv)")" unlimited 3 \
   "line 3: a quoted field is not closed." /dev/null convert "$work/long-line.csv" "$work/out.ov2"
+# A row, and a header, of 64 Mi empty fields: a row keeps no more fields than the header names.
+check "CSV row of 64 Mi fields" "$(limitFor "$(sizeOf wide-row.csv)")" unlimited 0 - /dev/null \
+  list "$work/wide-row.csv"
+check "CSV header of 64 Mi fields" "$(limitFor "$(sizeOf wide-header.csv)")" unlimited 3 \
+  "line 1: no header row names the columns" /dev/null list "$work/wide-header.csv"
+rm -f "$work"/wide-*.csv
 rm -f "$work"/*.kmz "$work"/*.kml "$work"/long-line.* "$work/laughs.txt" "$work/out.ov2"
 check "file-size limit" "$(limitFor 0)" 16 3 "File too large" /dev/null \
   convert "$work/valid.gpx" "$work/big.ov2"
