@@ -1,22 +1,50 @@
 #include "cli_common.h"
 #include "convert.h"
 #include "devicefinder.h"
+#include "deviceicon.h"
 #include "error.h"
 #include "fileformats.h"
+#include "nativepath.h"
 #include "ov2index.h"
 #include "sendtodevice.h"
 
 #include <QFileInfo>
-#include <QImageReader>
+#include <QGuiApplication>
+#include <memory>
 #include <new>
 
 namespace {
 
+// Paths as the bytes the system has, as the user gave them; in JSON escaped (see jsonString).
 QByteArray deviceLine(const TDevice& d, bool json) {
     if (json)
         return "{\"root\":" + jsonString(d.root) + ",\"mapFolder\":" + jsonString(d.mapFolder) +
                ",\"freeBytes\":" + QByteArray::number(d.freeBytes) + "}\n";
-    return d.root.toUtf8() + '\t' + d.mapFolder.toUtf8() + '\t' + QByteArray::number(d.freeBytes) + '\n';
+    return NativePath(d.root) + '\t' + NativePath(d.mapFolder) + '\t' + QByteArray::number(d.freeBytes) +
+           '\n';
+}
+
+void warnNotRegular(const TDevice& d) {
+    for (const QString& file : d.notRegular)
+        writeErr(QStringLiteral(
+                     "Warning: \"%1\" is not a regular file (a FIFO, socket or device); it was not read.")
+                     .arg(DisplayPath(file)));
+}
+
+// A drawing (SVG) draws its text through the font database, which needs a QGuiApplication. No
+// window is shown, so the offscreen platform serves in any session, with a display or without.
+std::unique_ptr<QGuiApplication> pictureApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 3;
+    static char program[] = "pinmarq-cli", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {program, option, platform, nullptr};
+    // Qt's remarks on the session (no XDG_RUNTIME_DIR, say) are nothing the user asked about.
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(before);
+    return application;
 }
 
 // The value after `option` in `args`, both removed; nothing when the option is absent. Sets `missing`
@@ -47,8 +75,10 @@ int devicesCommand(const QStringList& arguments) {
             return usageError(QStringLiteral("unknown option \"%1\".").arg(a));
     const std::vector<TDevice> devices = FindDevices(args);
     QByteArray out;
-    for (const TDevice& d : devices)
+    for (const TDevice& d : devices) {
+        warnNotRegular(d);
         out += deviceLine(d, json);
+    }
     try {
         writeOut(out);
         finishOut();
@@ -82,25 +112,23 @@ int sendCommand(const QStringList& arguments) {
     const QString& in = args[0];
     const QString& root = args[1];
     if (!FormatForFile(in))
-        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(in));
+        return usageError(QStringLiteral("cannot read \"%1\": unknown extension.").arg(DisplayPath(in)));
     if (category.isNull())
         category = QFileInfo(in).completeBaseName();
 
     try {
         const auto device = DeviceAt(root);
         if (!device)
-            throw PinmarqError(
-                QStringLiteral("\"%1\" is not a device: there is no ttgo.bif at its root.").arg(root));
+            throw PinmarqError(QStringLiteral("\"%1\" is not a device: there is no ttgo.bif at its root.")
+                                   .arg(DisplayPath(root)));
+        warnNotRegular(*device);
         if (device->mapFolder.isEmpty())
-            throw PinmarqError(
-                QStringLiteral("No active map folder was found on the device at \"%1\".").arg(root));
+            throw PinmarqError(QStringLiteral("No active map folder was found on the device at \"%1\".")
+                                   .arg(DisplayPath(root)));
         QImage icon;
         if (!iconFile.isEmpty()) {
-            QImageReader reader(iconFile);
-            icon = reader.read();
-            if (icon.isNull())
-                throw PinmarqError(
-                    QStringLiteral("Cannot read the picture \"%1\": %2").arg(iconFile, reader.errorString()));
+            const auto application = pictureApplication();
+            icon = ReadIconPicture(iconFile);
         }
         TByteSink sink;
         const TConvertResult read = ConvertPOIFileToOV2(in, sink);
@@ -120,7 +148,7 @@ int sendCommand(const QStringList& arguments) {
         writeErr(e.text());
         return ExitFailure;
     } catch (const std::bad_alloc&) {
-        writeErr(QStringLiteral("Cannot send \"%1\": there is not enough memory.").arg(in));
+        writeErr(QStringLiteral("Cannot send \"%1\": there is not enough memory.").arg(DisplayPath(in)));
         return ExitFailure;
     }
     return ExitOk;

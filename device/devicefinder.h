@@ -10,13 +10,20 @@ struct TDevice {
     QString root;      // without a trailing slash
     QString mapFolder; // the active map's folder, where POI files go; empty when none was found
     qint64 freeBytes = -1;
+    // Files that would have told the map folder but are no regular files (a FIFO, socket or device),
+    // and so were not read.
+    QStringList notRegular;
 };
 
 // The device whose root is `folder`, if it is one. File names are compared without regard to case,
 // as FAT does. The map folder is the one `CurrentMap=NAME` in ttgo.bif names; else the last
 // component of the path in currentmap.dat (a 4-byte little-endian length, then the path); else the
-// only folder at the root that holds a .pna file.
+// only folder at the root that holds a .pna file. Paths are as NativePath takes them; only regular
+// files are read, and none of them blocks.
 std::optional<TDevice> DeviceAt(const QString& folder);
+
+// The mount points of the mounted volumes, less the system's own (/proc, /sys, /dev and the like).
+QStringList MountedVolumes();
 
 // The devices among `folders`, in their order; the mounted volumes when `folders` is empty.
 std::vector<TDevice> FindDevices(const QStringList& folders = {});

@@ -1,10 +1,15 @@
 #include "devicename.h"
 
+#include <memory>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
 namespace {
 
 constexpr int maxLength = 40;
 
-// Letters without a decomposition that still have a plain spelling.
+// The spellings of our own: German umlauts as German writes them without them (the tables would
+// drop the dots), and letters without a decomposition that have a plain spelling.
 QString spelledOut(QChar c) {
     switch (c.unicode()) {
     case u'ä':
@@ -50,17 +55,35 @@ bool forbidden(char16_t c) {
     return c < 0x20 || c == 0x7F || QStringView(u"\\/:*?\"<>|").contains(QChar(c));
 }
 
+// Other scripts spelt in Latin letters (Ελλάδα → Ellada, Россия → Rossia, 東京 → dong jing), and
+// Latin letters without their accents, by ICU's tables. One transliterator a thread, as one may not
+// be used by two threads at once.
+QString latinAscii(const QString& text) {
+    thread_local const std::unique_ptr<icu::Transliterator> toAscii = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(
+            icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(t) : nullptr;
+    }();
+    if (!toAscii)
+        return text;
+    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    toAscii->transliterate(s);
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
 } // namespace
 
 QString DeviceFileName(const QString& category) {
-    QString ascii;
+    // The German spellings first, which the general tables would make plain letters (ä → a).
+    QString spelledCategory;
     for (const QChar c : category) {
         const QString spelled = spelledOut(c);
-        if (!spelled.isEmpty()) {
-            ascii += spelled;
-            continue;
-        }
-        // The base letter of an accented one; a mark alone is dropped.
+        spelledCategory += spelled.isEmpty() ? QString(c) : spelled;
+    }
+    QString ascii;
+    for (const QChar c : latinAscii(spelledCategory)) {
+        // What the tables leave: the base letter of an accented one; a mark alone is dropped.
         for (const QChar d : QString(c).normalized(QString::NormalizationForm_D)) {
             if (d.category() == QChar::Mark_NonSpacing)
                 continue;

@@ -227,6 +227,23 @@ if [ ! -L "$work/null-link.ov2" ] || [ ! -p "$work/fifo-out.ov2" ] || [ ! -c /de
   failures=$((failures + 1))
 fi
 
+# A device whose currentmap.dat is a FIFO, and an icon that is one: neither is opened, so nothing
+# waits for a writer; the device is listed without a map folder and the FIFO named on stderr.
+mkdir -p "$work/fifo-device" "$work/device/Europe"
+printf '[TomTom]\n' > "$work/fifo-device/ttgo.bif"
+mkfifo "$work/fifo-device/currentmap.dat" "$work/fifo-icon.png"
+printf 'CurrentMap=Europe\n' > "$work/device/ttgo.bif"
+check "devices, currentmap.dat a FIFO" "$(limitFor 0)" unlimited 0 "currentmap.dat\" is not a regular file" \
+  /dev/null devices "$work/fifo-device"
+check "send, currentmap.dat a FIFO" "$(limitFor 0)" unlimited 3 "No active map folder" /dev/null \
+  send examples/favourites.ov2 "$work/fifo-device"
+check "send, the icon a FIFO" "$(limitFor 0)" unlimited 3 "not a regular file" /dev/null \
+  send examples/favourites.ov2 "$work/device" --icon "$work/fifo-icon.png"
+if [ -n "$(ls -A "$work/device/Europe")" ]; then
+  echo "FAIL: send wrote to the device although its icon could not be read: $(ls -A "$work/device/Europe")"
+  failures=$((failures + 1))
+fi
+
 # Names that are not UTF-8 (Latin-1 "é") are read and written as the bytes given, never under a
 # name with U+FFFD in their place.
 latin=$(printf 'caf\xe9')

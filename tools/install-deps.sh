@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   xvfb xauth imagemagick dbus at-spi2-core python3-pyatspi
   zlib1g-dev libzip-dev libpcre2-dev libpugixml-dev rapidjson-dev
+  libicu-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   gpsbabel hyperfine jq time python3 openssl
   clang-14 libclang-rt-14-dev

@@ -3,6 +3,7 @@
 #include "deviceicon.h"
 #include "devicename.h"
 #include "error.h"
+#include "nativepath.h"
 #include "owntext.h"
 #include "sendtodevice.h"
 #include "widgetnames.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,7 +48,20 @@ const TKeyedOwnText texts[] = {
     {"noDevice",
      {u"Kein Gerät mit Kartenordner gewählt.", u"No device with a map folder is chosen.",
       u"Aucun appareil avec un dossier de carte n'est choisi."}},
+    {"searching", {u"Suche nach Geräten …", u"Searching for devices…", u"Recherche d'appareils…"}},
+    {"looking", {u"Sehe in „%1“ nach …", u"Looking at \"%1\"…", u"Examen de « %1 »…"}},
+    {"noAnswer",
+     {u"„%1“ hat in %2 Sekunden nicht geantwortet; dort wurde nicht weiter gesucht.",
+      u"\"%1\" did not answer within %2 seconds; the search stopped there.",
+      u"« %1 » n'a pas répondu en %2 secondes ; la recherche s'y est arrêtée."}},
+    {"notRegular",
+     {u"„%1“ ist keine gewöhnliche Datei (FIFO, Socket oder Gerät) und wurde nicht gelesen.",
+      u"\"%1\" is not a regular file (a FIFO, socket or device) and was not read.",
+      u"« %1 » n'est pas un fichier ordinaire (FIFO, socket ou périphérique) et n'a pas été lu."}},
 };
+
+// How often the dialog looks at what its searches found.
+constexpr int pollMs = 50;
 
 } // namespace
 
@@ -57,14 +70,14 @@ QString SendDeviceText(const char* key, const QString& language) {
 }
 
 TSendDevice::TSendDevice(const TPOIList& records, const TOptions& options, const QString& poiFileName,
-                         const QString& language, std::vector<TDevice> devices, QWidget* parent)
-    : QDialog(parent), records_(records), options_(options), language_(language) {
+                         const QString& language, TSendDeviceSearch search, QWidget* parent)
+    : QDialog(parent), records_(records), options_(options), language_(language), setup_(std::move(search)) {
     Named(this, "SendDevice");
     setWindowTitle(text("caption"));
     chooseFolder_ = [this] { return QFileDialog::getExistingDirectory(this, text("other")); };
     choosePicture_ = [this] {
         QStringList patterns;
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
+        for (const QByteArray& format : IconPictureFormats())
             patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
         return QFileDialog::getOpenFileName(this, text("icon"), {},
                                             text("pictureFilter").arg(patterns.join(u' ')));
@@ -72,9 +85,9 @@ TSendDevice::TSendDevice(const TPOIList& records, const TOptions& options, const
 
     cbDevice_ = Named(new QComboBox, "cbDevice");
     cbDevice_->setAccessibleName(text("deviceName"));
-    for (const TDevice& d : devices)
-        addDevice(d);
     cbDevice_->addItem(text("other"));
+    lSearch_ = Named(new QLabel, "lSearch");
+    lSearch_->setWordWrap(true);
     eCategory_ = Named(new QLineEdit(QFileInfo(poiFileName).completeBaseName()), "eCategory");
     eCategory_->setAccessibleName(text("categoryName"));
     lFileName_ = Named(new QLabel, "lFileName");
@@ -97,6 +110,7 @@ TSendDevice::TSendDevice(const TPOIList& records, const TOptions& options, const
     auto* lDevice = new QLabel(text("device"));
     lDevice->setBuddy(cbDevice_);
     form->addRow(lDevice, cbDevice_);
+    form->addRow(QString(), lSearch_);
     auto* lCategory = new QLabel(text("category"));
     lCategory->setBuddy(eCategory_);
     form->addRow(lCategory, eCategory_);
@@ -118,9 +132,15 @@ TSendDevice::TSendDevice(const TPOIList& records, const TOptions& options, const
     connect(bIcon_, &QPushButton::clicked, this, &TSendDevice::chooseIcon);
     connect(bOK_, &QPushButton::clicked, this, &TSendDevice::send);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&poller_, &QTimer::timeout, this, &TSendDevice::poll);
+    poller_.setInterval(pollMs);
     categoryChanged();
     eCategory_->setFocus();
+    startSearch(setup_.folders, {});
 }
+
+// A search still under way is left to its thread, which drops what it finds.
+TSendDevice::~TSendDevice() = default;
 
 void TSendDevice::SetChoosers(TChooser folder, TChooser picture) {
     chooseFolder_ = std::move(folder);
@@ -131,36 +151,87 @@ QString TSendDevice::text(const char* key) const {
     return SendDeviceText(key, language_);
 }
 
+void TSendDevice::startSearch(const QStringList& folders, const QString& chosenFolder) {
+    TPending pending{std::make_unique<TDeviceSearch>(folders, setup_.lookup), {}, chosenFolder};
+    pending.clock.start();
+    searches_.push_back(std::move(pending));
+    poller_.start();
+    showSearch();
+}
+
+void TSendDevice::poll() {
+    for (auto it = searches_.begin(); it != searches_.end();) {
+        std::vector<TDevice> found = it->search->TakeFound();
+        const bool ended = it->search->Ended();
+        const QString chosen = it->folder;
+        if (!chosen.isEmpty() && ended && found.empty())
+            found.push_back(TDevice{QDir::cleanPath(chosen), QDir::cleanPath(chosen), -1, {}});
+        for (TDevice& device : found) {
+            for (const QString& file : device.notRegular)
+                notes_.append(text("notRegular").arg(DisplayPath(file)));
+            if (!chosen.isEmpty() && device.mapFolder.isEmpty())
+                device.mapFolder = device.root;
+            addDevice(device);
+            if (!chosen.isEmpty()) {
+                lastDevice_ = otherIndex_ - 1;
+                cbDevice_->setCurrentIndex(lastDevice_);
+            }
+        }
+        if (!ended && it->clock.elapsed() >= setup_.deadlineMs) {
+            const QString current = it->search->Current();
+            notes_.append(text("noAnswer")
+                              .arg(DisplayPath(current.isEmpty() ? chosen : current),
+                                   QString::number(setup_.deadlineMs / 1000.0)));
+            it = searches_.erase(it); // its thread, still waiting, drops what it finds
+        } else if (ended) {
+            it = searches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (searches_.empty())
+        poller_.stop();
+    showSearch();
+}
+
+void TSendDevice::showSearch() {
+    QStringList lines;
+    for (const TPending& pending : searches_)
+        lines.append(pending.folder.isEmpty() ? text("searching")
+                                              : text("looking").arg(DisplayPath(pending.folder)));
+    lines.append(notes_);
+    lSearch_->setText(lines.join(u'\n'));
+    lSearch_->setVisible(!lines.isEmpty());
+}
+
 void TSendDevice::addDevice(const TDevice& device) {
-    const QString where =
-        device.mapFolder.isEmpty() ? device.root + u" (" + text("noMap") + u')' : device.mapFolder;
+    const QString where = DisplayPath(device.mapFolder.isEmpty() ? device.root + u" (" + text("noMap") + u')'
+                                                                 : device.mapFolder);
     const QString free = device.freeBytes < 0
                              ? QString()
                              : u", " + text("free").arg(QString::number(device.freeBytes / 1000000));
     const int at = int(devices_.size());
     devices_.push_back(device);
     cbDevice_->insertItem(at, where + free);
-    cbDevice_->setCurrentIndex(0);
     otherIndex_ = at + 1;
+    // The first device found is proposed; later ones leave the choice alone.
+    if (at == 0) {
+        lastDevice_ = 0;
+        cbDevice_->setCurrentIndex(0);
+    }
 }
 
-// "Other folder…" takes a device's root, or any folder as the map folder of a device not found.
+// "Other folder…" takes a device's root, or any folder as the map folder of a device not found. The
+// folder is looked at as the volumes are, and joins the list once it has answered.
 void TSendDevice::deviceChosen(int index) {
     if (index != otherIndex_) {
         lastDevice_ = index;
         return;
     }
     const QString folder = chooseFolder_ ? chooseFolder_() : QString();
-    if (folder.isEmpty()) {
-        cbDevice_->setCurrentIndex(lastDevice_);
-        return;
-    }
-    TDevice device = DeviceAt(folder).value_or(TDevice{QDir::cleanPath(folder), QDir::cleanPath(folder), -1});
-    if (device.mapFolder.isEmpty())
-        device.mapFolder = device.root;
-    addDevice(device);
-    lastDevice_ = otherIndex_ - 1;
     cbDevice_->setCurrentIndex(lastDevice_);
+    if (!folder.isEmpty())
+        startSearch({folder}, folder);
 }
 
 void TSendDevice::categoryChanged() {
@@ -174,9 +245,11 @@ void TSendDevice::chooseIcon() {
     const QString file = choosePicture_ ? choosePicture_() : QString();
     if (file.isEmpty())
         return;
-    const QImage picture = QImageReader(file).read();
-    if (picture.isNull()) {
-        lError_->setText(text("badPicture").arg(file));
+    QImage picture;
+    try {
+        picture = ReadIconPicture(file);
+    } catch (const PinmarqError&) {
+        lError_->setText(text("badPicture").arg(DisplayPath(file)));
         return;
     }
     lError_->clear();

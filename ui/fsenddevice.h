@@ -1,11 +1,15 @@
 #pragma once
 
 #include "devicefinder.h"
+#include "devicesearch.h"
 #include "poidata.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -14,8 +18,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Where the SendDevice dialog looks for devices: the mounted volumes unless `folders` names some,
+// each by `lookup`; a search, or the look at a folder chosen by "Other folder…", that has not ended
+// after `deadlineMs` is given up.
+struct TSendDeviceSearch {
+    QStringList folders;
+    TDeviceSearch::TLookup lookup = &DeviceAt;
+    int deadlineMs = 10000;
+};
+
 // "Send to device…": the whole POI list into the active map folder of a device as a category, with
 // an area index and an icon if wanted. The window shows Message() after the dialog was accepted.
+//
+// The dialog opens at once and fills in the devices as they are found: the volumes are looked at on
+// another thread (TDeviceSearch), and one that does not answer within the search's deadline is
+// given up, so that no volume can hold up the window.
 class TSendDevice : public QDialog {
     Q_OBJECT
 public:
@@ -24,12 +41,24 @@ public:
 
     // `poiFileName` proposes the category; `language` is the window's ("de", "en", "fr").
     TSendDevice(const TPOIList& records, const TOptions& options, const QString& poiFileName,
-                const QString& language, std::vector<TDevice> devices, QWidget* parent = nullptr);
+                const QString& language, TSendDeviceSearch search = {}, QWidget* parent = nullptr);
+    ~TSendDevice() override;
     void SetChoosers(TChooser folder, TChooser picture);
 
     QString Message() const { return message_; }
 
 private:
+    // A search under way; `folder` is the one "Other folder…" chose, which is taken as a map folder
+    // when it is no device.
+    struct TPending {
+        std::unique_ptr<TDeviceSearch> search;
+        QElapsedTimer clock;
+        QString folder;
+    };
+
+    void startSearch(const QStringList& folders, const QString& chosenFolder);
+    void poll();
+    void showSearch();
     void addDevice(const TDevice& device);
     void deviceChosen(int index);
     void categoryChanged();
@@ -40,6 +69,10 @@ private:
     const TPOIList& records_;
     TOptions options_;
     QString language_;
+    TSendDeviceSearch setup_;
+    std::vector<TPending> searches_;
+    QTimer poller_;
+    QStringList notes_; // what a search met that the user should know
     std::vector<TDevice> devices_;
     int otherIndex_ = 0;
     int lastDevice_ = 0;
@@ -48,6 +81,7 @@ private:
     QImage icon_;
     QString message_;
     QComboBox* cbDevice_;
+    QLabel* lSearch_;
     QLineEdit* eCategory_;
     QLabel* lFileName_;
     QCheckBox* cbIndex_;

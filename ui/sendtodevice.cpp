@@ -1,5 +1,4 @@
 // "Send to device…" in the File menu: the whole POI list to a device, through the SendDevice dialog.
-#include "devicefinder.h"
 #include "fmain.h"
 #include "fsenddevice.h"
 
@@ -9,7 +8,7 @@ void TMain::SendToDevice() {
         messages_->Information(QStringLiteral("rsNoPOISave"));
         return;
     }
-    TSendDevice SendDevice(*poi.records, state_->Options, poi.label, MyLang.Language(), FindDevices(), this);
+    TSendDevice SendDevice(*poi.records, state_->Options, poi.label, MyLang.Language(), {}, this);
     if (SendDevice.exec() == QDialog::Accepted)
         messages_->InformationText(SendDevice.Message());
 }

@@ -2,13 +2,19 @@
 #include "deviceicon.h"
 #include "devicename.h"
 #include "error.h"
+#include "fifo_trap.h"
+#include "nativepath.h"
+#include "qt_printers.h"
 #include "sendtodevice.h"
 #include "temp_dir.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +33,20 @@ QByteArray currentMapDat(const QByteArray& path) {
     QByteArray length(4, '\0');
     qToLittleEndian(quint32(path.size()), length.data());
     return length + path;
+}
+
+bool writeNative(const QByteArray& path, const QByteArray& bytes) {
+    FILE* file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
+bool isNativeFile(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 TPOIList twoPOIs() {
@@ -86,6 +106,57 @@ TEST(DeviceFinder, FindsTheMapFolderEachWay) {
     }
 }
 
+// A volume may hold a FIFO where a device keeps a file; it is neither opened nor waited for, and
+// what else tells the map folder still does.
+TEST(DeviceFinder, FifosAreNotWaitedFor) {
+    TempDir dir;
+    layOut(dir, {{u"ttgo.bif"_s, "[TomTom]\n"}, {u"Benelux/map.pna"_s, {}}});
+    const QString dat = dir.path(u"currentmap.dat"_s);
+    {
+        const TFifoTrap trap(NativePath(dat));
+        ASSERT_TRUE(trap.Made());
+        const auto device = DeviceAt(dir.path({}));
+        EXPECT_FALSE(trap.Sprung()) << "DeviceAt waited on the FIFO currentmap.dat";
+        ASSERT_TRUE(device.has_value());
+        EXPECT_EQ(device->mapFolder, device->root + u"/Benelux"_s);
+        EXPECT_EQ(device->notRegular, QStringList{QDir::cleanPath(dat)});
+    }
+    {
+        const TFifoTrap trap(NativePath(dir.path(u"Benelux/.pinmarq-categories"_s)));
+        EXPECT_THROW(PlanSend(dir.path(u"Benelux"_s), u"Fuel"_s, QByteArray("x"), {}), PinmarqError);
+        EXPECT_FALSE(trap.Sprung());
+    }
+}
+
+// A device whose folders are named in bytes that are not UTF-8 (Latin-1 here) is found and written
+// to under those bytes.
+TEST(DeviceFinder, NamesThatAreNotUtf8) {
+    TempDir dir;
+    const QByteArray root = NativePath(dir.path({})) + "/Ger\xe4t";
+    const QByteArray map = "Karte_\xe9";
+    for (const auto& [bif, dat] :
+         {std::pair<QByteArray, QByteArray>{"CurrentMap=" + map + "\n", {}},
+          std::pair<QByteArray, QByteArray>{"x=1\n", currentMapDat("/mnt/" + map)}}) {
+        SCOPED_TRACE(dat.isEmpty() ? "ttgo.bif" : "currentmap.dat");
+        std::filesystem::remove_all(root.constData()); // QDir would not find these names
+        ASSERT_EQ(::mkdir(root.constData(), 0700), 0);
+        ASSERT_EQ(::mkdir(QByteArray(root + '/' + map).constData(), 0700), 0);
+        ASSERT_TRUE(writeNative(root + "/ttgo.bif", bif));
+        if (!dat.isEmpty()) {
+            ASSERT_TRUE(writeNative(root + "/currentmap.dat", dat));
+        }
+        const std::vector<TDevice> devices = FindDevices({PathFromNative(root)});
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(NativePath(devices[0].mapFolder), root + '/' + map);
+        EXPECT_GT(devices[0].freeBytes, 0);
+        Send(PlanSend(devices[0].mapFolder, u"Fuel"_s, twoPOIs(), false, TOptions{},
+                      QImage(2, 2, QImage::Format_RGB32)));
+        EXPECT_TRUE(isNativeFile(root + '/' + map + "/Fuel.ov2"));
+        EXPECT_TRUE(isNativeFile(root + '/' + map + "/Fuel.bmp"));
+    }
+    std::filesystem::remove_all(root.constData());
+}
+
 TEST(DeviceName, Rules) {
     const struct {
         QString category;
@@ -98,7 +169,11 @@ TEST(DeviceName, Rules) {
         {u"Łódź Œuvre"_s, u"Lodz OEuvre"_s},
         {u"a\\b/c:d*e?f\"g<h>i|j"_s, u"a_b_c_d_e_f_g_h_i_j"_s},
         {u"tab\there\x7f"_s, u"tab_here_"_s},
-        {u"東京"_s, u"__"_s},
+        {u"Ελλάδα"_s, u"Ellada"_s},
+        {u"Россия"_s, u"Rossia"_s},
+        {u"Србија"_s, u"Srbija"_s},
+        {u"東京"_s, u"dong jing"_s},
+        {u"Ёлка: ъ"_s, u"Elka_ _"_s},
         {u"  Fuel.. "_s, u"Fuel"_s},
         {u"1234567890123456789012345678901234567890XYZ"_s, u"1234567890123456789012345678901234567890"_s},
         {u"Ü234567890123456789012345678901234567890"_s, u"Ue23456789012345678901234567890123456789"_s},
@@ -136,7 +211,8 @@ TEST(SendToDevice, FullVolumeWritesNothing) {
     const TSendPlan plan =
         PlanSend(dir.path({}), u"fuel"_s, twoPOIs(), false, TOptions{}, QImage(4, 4, QImage::Format_RGB32));
     EXPECT_EQ(plan.ov2Path, dir.path(u"Fuel.ov2"_s)) << "the file of that name in another case";
-    EXPECT_EQ(plan.NeededBytes(), 3 * 32 * 1024) << "new OV2, its backup and the icon";
+    EXPECT_EQ(plan.NeededBytes(), 4 * 32 * 1024)
+        << "new OV2, its backup, the icon and the record of categories";
     try {
         Send(plan, plan.NeededBytes() - 1);
         ADD_FAILURE() << "sent to a full volume";
@@ -160,6 +236,60 @@ TEST(SendToDevice, KeepsOneBackup) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{u"fuel.ov2"_s, u"fuel.ov2.bak"_s}));
     EXPECT_EQ(SentMessage(plan, u"en"_s), u"The POIs went to "_s + dir.path(u"fuel.ov2"_s) +
                                               u". Eject the device before unplugging it."_s);
+}
+
+// Category names that give the same file name keep a file each: a file is replaced only for the
+// category that was sent to it, and the message says where the POIs went instead.
+TEST(SendToDevice, EachCategoryKeepsItsFile) {
+    TempDir dir;
+    layOut(dir, {{u"Rossia.ov2"_s, "by hand"}});
+    const QString folder = dir.path({});
+    const QString forty = u"x"_s.repeated(40);
+    const struct {
+        QString category;
+        QString file;
+        QString takenBy;
+    } sends[] = {
+        {u"Ελλάδα"_s, u"Ellada.ov2"_s, {}},
+        {u"Ellada"_s, u"Ellada_2.ov2"_s, u"Ελλάδα"_s},
+        {u" ELLADA"_s, u"Ellada_2.ov2"_s, u"Ελλάδα"_s}, // the same category: case and blanks aside
+        {u"Ελλαδα"_s, u"Ellada_3.ov2"_s, u"Ελλάδα"_s},
+        {u"Ελλάδα"_s, u"Ellada.ov2"_s, {}},            // again into its own file
+        {u"Россия"_s, u"Rossia_2.ov2"_s, u"Rossia"_s}, // a file put there by hand holds its own name
+        {u"rossia"_s, u"Rossia.ov2"_s, {}},
+        {forty, forty + u".ov2"_s, {}},
+        {forty + u"y"_s, u"x"_s.repeated(38) + u"_2.ov2"_s, forty},
+    };
+    TSendPlan second;
+    for (const auto& s : sends) {
+        SCOPED_TRACE(s.category.toStdString());
+        const TSendPlan plan = PlanSend(folder, s.category, s.category.toUtf8(), {});
+        EXPECT_EQ(QFileInfo(plan.ov2Path).fileName(), s.file);
+        EXPECT_EQ(plan.takenBy, s.takenBy);
+        Send(plan, 1 << 30);
+        if (second.name.isEmpty() && !plan.takenBy.isEmpty())
+            second = plan;
+    }
+    const struct {
+        const char16_t* file;
+        QString content;
+    } files[] = {
+        {u"Ellada.ov2", u"Ελλάδα"_s},       {u"Ellada.ov2.bak", u"Ελλάδα"_s}, {u"Ellada_2.ov2", u" ELLADA"_s},
+        {u"Ellada_2.ov2.bak", u"Ellada"_s}, {u"Ellada_3.ov2", u"Ελλαδα"_s},   {u"Rossia.ov2", u"rossia"_s},
+        {u"Rossia.ov2.bak", u"by hand"_s},  {u"Rossia_2.ov2", u"Россия"_s},
+    };
+    for (const auto& f : files)
+        EXPECT_EQ(QString::fromUtf8(TempDir::read(dir.path(QString::fromUtf16(f.file)))), f.content)
+            << QString::fromUtf16(f.file).toStdString();
+    EXPECT_EQ(SentMessage(second, u"en"_s),
+              u"\"Ellada.ov2\" already holds the category \"Ελλάδα\", so the POIs went to "_s +
+                  dir.path(u"Ellada_2.ov2"_s) + u". Eject the device before unplugging it."_s);
+    for (const QString& language : {u"de"_s, u"fr"_s}) {
+        const QString message = SentMessage(second, language);
+        EXPECT_TRUE(message.contains(u"Ellada_2.ov2") && message.contains(u"Ελλάδα") &&
+                    !message.contains(u"Eject"))
+            << message.toStdString();
+    }
 }
 
 TEST(SendToDevice, IconPixels) {
@@ -197,4 +327,27 @@ TEST(SendToDevice, IconPixels) {
     const QImage scaled = DeviceIcon(wide);
     for (int y = 0; y < 22; ++y)
         EXPECT_EQ(scaled.pixel(10, y), y >= 5 && y < 16 ? qRgb(0, 0, 255) : qRgb(255, 0, 255)) << y;
+}
+
+// A drawing is drawn at the icon's size, however large it says it is; a FIFO is refused unopened.
+TEST(SendToDevice, IconPictures) {
+    TempDir dir;
+    const QString svg =
+        dir.write(u"huge.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000000\" "
+                                 "height=\"1000000\" viewBox=\"0 0 2 1\">"
+                                 "<rect width=\"2\" height=\"1\" fill=\"#00f\"/></svg>");
+    EXPECT_TRUE(IconPictureFormats().contains("svg")) << "Qt's SVG plugin (libqt6svg6)";
+    const QImage picture = ReadIconPicture(svg);
+    EXPECT_EQ(picture.size(), QSize(22, 11));
+    EXPECT_EQ(DeviceIcon(picture).pixel(11, 11), qRgb(0, 0, 255));
+
+    const QString fifo = dir.path(u"icon.png"_s);
+    const TFifoTrap trap(NativePath(fifo));
+    try {
+        ReadIconPicture(fifo);
+        ADD_FAILURE() << "read a FIFO";
+    } catch (const PinmarqError& e) {
+        EXPECT_TRUE(e.text().contains(u"not a regular file")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(trap.Sprung());
 }

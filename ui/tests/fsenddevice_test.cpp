@@ -1,4 +1,6 @@
+#include "../../device/tests/fifo_trap.h"
 #include "fsenddevice.h"
+#include "nativepath.h"
 #include "temp_dir.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,14 +39,22 @@ struct DeviceFolder {
         QDir(dir.path({})).mkdir(u"Europe"_s);
         device = *DeviceAt(dir.path({}));
     }
+    TSendDeviceSearch search() const { return {{dir.path({})}}; }
 };
+
+// Waits, the events running, until the dialog's searches found `count` devices.
+void waitForDevices(QWidget& dialog, int count) {
+    auto* cbDevice = child<QComboBox>(dialog, "cbDevice");
+    QTRY_COMPARE_WITH_TIMEOUT(cbDevice->count(), count + 1, 10000);
+}
 
 } // namespace
 
 TEST(SendDevice, ControlsAreNamedAndSendingWrites) {
     DeviceFolder d;
     const TPOIList records = twoPOIs();
-    TSendDevice dialog(records, TOptions{}, u"/home/u/Tankstellen Österreich.ov2"_s, u"de"_s, {d.device});
+    TSendDevice dialog(records, TOptions{}, u"/home/u/Tankstellen Österreich.ov2"_s, u"de"_s, d.search());
+    waitForDevices(dialog, 1);
     for (const char* name : {"cbDevice", "eCategory", "cbIndex", "bIcon", "bOK", "bCancel"}) {
         QWidget* w = child<QWidget>(dialog, name);
         ASSERT_NE(w, nullptr);
@@ -76,13 +87,15 @@ TEST(SendDevice, OtherFolderAndIcon) {
     const QString png = pictures.path(u"red.png"_s);
     ASSERT_TRUE(red.save(png));
     const TPOIList records = twoPOIs();
-    TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, u"en"_s, {});
+    TempDir nothing;
+    TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, u"en"_s, {{nothing.path({})}});
     dialog.SetChoosers([&] { return d.dir.path({}); }, [&] { return png; });
     auto* cbDevice = child<QComboBox>(dialog, "cbDevice");
+    QTRY_VERIFY(child<QLabel>(dialog, "lSearch")->text().isEmpty());
     ASSERT_EQ(cbDevice->count(), 1);
     EXPECT_EQ(cbDevice->itemText(0), u"Other folder…"_s);
     cbDevice->activated(0);
-    ASSERT_EQ(cbDevice->count(), 2);
+    waitForDevices(dialog, 1);
     EXPECT_EQ(cbDevice->currentIndex(), 0);
     EXPECT_TRUE(cbDevice->currentText().startsWith(d.device.mapFolder));
 
@@ -92,6 +105,90 @@ TEST(SendDevice, OtherFolderAndIcon) {
     QTest::mouseClick(child<QPushButton>(dialog, "bOK"), Qt::LeftButton);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << child<QLabel>(dialog, "lError")->text().toStdString();
     EXPECT_EQ(QImage(d.device.mapFolder + u"/x.bmp"_s).pixel(11, 11), qRgb(255, 0, 0));
+}
+
+// The dialog opens at once and fills in what the search finds: a device whose currentmap.dat is a
+// FIFO is listed without waiting on it, and the FIFO is noted; a volume that does not answer is given
+// up after the deadline, and what was found before stays.
+TEST(SendDevice, SearchesWithoutHoldingUpTheWindow) {
+    DeviceFolder d;
+    TempDir fifoDevice;
+    fifoDevice.write(u"ttgo.bif"_s, "[TomTom]\n");
+    const QString dat = fifoDevice.path(u"currentmap.dat"_s);
+    const TFifoTrap trap(NativePath(dat));
+    std::promise<void> answer;
+    const std::shared_future<void> answered = answer.get_future().share();
+    const QString stuck = u"/stuck"_s;
+    const TSendDeviceSearch search{{d.dir.path({}), fifoDevice.path({}), stuck},
+                                   [answered, stuck](const QString& folder) {
+                                       if (folder == stuck)
+                                           answered.wait();
+                                       return DeviceAt(folder);
+                                   },
+                                   300};
+    const TPOIList records = twoPOIs();
+    TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, u"en"_s, search);
+    auto* lSearch = child<QLabel>(dialog, "lSearch");
+    EXPECT_EQ(lSearch->text(), u"Searching for devices…"_s);
+    QTRY_VERIFY(lSearch->text().contains(u"did not answer"));
+    answer.set_value();
+    EXPECT_EQ(lSearch->text(),
+              u"\"%1\" is not a regular file (a FIFO, socket or device) and was not read.\n"
+              u"\"/stuck\" did not answer within 0.3 seconds; the search stopped there."_s.arg(dat));
+    auto* cbDevice = child<QComboBox>(dialog, "cbDevice");
+    ASSERT_EQ(cbDevice->count(), 3);
+    EXPECT_TRUE(cbDevice->itemText(0).startsWith(d.device.mapFolder));
+    EXPECT_TRUE(
+        cbDevice->itemText(1).startsWith(QDir::cleanPath(fifoDevice.path({})) + u" (no map folder)"_s));
+    EXPECT_EQ(cbDevice->currentIndex(), 0);
+    EXPECT_FALSE(trap.Sprung());
+}
+
+// A folder chosen by "Other folder…" is looked at without waiting on its FIFO either.
+TEST(SendDevice, OtherFolderHoldingAFifo) {
+    TempDir fifoDevice, nothing;
+    fifoDevice.write(u"ttgo.bif"_s, "[TomTom]\n");
+    const TFifoTrap trap(NativePath(fifoDevice.path(u"currentmap.dat"_s)));
+    const TPOIList records = twoPOIs();
+    TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, u"en"_s, {{nothing.path({})}});
+    dialog.SetChoosers([&] { return fifoDevice.path({}); }, {});
+    auto* cbDevice = child<QComboBox>(dialog, "cbDevice");
+    cbDevice->activated(0);
+    waitForDevices(dialog, 1);
+    EXPECT_FALSE(trap.Sprung()) << "the window waited on the FIFO";
+    EXPECT_TRUE(cbDevice->currentText().startsWith(QDir::cleanPath(fifoDevice.path({}))));
+}
+
+// An icon is read as pinmarq-cli reads it: a FIFO is refused without waiting, and a drawing is drawn
+// at the icon's size, however large it says it is.
+TEST(SendDevice, IconPictures) {
+    DeviceFolder d;
+    TempDir pictures;
+    const QString fifo = pictures.path(u"icon.png"_s);
+    const TFifoTrap trap(NativePath(fifo));
+    const QString svg = pictures.write(
+        u"huge.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000000\" height=\"1000000\" "
+                       "viewBox=\"0 0 2 1\"><rect width=\"2\" height=\"1\" fill=\"#00f\"/>"
+                       "<text x=\"0\" y=\"0.2\" font-size=\"0.2\">A</text></svg>");
+    QString picture = fifo;
+    const TPOIList records = twoPOIs();
+    TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, u"en"_s, d.search());
+    dialog.SetChoosers({}, [&] { return picture; });
+    waitForDevices(dialog, 1);
+    auto* bIcon = child<QPushButton>(dialog, "bIcon");
+    QTest::mouseClick(bIcon, Qt::LeftButton);
+    EXPECT_FALSE(trap.Sprung()) << "the window waited on the FIFO";
+    EXPECT_EQ(child<QLabel>(dialog, "lError")->text(), u"The picture \"%1\" cannot be read."_s.arg(fifo));
+    EXPECT_TRUE(bIcon->icon().isNull());
+
+    picture = svg;
+    QTest::mouseClick(bIcon, Qt::LeftButton);
+    EXPECT_FALSE(bIcon->icon().isNull()) << child<QLabel>(dialog, "lError")->text().toStdString();
+    QTest::mouseClick(child<QPushButton>(dialog, "bOK"), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << child<QLabel>(dialog, "lError")->text().toStdString();
+    const QImage icon(d.device.mapFolder + u"/x.bmp"_s);
+    EXPECT_EQ(icon.pixel(11, 11), qRgb(0, 0, 255));
+    EXPECT_EQ(icon.pixel(11, 2), qRgb(255, 0, 255));
 }
 
 int main(int argc, char** argv) {
