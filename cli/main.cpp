@@ -54,11 +54,16 @@ Commands:
       --no-index     Keep the POIs in list order, without an index.
 
 Options of every command:
-  --codepage N       Code page of the POI names (874, 932, 936, 949, 950,
-                     1250 to 1258, or utf-8); default: chosen from the locale.
+  --codepage N       Code page of 8-bit POI names: OV2 and ASC files, and CSV
+                     files that are not UTF-8 (874, 932, 936, 949, 950, 1250
+                     to 1258, or utf-8); default: chosen from the locale.
+                     Names of GPX, KML, KMZ, UTF-8 CSV and downloads are
+                     Unicode and go to those formats whole.
       --from-codepage N, --to-codepage N
-                     For convert: read IN in one code page and write OUT in
-                     another; names lose the characters the second lacks.
+                     For convert: the page of IN's 8-bit names (a CSV file is
+                     then read in it even where it is UTF-8) and the page of
+                     OUT's; names the second lacks characters of are counted
+                     on stderr.
   --help             Show this text.
 
 Exit status: 0 done, also when a damaged OV2 file was read (a warning goes to
