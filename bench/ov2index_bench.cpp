@@ -1,9 +1,10 @@
 // The area index: records a device reads per screen on the corpus files, plain against indexed, and
-// the speed of writing the index for a million POIs.
+// the speed of writing the index for a million POIs, and of planning and checking it for a dense list.
 #include "convert.h"
 #include "filesync.h"
 #include "ov2check.h"
 #include "ov2index.h"
+#include "ov2writer.h"
 #include "poi_fixtures.h"
 
 #include <QFileInfo>
@@ -19,6 +20,16 @@ QByteArray plainOV2(const QString& file) {
     TByteSink sink;
     ConvertPOIFileToOV2(file, sink);
     return sink.Bytes();
+}
+
+// `count` POIs in a square of about 11 km, where every screen meets most of the list.
+QByteArray denseOV2(int count) {
+    TPOIList list;
+    list.Reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.Add(QByteArray(QByteArray("POI ") + QByteArray::number(i)), QByteArray(),
+                 800000 + qint64(i) * 7919 % 14500, 4700000 + qint64(i) * 104729 % 10000);
+    return OV2Bytes(list, POIBounds(list), TOptions{});
 }
 
 std::vector<TPlace> places(const TIndexPoints& points) {
@@ -84,6 +95,31 @@ void BM_IndexPlan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IndexPlan)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Planning the index of a dense list, whose screens each meet most of its blocks: at most 65,536
+// POIs are judged on their screens, more get the median split.
+void BM_IndexPlanDense(benchmark::State& state) {
+    const QByteArray plain = denseOV2(int(state.range(0)));
+    const TIndexPoints original = PlainOV2Points(plain);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TIndexPoints points;
+        points.reserve(original.size());
+        for (const TIndexPoint& p : original)
+            points.push_back(p);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanIndex(points, plain.size()).blocks.data());
+    }
+}
+BENCHMARK(BM_IndexPlanDense)->Arg(4096)->Arg(65536)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Checking the indexed file of a dense list, with the records read as it stands and indexed.
+void BM_CheckDense(benchmark::State& state) {
+    const QByteArray indexed = IndexedOV2Bytes(denseOV2(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckOV2(indexed, 1252, true).indexedRecordsRead);
+}
+BENCHMARK(BM_CheckDense)->Arg(4096)->Arg(65536)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_IndexLayoutWrite(benchmark::State& state) {
     const QByteArray plain = SyntheticOV2(int(state.range(0)));

@@ -10,7 +10,7 @@ namespace {
 
 struct Line {
     const char* key; // in --json
-    const char* text;
+    QByteArray text;
     const TOV2Check::Found& found;
     bool fault = true; // worth the offsets
 };
@@ -20,6 +20,20 @@ QByteArray offsetsText(const TOV2Check::Found& f) {
     for (const qint64 offset : f.offsets)
         text += (text.isEmpty() ? "" : ", ") + QByteArray::number(offset);
     return f.count > qint64(f.offsets.size()) ? text + ", ..." : text;
+}
+
+// The page as --codepage names it.
+QByteArray pageOption(int codePage) {
+    return codePage == kUtf8CodePage ? QByteArray("utf-8") : QByteArray::number(codePage);
+}
+
+QByteArray pageName(int codePage) {
+    return codePage == kUtf8CodePage ? QByteArray("UTF-8") : "code page " + QByteArray::number(codePage);
+}
+
+// Names that a list in UTF-8 read in a code page gives are readable the other way.
+bool utf8Hint(const TOV2Check& c) {
+    return c.badNames && c.namesUtf8 && c.codePage != kUtf8CodePage;
 }
 
 QByteArray figure(double value) {
@@ -35,20 +49,22 @@ std::vector<Line> lines(const TOV2Check& c) {
          "area records whose size disagrees with the bytes they cover or reaches past the file",
          c.badAreaSizes},
         {"badLengths", "records whose length field disagrees with their bytes", c.badLengths},
-        {"cutShort", "records cut short by the end of the file", c.cutShort},
+        {"cutShort", "records cut short by the end of the file or whose length runs past it", c.cutShort},
         {"deleted", "deleted records", c.deleted},
         {"unknownTypes", "records of unknown types", c.unknownTypes},
-        {"badNames", "names that are not valid in the code page", c.badNames},
+        {"badNames", "names that are not valid in " + pageName(c.codePage), c.badNames},
     };
 }
 
 QByteArray plainReport(const TOV2Check& c) {
     QByteArray out;
     for (const Line& l : lines(c)) {
-        out += QByteArray(l.text) + ": " + QByteArray::number(l.found.count);
+        out += l.text + ": " + QByteArray::number(l.found.count);
         if (l.fault && l.found.count > 0)
             out += " (at " + offsetsText(l.found) + ")";
         out += '\n';
+        if (&l.found == &c.badNames && utf8Hint(c))
+            out += "  every name is valid UTF-8: read the file with --codepage utf-8\n";
     }
     out += "area tree: depth " + QByteArray::number(c.depth) + ", largest block " +
            QByteArray::number(c.largestBlock) + " POIs\n";
@@ -71,6 +87,8 @@ QByteArray jsonReport(const QString& file, const TOV2Check& c) {
         out += ",\"" + QByteArray(l.key) + "\":{\"count\":" + QByteArray::number(l.found.count) +
                ",\"offsets\":[" + offsets + "]}";
     }
+    out +=
+        ",\"codePage\":\"" + pageOption(c.codePage) + "\",\"namesUtf8\":" + (c.namesUtf8 ? "true" : "false");
     out += ",\"depth\":" + QByteArray::number(c.depth) +
            ",\"largestBlock\":" + QByteArray::number(c.largestBlock) +
            ",\"recordsRead\":" + figure(c.recordsRead) +

@@ -34,6 +34,7 @@ class Checker {
 public:
     Checker(QByteArrayView data, int codePage) : data_(data), codePage_(codePage) {
         check_.fileSize = data.size();
+        check_.codePage = codePage;
     }
 
     TOV2Check run(bool model) {
@@ -76,7 +77,17 @@ private:
                     pos = size;
                     break;
                 }
-                pos = start + qMax<qint64>(uint32At(data_.data() + start + 1), lengthFieldEnd);
+                // The reader's way: past a length that does not cover the record's own fields it
+                // steps over them alone, and a length past the file ends reading there.
+                const qint64 length = uint32At(data_.data() + start + 1);
+                if (length < lengthFieldEnd)
+                    check_.badLengths.Add(start);
+                if (length > size - start) {
+                    check_.cutShort.Add(start);
+                    pos = size;
+                    break;
+                }
+                pos = start + qMax<qint64>(length, lengthFieldEnd);
                 break;
             }
             case SimplePOI:
@@ -159,6 +170,9 @@ private:
             check_.badLengths.Add(start);
         if (!validName(r.name, codePage_))
             check_.badNames.Add(start);
+        // Once one name is not, the answer stands; until then a list in UTF-8 costs a second look.
+        if (check_.namesUtf8 && !validName(r.name, kUtf8CodePage))
+            check_.namesUtf8 = false;
         if (!open_.empty() && !inside(open_.back().shared, r.long_, r.lat))
             check_.outside.Add(start);
         if (open_.empty())
@@ -171,25 +185,12 @@ private:
     }
 
     void addModel() {
-        // A file can make every screen read millions of records: the screens are spread over the
-        // file and the average is taken over as many as fit into a bounded number of records read.
-        std::vector<TPlace> screens;
-        const size_t step = (centres_.size() + maxScreens - 1) / std::max<size_t>(maxScreens, 1);
-        for (size_t i = 0; i < centres_.size(); i += step)
-            screens.push_back(centres_[i]);
-        const auto average = [&](const TAreaTree& tree) {
-            double sum = 0;
-            size_t done = 0;
-            for (; done < screens.size() && sum < maxReads; ++done)
-                sum += double(RecordsRead(tree, screens[done].long_, screens[done].lat));
-            return done == 0 ? 0.0 : sum / double(done);
-        };
-        check_.recordsRead = average(tree_);
+        const TPlaceCounter screens(std::move(centres_));
+        check_.recordsRead = AverageRecordsRead(tree_, screens);
         if (!points_.empty())
-            check_.indexedRecordsRead = average(PlanIndex(points_, plainSize_).AreaTree(points_));
+            check_.indexedRecordsRead =
+                AverageRecordsRead(PlanIndex(points_, plainSize_).AreaTree(points_), screens);
     }
-    static constexpr size_t maxScreens = 1 << 16;
-    static constexpr double maxReads = 2e8;
 
     QByteArrayView data_;
     int codePage_;

@@ -25,11 +25,15 @@ struct TOV2Check {
     Found outside;           // POIs outside an area that encloses them: a device may never show them
     Found badAreaSizes; // area records whose size ends inside a record, or past their enclosing area or the
                         // file
-    Found badLengths;   // POI records whose length field disagrees with their bytes
-    Found cutShort;     // a record the end of the file cuts short
+    Found badLengths;   // POI records whose length field disagrees with their bytes, and deleted records
+                        // whose length does not cover their own type and length
+    Found cutShort;     // a record the end of the file cuts short, a deleted one whose length reaches
+                        // past it included: the POIs after its start are lost to a reader
     Found deleted;      // deleted records (type 0), which a device steps over
     Found unknownTypes; // records of unknown types
     Found badNames;     // names that are not text in the code page
+    int codePage = 0;   // the one the names were judged in
+    bool namesUtf8 = true; // every name is valid UTF-8, so that a UTF-8 list read in another page shows
     // The records a device reads per screen, on average over screens centred on every POI (see
     // RecordsRead), as the file stands and as `pinmarq-cli convert --index` would write it.
     double recordsRead = 0;

@@ -106,62 +106,25 @@ quint64 selectKey(std::span<quint64> keys, size_t k) {
 // down the tree would cost more than splitting the POIs.
 constexpr qsizetype maxScreens = 1 << 16;
 
-struct TBuildLimits {
-    double areaCost;
-    // A set that no screen reaches is split like a plain median index, down to this size.
-    quint32 blindLeaf;
-    quint32 minSplit; // smaller sets stay leaves, which bounds the number of area records
-    bool screens;     // false: no screens at all, a plain median split into blocks of blindLeaf at most
-};
-
 // Lists from this size on are split once and their halves built on two threads.
 constexpr quint32 parallelFrom = 1 << 17;
 
-class Builder {
+struct Halves {
+    TAreaBox first;
+    TAreaBox second;
+};
+
+bool onePlace(const TAreaBox& box) {
+    return box.minLong == box.maxLong && box.minLat == box.maxLat;
+}
+
+// Splits sets of `points`, each a range of them, at their median POI along the longer side of their
+// box, by rank: the points of the lower half go to the front of the range.
+class Splitter {
 public:
-    Builder(std::span<TIndexPoint> points, TBuildLimits limits) : points_(points), limits_(limits) {
-        for (size_t i = 0; limits.screens && i < points.size(); ++i)
-            ownScreens_.push_back({points[i].long_, points[i].lat});
-        hits_.reserve(screens_.size() * 4);
-        for (quint32 i = 0; i < screens_.size(); ++i)
-            hits_.push_back(i);
-    }
+    explicit Splitter(std::span<TIndexPoint> points) : points_(points) {}
 
-    TIndexLayout build() {
-        if (!points_.empty())
-            build(0, quint32(points_.size()), bounds(0, quint32(points_.size())), 0, hits_.size());
-        return std::move(layout_);
-    }
-
-private:
-    // A builder of one half of `whole`'s set, for the screens `hits` that enter the set.
-    Builder(const Builder& whole, const quint32* hits, size_t count)
-        : points_(whole.points_), limits_(whole.limits_), screens_(whole.screens_), hits_(hits, hits + count),
-          parallel_(false) {
-        hits_.reserve(count * 4);
-    }
-
-    // Builds the halves [begin, middle) and [middle, end) of a set entered by the screens `hits_`
-    // [hitsBegin, hitsEnd); returns what they cost those screens.
-    double buildHalves(quint32 begin, quint32 middle, quint32 end, const TAreaBox& firstBox,
-                       const TAreaBox& secondBox, size_t hitsBegin, size_t hitsEnd) {
-        if (!parallel_ || end - begin < parallelFrom)
-            return build(begin, middle, firstBox, hitsBegin, hitsEnd) +
-                   build(middle, end, secondBox, hitsBegin, hitsEnd);
-        parallel_ = false;
-        Builder second(*this, hits_.data() + hitsBegin, hitsEnd - hitsBegin);
-        double firstCost = 0;
-        double secondCost = 0;
-        bothAtOnce([&] { firstCost = build(begin, middle, firstBox, hitsBegin, hitsEnd); },
-                   [&] { secondCost = second.build(middle, end, secondBox, 0, second.hits_.size()); });
-        // The second half's blocks follow the first's.
-        auto& blocks = layout_.blocks;
-        const qint32 offset = qint32(blocks.size());
-        blocks.reserve(blocks.size() + second.layout_.blocks.size());
-        for (const qint32 b : second.layout_.blocks) // never 2^31 blocks: that is 45 GB of records
-            blocks.push_back(b < 0 ? b : b + offset);
-        return firstCost + secondCost;
-    }
+    std::span<TIndexPoint> points() const { return points_; }
 
     TAreaBox bounds(quint32 begin, quint32 end) const {
         TAreaBox b{points_[begin].long_, points_[begin].lat, points_[begin].long_, points_[begin].lat};
@@ -175,61 +138,17 @@ private:
         return b;
     }
 
-    // Places the block of points [begin, end), whose box is `box`, and returns the records its
-    // content costs the screens that enter it; `hits_` [hitsBegin, hitsEnd) are the screens that
-    // enter the enclosing block.
-    double build(quint32 begin, quint32 end, const TAreaBox& box, size_t hitsBegin, size_t hitsEnd) {
-        const size_t ownBegin = hits_.size();
-        for (size_t i = hitsBegin; i < hitsEnd; ++i) {
-            const quint32 s = hits_[i];
-            if (onScreen(box, screens_[s].long_, screens_[s].lat))
-                hits_.push_back(s);
-        }
-        const double entered = double(hits_.size() - ownBegin);
-        const quint32 n = end - begin;
-        const double leafCost = entered * n;
-        auto& blocks = layout_.blocks;
-        const size_t at = blocks.size();
-        blocks.push_back(-qint32(n));
-
-        const bool onePlace = box.minLong == box.maxLong && box.minLat == box.maxLat;
-        const bool worthTrying = n >= limits_.minSplit && (entered > 0 ? n > 2 : n > limits_.blindLeaf);
-        if (!onePlace && worthTrying) {
-            const quint32 middle = begin + n / 2;
-            // Without screens a half that stays a leaf needs no box: leaves keep none.
-            const auto leaf = [&](quint32 half) { return half < limits_.minSplit || half <= limits_.blindLeaf; };
-            const bool boxes = limits_.screens || !leaf(n / 2) || !leaf(n - n / 2);
-            const auto [firstBox, secondBox] =
-                split(begin, middle, end, qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat,
-                      box, boxes);
-            const double cost = 2 * (entered + limits_.areaCost) +
-                                buildHalves(begin, middle, end, firstBox, secondBox, ownBegin, hits_.size());
-            if (entered == 0 || cost < leafCost) {
-                blocks[at] = qint32(blocks.size());
-                hits_.resize(ownBegin);
-                return cost;
-            }
-            blocks.truncate(at + 1);
-        }
-        hits_.resize(ownBegin);
-        return leafCost;
-    }
-
-    struct Halves {
-        TAreaBox first;
-        TAreaBox second;
-    };
-
-    // Moves the points before `middle` in the order by one coordinate (ties by key) to the front,
-    // and returns the boxes of both halves.
-    Halves split(quint32 begin, quint32 middle, quint32 end, bool byLong, const TAreaBox& box, bool boxes) {
-        if (byLong)
+    // Moves the points of [begin, end) before `middle` in the order by one coordinate (ties by key)
+    // to the front, and returns the boxes of both halves where `boxes` asks for them.
+    Halves split(quint32 begin, quint32 middle, quint32 end, const TAreaBox& box, bool boxes) {
+        if (qint64(box.maxLong) - box.minLong >= qint64(box.maxLat) - box.minLat)
             return select(begin, middle, end, box.minLong, box.maxLong, boxes,
                           [](const TIndexPoint& p) { return p.long_; });
         return select(begin, middle, end, box.minLat, box.maxLat, boxes,
                       [](const TIndexPoint& p) { return p.lat; });
     }
 
+private:
     // A small set is ordered on its rank keys alone, which are compared without looking back at the
     // points. A large one is counted in up to 1024 slices of the box, which finds the slice of the
     // median; one pass moves the slices before and after it aside, and only that slice is sorted out.
@@ -348,18 +267,194 @@ private:
     }
 
     std::span<TIndexPoint> points_;
-    TBuildLimits limits_;
-    std::vector<TPlace> ownScreens_;
-    const std::vector<TPlace>& screens_ = ownScreens_;
-    std::vector<quint32> hits_; // a stack of the screens entering each block on the way down
     std::vector<quint64> sliceKeys_;
+};
+
+// The plain median split into blocks of at most `maxBlock` POIs, which splits every set above that
+// size that does not lie on one place.
+class MedianBuilder {
+public:
+    MedianBuilder(std::span<TIndexPoint> points, quint32 maxBlock) : splitter_(points), maxBlock_(maxBlock) {}
+
+    TIndexLayout build() {
+        const quint32 n = quint32(splitter_.points().size());
+        if (n > 0)
+            build(0, n, splitter_.bounds(0, n));
+        return std::move(layout_);
+    }
+
+private:
+    // Places the block of points [begin, end), whose box is `box`.
+    void build(quint32 begin, quint32 end, const TAreaBox& box) {
+        const quint32 n = end - begin;
+        auto& blocks = layout_.blocks;
+        const size_t at = blocks.size();
+        blocks.push_back(-qint32(n));
+        if (n <= maxBlock_ || onePlace(box))
+            return;
+        const quint32 middle = begin + n / 2;
+        // A half that stays a leaf needs no box: leaves keep none.
+        const bool boxes = n / 2 > maxBlock_ || n - n / 2 > maxBlock_;
+        const Halves halves = splitter_.split(begin, middle, end, box, boxes);
+        buildHalves(begin, middle, end, halves);
+        blocks[at] = qint32(blocks.size());
+    }
+
+    void buildHalves(quint32 begin, quint32 middle, quint32 end, const Halves& halves) {
+        if (!parallel_ || end - begin < parallelFrom) {
+            build(begin, middle, halves.first);
+            build(middle, end, halves.second);
+            return;
+        }
+        parallel_ = false;
+        MedianBuilder second(splitter_.points(), maxBlock_);
+        second.parallel_ = false;
+        bothAtOnce([&] { build(begin, middle, halves.first); },
+                   [&] { second.build(middle, end, halves.second); });
+        // The second half's blocks follow the first's.
+        auto& blocks = layout_.blocks;
+        const qint32 offset = qint32(blocks.size());
+        blocks.reserve(blocks.size() + second.layout_.blocks.size());
+        for (const qint32 b : second.layout_.blocks) // never 2^31 blocks: that is 45 GB of records
+            blocks.push_back(b < 0 ? b : b + offset);
+    }
+
+    Splitter splitter_;
+    quint32 maxBlock_;
     TIndexLayout layout_;
     bool parallel_ = true; // whether a set may still be handed to a second thread
 };
 
-TIndexLayout buildIndex(std::span<TIndexPoint> points, TBuildLimits limits) {
-    return Builder(points, limits).build();
+// The screens centred on the counted places that meet `box`, and so enter its block.
+qint64 screensMeeting(const TPlaceCounter& centres, const TAreaBox& box) {
+    return centres.In(qint64(box.minLong) - kScreenHalfLong, qint64(box.maxLong) + kScreenHalfLong,
+                      qint64(box.minLat) - kScreenHalfLat, qint64(box.maxLat) + kScreenHalfLat);
 }
+
+// The median split of a list carried on down to sets on one place or of fewer than three POIs, with
+// the screens centred on its POIs that enter each set. The index PlanIndex weighs for any value of an
+// area record, and the median split into blocks of 20, keep a part of this tree from its root: its
+// sets are split and their screens counted once, however many values are weighed. A set's screens
+// are counted, not gathered from those of the set holding it: in a dense list nearly every screen
+// enters nearly every set, and following them down would cost the POIs times the sets.
+class SplitTree {
+public:
+    explicit SplitTree(std::span<TIndexPoint> points) : splitter_(points), centres_(places(points)) {
+        const quint32 n = quint32(points.size());
+        nodes_.reserve(2 * size_t(n));
+        nodes_.push_back({0, n, splitter_.bounds(0, n), 0, -1});
+        grow(0);
+    }
+
+    // Which sets are split: all the tree does that a weighing kept.
+    struct Choice {
+        std::vector<char> split;
+        qint64 blocks = 0;
+        double reads = 0; // over all screens, the root's own area record aside
+    };
+
+    // A split pays where the records it saves the screens entering the set outweigh its two area
+    // records, each valued `areaCost` records read besides the reads it costs.
+    Choice weigh(double areaCost) const { return choose(areaCost, 0); }
+    // The sets of more than `maxBlock` POIs are split.
+    Choice medianSplit(quint32 maxBlock) const { return choose(0, maxBlock); }
+
+    // The blocks of `choice`, over the points in the order the tree left them.
+    TIndexLayout layout(const Choice& choice) const {
+        TIndexLayout layout;
+        layout.blocks.reserve(size_t(choice.blocks));
+        place(0, choice, layout);
+        return layout;
+    }
+
+private:
+    struct Node {
+        quint32 begin;
+        quint32 end;
+        TAreaBox box;
+        qint64 entered; // screens entering the set
+        qint32 first;   // the first of its halves, the second following it; -1 for a set not split
+    };
+
+    static std::vector<TPlace> places(std::span<const TIndexPoint> points) {
+        std::vector<TPlace> centres;
+        centres.reserve(points.size());
+        for (const TIndexPoint& p : points)
+            centres.push_back({p.long_, p.lat});
+        return centres;
+    }
+
+    void grow(size_t at) {
+        const Node node = nodes_[at];
+        nodes_[at].entered = screensMeeting(centres_, node.box);
+        const quint32 n = node.end - node.begin;
+        if (n < 3 || onePlace(node.box))
+            return;
+        const quint32 middle = node.begin + n / 2;
+        const Halves halves = splitter_.split(node.begin, middle, node.end, node.box, true);
+        const qint32 first = qint32(nodes_.size());
+        nodes_[at].first = first;
+        nodes_.push_back({node.begin, middle, halves.first, 0, -1});
+        nodes_.push_back({middle, node.end, halves.second, 0, -1});
+        grow(size_t(first));
+        grow(size_t(first) + 1);
+    }
+
+    // Decides from the leaves up which sets are split: by cost, or by size where `maxBlock` is not 0.
+    Choice choose(double areaCost, quint32 maxBlock) const {
+        const size_t count = nodes_.size();
+        Choice choice;
+        choice.split.assign(count, 0);
+        // Per set as decided: its cost, the records its screens read below its area record, and its
+        // area records.
+        std::vector<double> cost(count);
+        std::vector<double> reads(count);
+        std::vector<qint64> blocks(count);
+        for (size_t i = count; i-- > 0;) {
+            const Node& node = nodes_[i];
+            const double entered = double(node.entered);
+            const double leafCost = entered * (node.end - node.begin);
+            cost[i] = reads[i] = leafCost;
+            blocks[i] = 1;
+            if (node.first < 0)
+                continue;
+            const size_t a = size_t(node.first);
+            const size_t b = a + 1;
+            if (maxBlock == 0) {
+                const double split = 2 * (entered + areaCost) + (cost[a] + cost[b]);
+                if (entered != 0 && !(split < leafCost))
+                    continue;
+                cost[i] = split;
+            } else if (node.end - node.begin <= maxBlock) {
+                continue;
+            }
+            choice.split[i] = 1;
+            reads[i] = 2 * entered + (reads[a] + reads[b]);
+            blocks[i] = 1 + blocks[a] + blocks[b];
+        }
+        if (count > 0) {
+            choice.blocks = blocks[0];
+            choice.reads = reads[0];
+        }
+        return choice;
+    }
+
+    void place(size_t i, const Choice& choice, TIndexLayout& layout) const {
+        const Node& node = nodes_[i];
+        auto& blocks = layout.blocks;
+        const size_t at = blocks.size();
+        blocks.push_back(-qint32(node.end - node.begin));
+        if (!choice.split[i])
+            return;
+        place(size_t(node.first), choice, layout);
+        place(size_t(node.first) + 1, choice, layout);
+        blocks[at] = qint32(blocks.size());
+    }
+
+    Splitter splitter_;
+    TPlaceCounter centres_;
+    std::vector<Node> nodes_; // a set before its halves, so that from the back every half comes first
+};
 
 void checkAddressable(QByteArrayView plain) {
     if (plain.size() > qint64(std::numeric_limits<quint32>::max()))
@@ -396,12 +491,44 @@ qint64 RecordsRead(const TAreaTree& tree, qint64 long_, qint64 lat) {
 }
 
 double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& centres) {
-    if (centres.empty())
+    return AverageRecordsRead(tree, TPlaceCounter(centres));
+}
+
+double AverageRecordsRead(const TAreaTree& tree, const TPlaceCounter& centres) {
+    const qint64 screens = centres.Count();
+    if (screens == 0)
         return 0;
-    double sum = 0;
-    for (const TPlace& c : centres)
-        sum += double(RecordsRead(tree, c.long_, c.lat));
-    return sum / double(centres.size());
+    // A screen reaches an area record when it entered every area whose block holds it, and enters
+    // it when its box meets the screen too: the screens that do are those centred in the part that
+    // all those boxes, each widened by half a screen, share.
+    struct Open {
+        size_t next;
+        qint64 minLong, maxLong, minLat, maxLat; // the shared part
+        qint64 entered;
+    };
+    std::vector<Open> open;
+    constexpr qint64 far = qint64(1) << 40;
+    double sum = double(tree.topPOIs) * double(screens);
+    const auto& areas = tree.areas;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        while (!open.empty() && open.back().next <= i)
+            open.pop_back();
+        const Open outer = open.empty() ? Open{areas.size(), -far, far, -far, far, screens} : open.back();
+        const TAreaTree::Area& a = areas[i];
+        sum += double(outer.entered);
+        Open own{std::min(std::max(size_t(a.next), i + 1), outer.next),
+                 std::max(outer.minLong, qint64(a.box.minLong) - kScreenHalfLong),
+                 std::min(outer.maxLong, qint64(a.box.maxLong) + kScreenHalfLong),
+                 std::max(outer.minLat, qint64(a.box.minLat) - kScreenHalfLat),
+                 std::min(outer.maxLat, qint64(a.box.maxLat) + kScreenHalfLat),
+                 0};
+        if (outer.entered > 0)
+            own.entered = centres.In(own.minLong, own.maxLong, own.minLat, own.maxLat);
+        sum += double(own.entered) * double(a.pois);
+        if (own.next > i + 1)
+            open.push_back(own);
+    }
+    return sum / double(screens);
 }
 
 namespace {
@@ -471,51 +598,40 @@ TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize) {
         // nothing over that split on all screens: a million POIs over the globe read 1.4% more.
         return MedianSplitIndex(points, 20);
     }
+    if (n == 0)
+        return {};
     const qint64 allowedAreas =
         std::max<qint64>(1 + plainSize / 10 / areaRecordSize, MedianSplitAreas(n, 20));
-    const auto fits = [&](const TIndexLayout& layout) {
-        return qint64(layout.blocks.size()) <= allowedAreas;
-    };
     // A small list tries values of an area record until the fewest records read that fit are
     // found, and keeps the plain median split into blocks of 20 should that read fewer still.
-    std::vector<TPlace> centres;
-    centres.reserve(points.size());
-    for (const TIndexPoint& p : points)
-        centres.push_back({p.long_, p.lat});
-    // Each build reorders the points, which leaves the blocks of the build before without their
-    // points: the best one is built again at the end unless it came last.
-    std::optional<TBuildLimits> best;
-    TIndexLayout bestLayout;
+    const SplitTree tree(points);
+    SplitTree::Choice best;
     double bestRead = std::numeric_limits<double>::infinity();
-    bool lastIsBest = false;
-    const auto consider = [&](TBuildLimits limits) {
-        TIndexLayout layout = buildIndex(points, limits);
-        lastIsBest = false;
-        if (!fits(layout))
+    const auto consider = [&](SplitTree::Choice choice) {
+        if (choice.blocks > allowedAreas)
             return false;
-        const double read = AverageRecordsRead(layout.AreaTree(points), centres);
+        // Every screen reads the root's area record.
+        const double read = (double(n) + choice.reads) / double(n);
         if (read < bestRead) {
             bestRead = read;
-            best = limits;
-            bestLayout = std::move(layout);
-            lastIsBest = true;
+            best = std::move(choice);
         }
         return true;
     };
-    if (!consider({0, 20, 3, true})) {
+    if (!consider(tree.weigh(0))) {
         double fitting = 1;
         double over = 0;
-        while (!consider({fitting, 20, 3, true})) {
+        while (!consider(tree.weigh(fitting))) {
             over = fitting;
             fitting *= 4;
         }
         for (int step = 0; step < 6; ++step) {
             const double middle = (over + fitting) / 2;
-            (consider({middle, 20, 3, true}) ? fitting : over) = middle;
+            (consider(tree.weigh(middle)) ? fitting : over) = middle;
         }
     }
-    consider({0, 20, 0, false}); // the plain median split into blocks of 20
-    return lastIsBest ? std::move(bestLayout) : buildIndex(points, *best);
+    consider(tree.medianSplit(20));
+    return tree.layout(best);
 }
 
 qint64 MedianSplitAreas(qint64 count, qint64 maxBlock) {
@@ -532,7 +648,7 @@ qint64 MedianSplitAreas(qint64 count, qint64 maxBlock) {
 }
 
 TIndexLayout MedianSplitIndex(std::span<TIndexPoint> points, quint32 maxBlock) {
-    return buildIndex(points, {0, maxBlock, 0, false});
+    return MedianBuilder(points, maxBlock).build();
 }
 
 TIndexPoints PlainOV2Points(QByteArrayView plain) {

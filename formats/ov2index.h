@@ -2,6 +2,7 @@
 
 #include "bytesink.h"
 #include "indexpoints.h"
+#include "placecount.h"
 #include "poidata.h"
 
 #include <QByteArray>
@@ -35,12 +36,11 @@ constexpr qint64 kScreenHalfLong = 10000;
 constexpr qint64 kScreenHalfLat = 7000;
 qint64 RecordsRead(const TAreaTree& tree, qint64 long_, qint64 lat);
 
-struct TPlace {
-    qint32 long_;
-    qint32 lat;
-};
-// The records read per screen, on average over screens centred on each of `centres`.
+// The records read per screen, on average over screens centred on each of `centres`, counted by
+// area record rather than walked screen by screen. The blocks are taken to nest as a file's do: a
+// block reaching past the one that holds it ends with it.
 double AverageRecordsRead(const TAreaTree& tree, const std::vector<TPlace>& centres);
+double AverageRecordsRead(const TAreaTree& tree, const TPlaceCounter& centres);
 
 // The blocks of an area index in file order, planned over its points, which the plan leaves in
 // the order their records take in the file: block i holds the blocks up to blocks[i], or, when

@@ -55,6 +55,15 @@ TEST(CliCheck, ExitStatuses) {
     const QByteArray outside = Hex("01 39000000 02000000 02000000 01000000 01000000"
                                    "02 12000000 01000000 01000000 486F6D6500"
                                    "02 12000000 03000000 03000000 576F726B00");
+    // A deleted record whose length runs past the file hides Work from every reader.
+    const QByteArray hiding = Hex("01 3E000000 03000000 03000000 01000000 01000000"
+                                  "02 12000000 01000000 01000000 486F6D6500"
+                                  "00 E8030000"
+                                  "02 12000000 03000000 03000000 576F726B00");
+    // "Á" in UTF-8: its second byte is undefined in 1252.
+    const QByteArray utf8 = Hex("01 25000000 01000000 01000000 01000000 01000000"
+                                "02 10000000 01000000 01000000 C38100");
+    const QString utf8File = dir.write(u"utf8.ov2"_s, utf8);
     const struct {
         const char* what;
         QStringList args;
@@ -65,6 +74,19 @@ TEST(CliCheck, ExitStatuses) {
          {dir.write(u"outside.ov2"_s, outside)},
          1,
          "POIs outside an area that encloses them (a device may never show them): 1 (at 39)"},
+        {"deleted record past the end",
+         {dir.write(u"hiding.ov2"_s, hiding)},
+         1,
+         "records cut short by the end of the file or whose length runs past it: 1 (at 39)"},
+        {"UTF-8 names in 1252",
+         {u"--codepage"_s, u"1252"_s, utf8File},
+         1,
+         "names that are not valid in code page 1252: 1 (at 21)\n"
+         "  every name is valid UTF-8: read the file with --codepage utf-8\n"},
+        {"UTF-8 names in UTF-8",
+         {u"--codepage"_s, u"utf-8"_s, utf8File},
+         0,
+         "names that are not valid in UTF-8: 0\n"},
         {"missing file", {dir.path(u"missing.ov2"_s)}, 3, "missing.ov2"},
         {"not OV2", {dir.write(u"a.gpx"_s, "<gpx/>")}, 2, "only OV2 files"},
         {"no file", {}, 2, "exactly one FILE.ov2"},
