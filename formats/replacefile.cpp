@@ -17,6 +17,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -32,27 +33,41 @@ const QByteArray temporaryMark = ".pinmarq-";
 constexpr int randomLength = 6;
 constexpr int nameMax = 255;
 
-// The named temporary file under way, for the signal handler, which may only read it: the path is
-// complete before `pendingSet` is raised and stays until it is lowered. One save runs at a time.
-char pendingPath[PATH_MAX + 1];
-std::atomic<bool> pendingSet{false};
+// The named temporary files under way, for the signal handler, which may only read them: a slot's
+// path is complete before its state becomes `pendingSet` and stays until the state is lowered. One
+// save runs at a time, besides the scratch file of an indexed convert.
+enum PendingState { pendingFree, pendingFilling, pendingSet };
+struct Pending {
+    char path[PATH_MAX + 1];
+    std::atomic<int> state{pendingFree};
+};
+Pending pending[2];
 bool namedOnly = false;
 
-void setPending(const QByteArray& path) {
-    pendingSet.store(false);
+// The slot now holding `path`, or -1 when none is free or the path is too long.
+int setPending(const QByteArray& path) {
     if (path.size() > PATH_MAX)
-        return;
-    std::memcpy(pendingPath, path.constData(), size_t(path.size()) + 1);
-    pendingSet.store(true);
+        return -1;
+    for (int slot = 0; slot < int(std::size(pending)); ++slot) {
+        int expected = pendingFree;
+        if (pending[slot].state.compare_exchange_strong(expected, pendingFilling)) {
+            std::memcpy(pending[slot].path, path.constData(), size_t(path.size()) + 1);
+            pending[slot].state.store(pendingSet);
+            return slot;
+        }
+    }
+    return -1;
 }
 
-void clearPending() {
-    pendingSet.store(false);
+void clearPending(int slot) {
+    if (slot >= 0)
+        pending[slot].state.store(pendingFree);
 }
 
 void onEndingSignal(int signal) {
-    if (pendingSet.load())
-        ::unlink(pendingPath);
+    for (const Pending& p : pending)
+        if (p.state.load() == pendingSet)
+            ::unlink(p.path);
     // The handler was installed with SA_RESETHAND: the signal now ends the process as it would have.
     ::raise(signal);
 }
@@ -122,10 +137,12 @@ QByteArray randomSuffix() {
 }
 
 // The temporary file: unnamed where the system allows (nothing is left if the process dies),
-// otherwise ".OUT.pinmarq-XXXXXX". It is removed unless committed.
+// otherwise ".OUT.pinmarq-XXXXXX". It is removed unless committed. `access` is O_WRONLY, or O_RDWR
+// for one that is read back.
 class TTemporary {
 public:
-    TTemporary(const QString& fileName, const QByteArray& folder, const QByteArray& base)
+    TTemporary(const QString& fileName, const QByteArray& folder, const QByteArray& base,
+               int access = O_WRONLY)
         : fileName_(fileName) {
         // The name part is cut so that the whole stays a valid name.
         prefix_ =
@@ -133,17 +150,17 @@ public:
 #ifdef O_TMPFILE
         // 0666 less the umask, as for any new file; an existing file's mode follows later.
         if (!namedOnly) {
-            fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            fd_ = ::open(folder.constData(), O_TMPFILE | access | O_CLOEXEC, 0666);
             if (fd_ >= 0)
                 return;
         }
 #endif
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name = prefix_ + randomSuffix();
-            fd_ = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+            fd_ = ::open(name.constData(), O_CREAT | O_EXCL | access | O_CLOEXEC | O_NOCTTY, 0666);
             if (fd_ >= 0) {
                 // Published only once it is ours: a handler must never remove another's file.
-                setPending(name);
+                pendingSlot_ = setPending(name);
                 name_ = name;
                 return;
             }
@@ -157,7 +174,7 @@ public:
             ::close(fd_);
         if (!name_.isEmpty())
             ::unlink(name_.constData());
-        clearPending();
+        clearPending(pendingSlot_);
     }
     TTemporary(const TTemporary&) = delete;
     TTemporary& operator=(const TTemporary&) = delete;
@@ -174,7 +191,7 @@ public:
                 const int linked =
                     ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW);
                 if (linked == 0) {
-                    setPending(name);
+                    pendingSlot_ = setPending(name);
                     name_ = name;
                 } else if (errno != EEXIST)
                     fail(fileName_, systemError(errno));
@@ -189,7 +206,7 @@ public:
         if (::rename(name_.constData(), target.constData()) != 0)
             fail(fileName_, systemError(errno));
         name_.clear();
-        clearPending();
+        clearPending(std::exchange(pendingSlot_, -1));
     }
 
 private:
@@ -197,7 +214,15 @@ private:
     QByteArray prefix_;
     QByteArray name_;
     int fd_ = -1;
+    int pendingSlot_ = -1;
 };
+
+// The folder and the name of the path `target`.
+std::pair<QByteArray, QByteArray> folderAndBase(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return {slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash),
+            target.sliced(slash + 1)};
+}
 
 QString groupName(gid_t gid) {
     if (const group* g = ::getgrgid(gid))
@@ -261,9 +286,7 @@ TReplaceResult ReplaceFile(const QString& fileName, const std::function<bool(TBy
     } else if (errno != ENOENT) {
         fail(fileName, systemError(errno));
     }
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    const QByteArray base = target.sliced(slash + 1);
+    const auto [folder, base] = folderAndBase(target);
     if (base.isEmpty())
         fail(fileName, QStringLiteral("it is a folder; nothing was changed."));
     if (!exists)
@@ -295,6 +318,23 @@ QString ReplaceFile(const QString& fileName, QByteArrayView bytes) {
         return true;
     });
     return written.warning;
+}
+
+struct TScratchFile::Temporary : TTemporary {
+    using TTemporary::TTemporary;
+};
+
+TScratchFile::TScratchFile(const QString& fileName) {
+    const auto [folder, base] = folderAndBase(NativePath(fileName));
+    if (base.isEmpty())
+        fail(fileName, QStringLiteral("it is a folder; nothing was changed."));
+    file_ = std::make_unique<Temporary>(fileName, folder, base, O_RDWR);
+}
+
+TScratchFile::~TScratchFile() = default;
+
+int TScratchFile::Handle() const {
+    return file_->fd();
 }
 
 void UseNamedTemporaryFiles(bool named) {

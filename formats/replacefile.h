@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // What a replacement did: whether the file was written, and a warning for the user when it was
 // written but something of the old file could not be kept (see ReplaceFile).
@@ -35,8 +36,28 @@ TReplaceResult ReplaceFile(const QString& fileName, const std::function<bool(TBy
 // The same for bytes at hand; returns the warning, empty when there is none.
 QString ReplaceFile(const QString& fileName, QByteArrayView bytes);
 
-// Removes the named temporary file of a replacement under way when SIGINT, SIGTERM or SIGHUP ends
-// the process, then lets the signal end it as before. Signals that are ignored stay ignored.
+// A temporary file beside `fileName` for content that is read back rather than put in its place, such
+// as the plain records of an indexed convert. It is made and removed as a replacement's temporary
+// file is: unnamed where the system allows; otherwise ".NAME.pinmarq-XXXXXX", removed on the signals
+// below and, once a day old, by the next replacement in its folder. Open for reading and writing;
+// gone with this object. Raises a PinmarqError naming `fileName` when it cannot be made.
+class TScratchFile {
+public:
+    explicit TScratchFile(const QString& fileName);
+    ~TScratchFile();
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+
+    int Handle() const;
+
+private:
+    struct Temporary;
+    std::unique_ptr<Temporary> file_;
+};
+
+// Removes the named temporary files of a replacement and of a scratch file under way when SIGINT,
+// SIGTERM or SIGHUP ends the process, then lets the signal end it as before. Signals that are
+// ignored stay ignored.
 void RemoveTemporaryFileOnSignals();
 
 // Makes every replacement use a named temporary file, as file systems without unnamed ones get;

@@ -4,17 +4,32 @@
 #include "ov2check.h"
 #include "ov2index.h"
 #include "ov2writer.h"
+#include "replacefile.h"
+#include "temp_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
+#include <cstddef>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <map>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,13 +210,10 @@ TEST(OV2Index, GuaranteesOverRandomAndDegenerateLists) {
         for (const TIndexPoint& p : points)
             centres.push_back({p.long_, p.lat});
         const double medianSplit = AverageRecordsRead(MedianSplitIndex(points, 20).AreaTree(points), centres);
-        // Over every screen: the check judges a large file on a sample of them.
         TIndexPoints planned = PlainOV2Points(plain);
         const double read = AverageRecordsRead(PlanIndex(planned, plain.size()).AreaTree(planned), centres);
         EXPECT_LE(read, medianSplit + 1e-9);
-        if (c.count <= 65536) {
-            EXPECT_DOUBLE_EQ(check.recordsRead, read);
-        }
+        EXPECT_DOUBLE_EQ(check.recordsRead, read);
     }
 }
 
@@ -236,6 +248,42 @@ TEST(OV2Index, RecordsReadFollowsTheWalk) {
     EXPECT_EQ(RecordsRead(tree, 0, 7011), 1) << "the root missed: its block is skipped";
     tree.topPOIs = 4;
     EXPECT_EQ(RecordsRead(tree, 0, 7011), 5);
+}
+
+// Counted by area record, the average is the walk's over every screen: also where boxes do not nest,
+// miss the POIs of their block or have their bounds the wrong way round, and where a block ends
+// before its own start.
+TEST(OV2Index, AverageRecordsReadIsTheWalksOverEveryScreen) {
+    QRandomGenerator random(3);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        TAreaTree tree;
+        const int count = random.bounded(1, 40);
+        std::vector<int> ends{count}; // of the blocks holding the next area; they nest as in a file
+        for (int i = 0; i < count; ++i) {
+            while (ends.back() <= i)
+                ends.pop_back();
+            const int next =
+                random.bounded(6) == 0 ? random.bounded(i + 1) : random.bounded(i + 1, ends.back() + 1);
+            TAreaBox box;
+            box.minLong = random.bounded(60000);
+            box.maxLong = box.minLong + random.bounded(-5000, 20000);
+            box.minLat = random.bounded(60000);
+            box.maxLat = box.minLat + random.bounded(-5000, 20000);
+            tree.areas.push_back({box, random.bounded(5), next});
+            if (next > i + 1)
+                ends.push_back(next);
+        }
+        tree.topPOIs = random.bounded(3);
+        std::vector<TPlace> centres(size_t(random.bounded(1, 60)));
+        for (TPlace& c : centres)
+            c = {random.bounded(-10000, 80000), random.bounded(-10000, 80000)};
+        centres.push_back(centres.front()); // a place twice
+        double sum = 0;
+        for (const TPlace& c : centres)
+            sum += double(RecordsRead(tree, c.long_, c.lat));
+        EXPECT_DOUBLE_EQ(AverageRecordsRead(tree, centres), sum / double(centres.size()));
+    }
 }
 
 // The corpus: the goals on stations_all, and on every file no worse than a median split into 20s.
@@ -316,7 +364,112 @@ TEST(OV2Index, ConvertGathersThePlacesItWrites) {
         QFile written(out);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), IndexedOV2Bytes(sink.Bytes()));
-        EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral(".pinmarq-*")}, QDir::Hidden | QDir::Files),
-                  QStringList()) << "the plain file is gone";
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList(QStringList{QStringLiteral("*.pinmarq-*")}, QDir::Hidden | QDir::Files),
+                  QStringList())
+            << "the plain file is gone";
     }
+}
+
+namespace {
+
+// The files of `folder`, hidden ones included, sorted.
+QStringList filesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+std::string shown(const QStringList& names) {
+    return names.join(u' ').toStdString();
+}
+
+// Makes this process's file systems refuse unnamed temporary files, as vfat, exFAT and FUSE do: an
+// open with O_TMPFILE fails with EOPNOTSUPP. False where the system takes no such filter.
+bool withoutUnnamedFiles() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])), // the flags' low half
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Runs an indexed convert of `in` to `out` in a forked process whose files may grow to 256 KiB only,
+// on file systems without unnamed temporary files; `onTooLarge` is the action of SIGXFSZ there.
+// Returns the wait status.
+int convertCutOff(const QString& in, const QString& out, void (*onTooLarge)(int)) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit size{256 << 10, 256 << 10};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (!withoutUnnamedFiles())
+            UseNamedTemporaryFiles(true); // the same way for our own temporary files
+        RemoveTemporaryFileOnSignals();
+        std::signal(SIGXFSZ, onTooLarge);
+        try {
+            ConvertPOIFileIndexed(in, out);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+int endingSignal = 0;
+
+} // namespace
+
+// The plain file of an indexed convert is a temporary file as a save's is. Where it must be named,
+// it is hidden and not taken for a POI file (".OUT.pinmarq-XXXXXX"); SIGINT, SIGTERM and SIGHUP
+// remove it, and what a harder end left is removed by the next save in the folder a day later.
+TEST(OV2Index, ConvertIndexedLeavesNoTemporaryFile) {
+    TempDir dir;
+    TPOIList list;
+    for (int i = 0; i < 20000; ++i)
+        list.Add(QByteArray(QByteArray("POI ") + QByteArray::number(i)), QByteArray(), i * 37 % 100000,
+                 i * 91 % 70000);
+    const QString in = dir.write(QStringLiteral("in.ov2"), OV2Bytes(list, POIBounds(list), TOptions{}));
+    const QString out = dir.write(QStringLiteral("out.ov2"), "old");
+    const QStringList before = filesIn(dir.path({}));
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        endingSignal = signal;
+        // The signal comes while the plain file is written.
+        const int status = convertCutOff(in, out, [](int) { ::raise(endingSignal); });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(shown(filesIn(dir.path({}))), shown(before));
+        EXPECT_EQ(TempDir::read(out), "old");
+    }
+
+    // Ended by a signal nothing can handle (here the file size limit's own): the plain file stays.
+    const int status = convertCutOff(in, out, SIG_DFL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    QStringList left = filesIn(dir.path({}));
+    for (const QString& name : before)
+        left.removeOne(name);
+    ASSERT_EQ(left.size(), 1) << shown(left);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.out\\.ov2\\.pinmarq-[A-Za-z0-9]{6}$"))
+                    .match(left[0])
+                    .hasMatch())
+        << left[0].toStdString();
+    const QByteArray stale = QFile::encodeName(dir.path(left[0]));
+    const timespec dayAndMore[2] = {{::time(nullptr) - 25 * 60 * 60, 0}, {::time(nullptr) - 25 * 60 * 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.constData(), dayAndMore, 0), 0);
+    ASSERT_EQ(ConvertPOIFileIndexed(in, out).count, 20000);
+    EXPECT_EQ(shown(filesIn(dir.path({}))), shown(before)) << "the stale plain file is removed";
+    EXPECT_EQ(CheckOV2File(out, 1252).pois.count, 20000);
 }
