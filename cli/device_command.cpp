@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <clocale>
 #include <memory>
 #include <new>
 
@@ -42,7 +43,11 @@ std::unique_ptr<QGuiApplication> pictureApplication() {
     // Qt's remarks on the session (no XDG_RUNTIME_DIR, say) are nothing the user asked about.
     const QtMessageHandler before =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // It also sets the C library's locale from the environment; the rest of the command runs in
+    // the one it began with.
+    const QByteArray locale = std::setlocale(LC_ALL, nullptr);
     auto application = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_ALL, locale.constData());
     qInstallMessageHandler(before);
     return application;
 }

@@ -202,6 +202,14 @@ void TSendDevice::showSearch() {
     lines.append(notes_);
     lSearch_->setText(lines.join(u'\n'));
     lSearch_->setVisible(!lines.isEmpty());
+    // Lines that come after the dialog opened make it taller rather than crowd the others.
+    if (QLayout* l = layout(); l && isVisible()) {
+        l->activate();
+        const int needed =
+            l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+        if (height() < needed)
+            resize(width(), needed);
+    }
 }
 
 void TSendDevice::addDevice(const TDevice& device) {
