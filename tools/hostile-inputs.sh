@@ -271,6 +271,15 @@ if [ "$(cd "$work/stale" && ls -A | sort | tr '\n' ' ')" != ".notes.txt .out.ov2
   echo "FAIL: stale temporary files: $(cd "$work/stale" && ls -A | tr '\n' ' ')"
   failures=$((failures + 1))
 fi
+# convert --index, whose plain file is such a temporary file too, clears them as well.
+printf x > "$work/stale/.out.ov2.pinmarq-K1lled"
+touch -d '2 days ago' "$work/stale/.out.ov2.pinmarq-K1lled"
+check "stale temporary files, convert --index" "$(limitFor 0)" unlimited 0 - /dev/null \
+  convert --index examples/favourites.ov2 "$work/stale/out.ov2"
+if [ "$(cd "$work/stale" && ls -A | sort | tr '\n' ' ')" != ".notes.txt .out.ov2.pinmarq-young1 out.ov2 " ]; then
+  echo "FAIL: stale temporary files after convert --index: $(cd "$work/stale" && ls -A | tr '\n' ' ')"
+  failures=$((failures + 1))
+fi
 
 # SIGTERM (a logout) or SIGINT (Ctrl+C) in the middle of a convert: the process ends by the signal,
 # the old OUT stays as it was and nothing else is left in its folder.
@@ -283,12 +292,17 @@ with open(sys.argv[1], "wb") as f:
         f.write(wpt * 10000)
     f.write(b"</gpx>")
 PY
-for signal in TERM INT HUP; do
+# The same for convert --index, whose plain file is written first, beside OUT.
+for run in "TERM" "INT" "HUP" "TERM --index" "INT --index" "HUP --index"; do
+  signal=${run%% *}
+  index=${run#"$signal"}
+  out=out.gpx
+  [ -n "$index" ] && out=out.ov2
   rm -rf "$work/killed"; mkdir "$work/killed"
-  printf old > "$work/killed/out.gpx"
+  printf old > "$work/killed/$out"
   # A background job of a script starts with SIGINT ignored, as Ctrl+C never reaches it, and under
   # nohup with SIGHUP ignored: the convert is to meet each signal as a session would send it.
-  env --default-signal=INT,HUP "$cli" convert "$work/big.gpx" "$work/killed/out.gpx" 2> /dev/null &
+  env --default-signal=INT,HUP "$cli" convert $index "$work/big.gpx" "$work/killed/$out" 2> /dev/null &
   pid=$!
   # The signal comes once the new file is being written (a megabyte of it, as the kernel counts the
   # process's writes): a fixed pause would race a convert that has grown faster.
@@ -300,11 +314,11 @@ for signal in TERM INT HUP; do
   kill -s "$signal" "$pid" 2> /dev/null
   wait "$pid" 2> /dev/null # bash would report the signal itself
   status=$?
-  if [ "$status" -lt 128 ] || [ "$(ls -A "$work/killed")" != out.gpx ] || [ "$(cat "$work/killed/out.gpx")" != old ]; then
-    echo "FAIL SIG$signal during convert: status $status, left: $(ls -A "$work/killed" | tr '\n' ' ')"
+  if [ "$status" -lt 128 ] || [ "$(ls -A "$work/killed")" != "$out" ] || [ "$(cat "$work/killed/$out")" != old ]; then
+    echo "FAIL SIG$signal during convert$index: status $status, left: $(ls -A "$work/killed" | tr '\n' ' ')"
     failures=$((failures + 1))
   else
-    printf 'ok   %-44s status %s, only the old OUT left\n' "SIG$signal during convert" "$status"
+    printf 'ok   %-44s status %s, only the old OUT left\n' "SIG$signal during convert$index" "$status"
   fi
 done
 rm -f "$work/big.gpx"
