@@ -2,6 +2,8 @@
 
 #include "widgetnames.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -43,6 +45,16 @@ TSplash::TSplash(const QString& version, QWidget* parent, int closeAfterMs)
     timer->setInterval(closeAfterMs);
     connect(timer, &QTimer::timeout, this, &QWidget::close);
     timer->start();
+    qApp->installEventFilter(this);
+}
+
+bool TSplash::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* shown = static_cast<QWidget*>(watched);
+        if (shown->isWindow() && (shown->isModal() || qobject_cast<const QDialog*>(shown)))
+            close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TSplash::event(QEvent* event) {

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset default
-cmake --build --preset default --target pinmarq
+cmake --build --preset default --target pinmarq pinmarq-cli
 cd examples
 exec ../build/app/pinmarq "$@"

@@ -1,6 +1,7 @@
 #include "feditpoi.h"
 
 #include "anchoredpane.h"
+#include "coordinatebox.h"
 #include "langstore.h"
 #include "widgetnames.h"
 
@@ -9,18 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QDoubleSpinBox* numberBox(const char* name, double bound) {
-    auto* box = Named(new QDoubleSpinBox, name);
-    box->setDecimals(5);
-    box->setRange(-bound, bound); // a value outside is held as the nearest bound
-    box->setSingleStep(0.00001);
-    return box;
-}
-
-} // namespace
 
 TEditPOI::TEditPOI(TLangStore& lang, QWidget* parent) : QDialog(parent) {
     Named(this, "EditPOI");
@@ -41,9 +30,9 @@ TEditPOI::TEditPOI(TLangStore& lang, QWidget* parent) : QDialog(parent) {
     eName_ = Named(new QLineEdit, "eName");
     eName_->setPlaceholderText(QStringLiteral("Name"));
     eName_->setAccessibleName(QStringLiteral("Name"));
-    eLong_ = numberBox("eLong", 180);
+    eLong_ = new TCoordinateBox("eLong", 180);
     eLong_->setAccessibleName(QStringLiteral("Longitude"));
-    eLat_ = numberBox("eLat", 90);
+    eLat_ = new TCoordinateBox("eLat", 90);
     eLat_->setAccessibleName(QStringLiteral("Latitude"));
     eID_ = Named(new QLineEdit, "eID");
     eID_->setPlaceholderText(QStringLiteral("ID"));
@@ -59,11 +48,18 @@ TEditPOI::TEditPOI(TLangStore& lang, QWidget* parent) : QDialog(parent) {
     pane->place(bCancel, {232, 112, 80, 22});
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects as well
-    setTabOrder(eName_, eID_);
+    // Focus follows the layout, top to bottom, so a POI can be typed field after field.
+    setTabOrder(eName_, eLong_);
+    setTabOrder(eLong_, eLat_);
+    setTabOrder(eLat_, eID_);
     setTabOrder(eID_, bOK);
     setTabOrder(bOK, bCancel);
-    setTabOrder(bCancel, eLong_);
-    setTabOrder(eLong_, eLat_);
+    // A place pasted into either coordinate fills both.
+    for (TCoordinateBox* box : {eLong_, eLat_})
+        connect(box, &TCoordinateBox::pairPasted, this, [this](double latitude, double longitude) {
+            eLat_->setValue(latitude);
+            eLong_->setValue(longitude);
+        });
     resize(design);
     lang.Attach(this);
     setWindowTitle(lang.Getressource(QStringLiteral("rsEditPOICaption")));

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QDoubleSpinBox;
+class TCoordinateBox;
 class QLineEdit;
 class TLangStore;
 
@@ -20,7 +20,7 @@ public:
 
 private:
     QLineEdit* eName_;
-    QDoubleSpinBox* eLong_;
-    QDoubleSpinBox* eLat_;
+    TCoordinateBox* eLong_;
+    TCoordinateBox* eLat_;
     QLineEdit* eID_;
 };

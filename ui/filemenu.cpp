@@ -3,6 +3,7 @@
 #include "fmain.h"
 #include "langstore.h"
 #include "owntext.h"
+#include "widgetnames.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -25,42 +26,52 @@ const TKeyedOwnText menuTexts[] = {
 
 } // namespace
 
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && fallback)
+        keys << QKeySequence(QString::fromLatin1(fallback), QKeySequence::PortableText);
+    return keys;
+}
+
 QString FileMenuText(const char* key, const QString& language) {
     return OwnTextOf(menuTexts, key, language);
 }
 
 TFileMenu::TFileMenu(TMain& main, QMenu* menu) : QObject(menu), main_(main), menu_(menu) {
-    menu_->setObjectName(QStringLiteral("mFile"));
+    Named(menu_, "mFile");
     menu_->menuAction()->setObjectName(QStringLiteral("mFileAction"));
     const struct {
         const char* name;
         QKeySequence::StandardKey key;
+        const char* fallback; // where the platform's theme binds no key to it (a plain window manager)
         std::function<void()> command;
     } items[] = {
-        // Ctrl+O and Ctrl+S stay the lists' own keys (their letters work with any modifier).
-        {"aOpenInput", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.State().bOpenClick(); }); }},
-        {"aOpenPOIFile", QKeySequence::UnknownKey,
+        {"aOpenInput", QKeySequence::UnknownKey, nullptr,
+         [this] { main_.RunCommand([this] { main_.State().bOpenClick(); }); }},
+        {"aOpenPOIFile", QKeySequence::Open, "Ctrl+O",
          [this] { main_.RunCommand([this] { main_.State().bPOIClick(); }); }},
-        {"aSave", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.State().SaveToCurrentFile(); }); }},
-        {"aSaveAs", QKeySequence::SaveAs, [this] { main_.RunCommand([this] { main_.State().bSaveClick(); }); }},
-        {"aSendDevice", QKeySequence::UnknownKey, [this] { main_.RunCommand([this] { main_.SendToDevice(); }); }},
+        {"aSave", QKeySequence::Save, "Ctrl+S",
+         [this] { main_.RunCommand([this] { main_.State().SaveToCurrentFile(); }); }},
+        {"aSaveAs", QKeySequence::SaveAs, "Ctrl+Shift+S",
+         [this] { main_.RunCommand([this] { main_.State().bSaveClick(); }); }},
+        {"aSendDevice", QKeySequence::UnknownKey, nullptr, [this] { main_.RunCommand([this] { main_.SendToDevice(); }); }},
     };
     for (const auto& item : items) {
         QAction* a = menu_->addAction(QString());
         a->setObjectName(QLatin1StringView(item.name));
         if (item.key != QKeySequence::UnknownKey)
-            a->setShortcuts(item.key);
+            a->setShortcuts(StandardKeys(item.key, item.fallback));
         connect(a, &QAction::triggered, this, item.command);
     }
     menu_->addSeparator();
     recentMenu_ = menu_->addMenu(QString());
-    recentMenu_->setObjectName(QStringLiteral("mRecent"));
+    Named(recentMenu_, "mRecent");
     recentMenu_->menuAction()->setObjectName(QStringLiteral("mRecentAction"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &TFileMenu::fillRecent);
     menu_->addSeparator();
     QAction* quit = menu_->addAction(QString());
     quit->setObjectName(QStringLiteral("aQuit"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // also where the desktop names no key
+    quit->setShortcuts(StandardKeys(QKeySequence::Quit, "Ctrl+Q"));
     connect(quit, &QAction::triggered, &main_, &QWidget::close);
     main_.State().Opened = [this](const QString& fileName, bool poiSide) { opened(fileName, poiSide); };
     for (QAction* a : menu_->findChildren<QAction*>())

@@ -6,8 +6,15 @@
 #include <QPointer>
 #include <QSettings>
 
+#include <QKeySequence>
+#include <QList>
+
 class QMenu;
 class TMain;
+
+// The platform's keys for a standard command; `fallback` (portable form) where its theme binds none,
+// as under a plain window manager, so that Ctrl+S saves on every desktop.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback);
 
 // The window's File menu (mFile): open on either side, save, save as, the recent files (mRecent)
 // and quit; its texts in the window's language, kept apart from the translation tables. With

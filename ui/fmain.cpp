@@ -10,6 +10,7 @@
 
 #include "anchoredpane.h"
 #include "busycursor.h"
+#include "checkedlabel.h"
 #include "countlabel.h"
 #include "pathlabel.h"
 #include "fchangename.h"
@@ -43,6 +44,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyle>
 #include <span>
 
 namespace {
@@ -54,6 +56,7 @@ constexpr int buttonHeight = 22;
 constexpr int countTop = 68;
 constexpr int findTop = 87; // the find field and the code page drop-down
 constexpr int listTop = 115;
+constexpr int checkedTop = 392; // the number of checked entries, under the list
 
 const char* const iconNames[] = {
     "baseline_check_box_outline_blank_black", "baseline_check_box_black", "baseline_compare_arrows_black",
@@ -117,6 +120,7 @@ struct TPaneDesign {
     const char* sortLabel;
     int sortLabelLeft;
     const char* count;
+    const char* checked;
     const char* find;
     const char* findName;
     const char* list;
@@ -126,10 +130,10 @@ struct TPaneDesign {
 
 namespace {
 
-const TPaneDesign dumpDesign{dumpButtons, "lOpen", "lSortJSON", 8, "lcJSON", "eFindJSON", "Find in the input list",
+const TPaneDesign dumpDesign{dumpButtons, "lOpen", "lSortJSON", 8, "lcJSON", "lcJSONChecked", "eFindJSON", "Find in the input list",
                              "lvJson", "Input list",
                              QAbstractItemView::SingleSelection};
-const TPaneDesign poiDesign{poiButtons, "lPOI", "lSortPOI", 16, "lcPOI", "eFindPOI", "Find in the POI list",
+const TPaneDesign poiDesign{poiButtons, "lPOI", "lSortPOI", 16, "lcPOI", "lcPOIChecked", "eFindPOI", "Find in the POI list",
                             "lvPOI", "POI list",
                             QAbstractItemView::NoSelection};
 
@@ -286,8 +290,11 @@ TPOIListView* TMain::buildPane(TAnchoredPane* pane, const TPaneDesign& design, T
     list->setAccessibleName(QString::fromUtf8(design.listName));
     list->setModel(&model);
     list->setSelectionMode(design.selection);
-    pane->place(list, {8, listTop, 329, 409 - listTop}, allEdges);
+    pane->place(list, {8, listTop, 329, checkedTop - 2 - listTop}, allEdges);
     remember(list);
+    auto* checked = Named(new TCheckedLabel(model, pane), design.checked);
+    pane->place(checked, {8, checkedTop, 329, 17}, leftBottom | Qt::RightEdge);
+    checkedLabels_[input ? 0 : 1] = checked;
     for (QWidget* w : {static_cast<QWidget*>(open), static_cast<QWidget*>(byOrder), static_cast<QWidget*>(byName),
                        static_cast<QWidget*>(find), static_cast<QWidget*>(codePage), static_cast<QWidget*>(list)})
         chain(w);
@@ -388,9 +395,16 @@ void TMain::buildActions(QMenu* edit) {
         actions_[size_t(id)] = a;
         switch (row.scope) {
         case TActionScope::Window: {
-            QList<QKeySequence> keys;
+            // The platform's own keys for undo, redo and find first, then the table's, which hold
+            // where the platform binds none.
+            const QKeySequence::StandardKey standard = id == TAction::Undo   ? QKeySequence::Undo
+                                                       : id == TAction::Redo ? QKeySequence::Redo
+                                                       : id == TAction::Find ? QKeySequence::Find
+                                                                             : QKeySequence::UnknownKey;
+            QList<QKeySequence> keys = StandardKeys(standard, nullptr);
             for (const char* key : row.keys)
-                keys << QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText);
+                if (const QKeySequence k(QString::fromLatin1(key), QKeySequence::PortableText); !keys.contains(k))
+                    keys << k;
             a->setShortcuts(keys);
             a->setShortcutContext(Qt::WindowShortcut);
             edit->addAction(a);
@@ -416,6 +430,11 @@ void TMain::updateListKeys() {
     for (QPushButton* b : findChildren<QPushButton*>())
         if (const QKeySequence m = QKeySequence::mnemonic(b->text()); !m.isEmpty())
             mnemonics << m;
+    // The window's own keys (Ctrl+O, Ctrl+S from the File menu) are never also a list's: two
+    // bindings of one key would leave Qt with an ambiguous shortcut that runs neither.
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->shortcutContext() == Qt::WindowShortcut)
+            mnemonics << a->shortcuts();
     const Qt::KeyboardModifiers modifierSets[] = {
         Qt::NoModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier,
         Qt::ControlModifier | Qt::AltModifier, Qt::ControlModifier | Qt::MetaModifier,
@@ -483,10 +502,12 @@ void TMain::buildMap() {
     mView_->addAction(show);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const bool room = screen && screen->availableGeometry().width() >= 1100;
-    QSettings settings(QStringLiteral("pinmarq"), QStringLiteral("pinmarq"));
-    mapDock_->setVisible(settings.value(QStringLiteral("map/shown"), room).toBool());
-    connect(show, &QAction::triggered, this, [](bool shown) { // the user's choice, not a closing window
-        QSettings(QStringLiteral("pinmarq"), QStringLiteral("pinmarq")).setValue(QStringLiteral("map/shown"), shown);
+    mapDock_->setVisible(room); // until the settings say how the user left it (UseSettings)
+    connect(show, &QAction::triggered, this, [this](bool shown) { // the user's choice, not a closing window
+        if (settings_)
+            settings_->setValue(QStringLiteral("map/shown"), shown);
+        if (shown)
+            mapShownByUser();
     });
     for (TPOIListView* list : {lvJson_, lvPOI_}) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -699,6 +720,7 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     if (!MyLang.HasTable(MyLang.Language()))
         MyLang.SelectLanguage(QStringLiteral("en"));
     VersionString = version;
+    languageMenu_->SetFollowsSystem(!language);
     applyLanguage();
     if (!EditPOI)
         EditPOI = new TEditPOI(MyLang, this);
@@ -725,6 +747,8 @@ void TMain::applyLanguage() {
     mView_->setTitle(ViewMenuTitle(MyLang.Language()));
     mapDock_->toggleViewAction()->setText(ShowMapText(MyLang.Language()));
     showCoordinates_->Retranslate(MyLang.Language());
+    for (TCheckedLabel* checked : checkedLabels_)
+        checked->setLanguage(MyLang.Language());
     ShowState(); // the path labels may hold texts of our own
 }
 
@@ -745,6 +769,9 @@ void TMain::nameIconButtons() {
 }
 
 void TMain::UseSettings(QSettings* settings) {
+    settings_ = settings;
+    if (settings && settings->contains(QStringLiteral("map/shown")))
+        mapDock_->setVisible(settings->value(QStringLiteral("map/shown")).toBool());
     fileMenu_->UseSettings(settings);
     languageMenu_->UseSettings(settings);
     showCoordinates_->UseSettings(settings);
@@ -757,11 +784,45 @@ void TMain::FormResize() {
     const int h = std::max(height(), minimumHeight);
     if (w != width() || h != height())
         resize(w, h);
+    keepListsRoom();
     const QList<int> sizes = splitter_->sizes();
     if (sizes.size() == 2 && sizes[1] < minimumPOIPaneWidth) {
         // The input pane gives up exactly what the POI pane lacks.
         splitter_->setSizes({sizes[0] + sizes[1] - minimumPOIPaneWidth, minimumPOIPaneWidth});
     }
+}
+
+// The map beside the lists takes only what the lists leave: at most the window's width beyond their
+// minimum. Where that is less than the map needs, the map goes (its View entry unchecked) rather
+// than cover a list; shown again on a window too narrow, the window first grows as far as the
+// screen allows.
+void TMain::keepListsRoom() {
+    if (!mapDock_ || mapDock_->isFloating())
+        return;
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int room = width() - minimumWidth - separator;
+    if (mapDock_->isHidden()) {
+        mapDock_->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    if (room < mapDock_->minimumSizeHint().width()) {
+        mapDock_->hide();
+        return;
+    }
+    mapDock_->setMaximumWidth(room);
+}
+
+void TMain::mapShownByUser() {
+    if (mapDock_->isFloating())
+        return;
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int needed = minimumWidth + separator + std::max(mapDock_->minimumSizeHint().width(), 420);
+    if (width() < needed) {
+        const QScreen* screen = this->screen();
+        const int most = screen ? screen->availableGeometry().width() - (frameGeometry().width() - width()) : width();
+        resize(std::max(width(), std::min(needed, most)), height());
+    }
+    keepListsRoom();
 }
 
 void TMain::resizeEvent(QResizeEvent* event) {

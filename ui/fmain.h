@@ -5,6 +5,7 @@
 #include "mainstate.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <array>
@@ -14,6 +15,7 @@
 class QAction;
 class QComboBox;
 class TCodePageNote;
+class TCheckedLabel;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -132,6 +134,8 @@ private:
     void makeCodePageNotes();
     void showCodePageNotes();
     void fitToScreen();
+    void keepListsRoom();
+    void mapShownByUser();
     void buildPOIRowKeys();
     void nameIconButtons();
     void applyLanguage();
@@ -160,6 +164,7 @@ private:
     std::array<QRect, 2> listDesigns_{};            // the lists' places without a note
     std::array<QWidget*, ControlCount> controls_{};
     std::array<QLabel*, 4> labels_{};          // lOpen, lPOI, lcJSON, lcPOI
+    std::array<TCheckedLabel*, 2> checkedLabels_{}; // lcJSONChecked, lcPOIChecked
     std::array<QPushButton*, 4> toggles_{};    // bSortJSONOrder, bSortJSONName, lSortPOIOrder, lSortPOIName
     std::array<QAction*, 8> actions_{};        // by TAction
     QMenu* mEdit_ = nullptr;
@@ -173,4 +178,5 @@ private:
     TFileMenu* fileMenu_ = nullptr;
     TLanguageMenu* languageMenu_ = nullptr;
     TShowCoordinates* showCoordinates_ = nullptr;
+    QPointer<QSettings> settings_; // the program's one settings file, once given
 };

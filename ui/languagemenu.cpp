@@ -3,6 +3,7 @@
 #include "fmain.h"
 #include "langstore.h"
 #include "owntext.h"
+#include "widgetnames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,7 +34,7 @@ QString systemText(const QString& language) {
 
 TLanguageMenu::TLanguageMenu(TMain& main, QMenu* menu)
     : QObject(menu), main_(main), menu_(menu), group_(new QActionGroup(this)) {
-    menu_->setObjectName(QStringLiteral("mLanguage"));
+    Named(menu_, "mLanguage");
     menu_->menuAction()->setObjectName(QStringLiteral("mLanguageAction"));
     ExcludeFromTranslation(menu_->menuAction());
     for (const Choice& c : choices) {

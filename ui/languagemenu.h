@@ -16,6 +16,9 @@ class TLanguageMenu : public QObject {
 public:
     TLanguageMenu(TMain& main, QMenu* menu);
     void UseSettings(QSettings* settings) { settings_ = settings; }
+    // Whether the window follows the system's language, or one was chosen ("lang=", or the menu's
+    // choice kept from the last run); the check mark goes to "System" only in the first case.
+    void SetFollowsSystem(bool follows) { system_ = follows; }
     // The menu's title and its check mark for the window's language.
     void Retranslate(const QString& language);
 

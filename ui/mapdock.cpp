@@ -6,6 +6,7 @@
 #include "widgetnames.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 
 namespace {
 
@@ -42,9 +43,16 @@ TMapDock::TMapDock(TMainState& state, QAbstractItemView* inputList, QAbstractIte
         if (viewRow < 0)
             return;
         const QModelIndex index = list->model()->index(viewRow, 0);
-        list->setCurrentIndex(index);
+        // Current and highlighted, also in the POI list, where rows are not selected by hand.
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         list->scrollTo(index);
     });
+    // That highlight goes once another row becomes current, where the list itself would keep it.
+    for (QAbstractItemView* list : {inputList, poiList})
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list, [list](const QModelIndex& current) {
+            if (list->selectionMode() == QAbstractItemView::NoSelection && !list->selectionModel()->isSelected(current))
+                list->selectionModel()->clearSelection();
+        });
 }
 
 void TMapDock::setLanguage(const QString& language) {

@@ -1,10 +1,18 @@
 #include "renamepreviewview.h"
 
+#include "renamepreviewaccessible.h"
+
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QPainter>
 #include <QScrollBar>
 
 TRenamePreviewView::TRenamePreviewView(QWidget* parent) : QAbstractScrollArea(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TRenamePreviewAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -15,8 +23,10 @@ void TRenamePreviewView::setModel(QAbstractItemModel* model) {
     if (model_)
         disconnect(model_, nullptr, this, nullptr);
     model_ = model;
+    startsValid_ = false;
     if (model_) {
         const auto changed = [this] {
+            startsValid_ = false;
             updateScrollBars();
             viewport()->update();
         };
@@ -27,6 +37,11 @@ void TRenamePreviewView::setModel(QAbstractItemModel* model) {
     }
     updateScrollBars();
     viewport()->update();
+}
+
+void TRenamePreviewView::keepLineStarts(std::vector<qint64> starts) {
+    starts_ = std::move(starts);
+    startsValid_ = true;
 }
 
 int TRenamePreviewView::lineHeight() const {

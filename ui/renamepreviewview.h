@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <vector>
 
 class QAbstractItemModel;
 
@@ -19,6 +20,12 @@ public:
     int FirstShown() const;
     int LinesShown() const;
 
+    // Where each line starts in the text screen readers are given, with its length at the end;
+    // counted on demand and kept until the model changes.
+    bool lineStartsValid() const { return startsValid_; }
+    const std::vector<qint64>& lineStarts() const { return starts_; }
+    void keepLineStarts(std::vector<qint64> starts);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -29,4 +36,6 @@ private:
     void updateScrollBars();
 
     QPointer<QAbstractItemModel> model_;
+    std::vector<qint64> starts_;
+    bool startsValid_ = false;
 };

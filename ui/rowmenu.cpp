@@ -6,6 +6,7 @@
 #include "mapview.h"
 #include "maptexts.h"
 #include "owntext.h"
+#include "widgetnames.h"
 #include "poilistview.h"
 #include "weblinks.h"
 
@@ -24,7 +25,7 @@ QMenu* TMain::RowMenu(bool poiSide, int row) {
     const MapTexts texts = mapTexts(language);
     const TPOIData r = side.records->At(side.list.TagAt(row));
     auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("mRow"));
+    Named(menu, "mRow");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto add = [menu](const char* name, const QString& text, auto&& handler) {
         QAction* a = menu->addAction(text);

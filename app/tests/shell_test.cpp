@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -397,6 +398,35 @@ TEST(InfoWindow, ShowsTheVersionAndClosesItself) {
     EXPECT_EQ(QApplication::activeWindow(), &main);
     EXPECT_EQ(splash->frameGeometry().center(), main.frameGeometry().center());
     QTRY_COMPARE_WITH_TIMEOUT(main.findChildren<TSplash*>().size(), 0, 5000);
+}
+
+// A file named at start that cannot be read: its error shows with the info window already gone.
+TEST(InfoWindow, GoesBeforeAnErrorShows) {
+    TPinmarqShell shell;
+    TMain main; // Qt's own message boxes
+    main.setShellWindows(&shell);
+    main.FormCreate(QStringLiteral("en"), "1.2.3");
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.ShowInfo();
+    ASSERT_EQ(main.findChildren<TSplash*>().size(), 1);
+    bool seen = false, splashShown = true;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        watch.stop();
+        seen = true;
+        splashShown = false;
+        for (TSplash* splash : main.findChildren<TSplash*>())
+            splashShown = splashShown || splash->isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    watch.start(10);
+    main.OpenPOIFile(QStringLiteral("/nonexistent/folder/places.ov2"));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(splashShown);
 }
 
 TEST(HelpWindow, ShowsTheHelpTextOfTheLanguageAsRichText) {

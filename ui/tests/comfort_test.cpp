@@ -528,6 +528,20 @@ TEST(MainWindow, IconOnlyButtonsAreNamedInTheUsersLanguage) {
     }
 }
 
+// Started with "lang=" (or a language kept from the menu) the menu ticks that language; started
+// without one it ticks the system's.
+TEST(LanguageMenu, TicksTheLanguageChosenAtStart) {
+    for (const char* code : {"de", "fr", "en"}) {
+        SCOPED_TRACE(code);
+        Window w(QString::fromLatin1(code));
+        for (QAction* a : w.control<QMenu>("mLanguage")->actions())
+            EXPECT_EQ(a->isChecked(), a->data().toString() == QLatin1StringView(code)) << a->objectName().toStdString();
+    }
+    Window system;
+    EXPECT_TRUE(system.control<QAction>("aLanguageSystem")->isChecked());
+    EXPECT_FALSE(system.control<QAction>("aLanguageEn")->isChecked());
+}
+
 // A language chosen in the menu changes every text at once, Qt's own dialog words too, as "lang="
 // does at start, and is kept.
 TEST(LanguageMenu, SwitchesTheTextsAtOnce) {

@@ -9,6 +9,7 @@
 #include "langtemplate.h"
 #include "mapdock.h"
 #include "mapview.h"
+#include "ov2reader.h"
 #include "rename_preview_text.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
@@ -28,8 +29,11 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include "historytexts.h"
 
 #include <QLineEdit>
@@ -178,7 +182,12 @@ TEST(MainWindow, KeysOfBothLists) {
     } cases[] = {
         {"lvJson", Qt::Key_O, {}, "open Please select your mydrive backup file"},
         {"lvJson", Qt::Key_O, Qt::ShiftModifier, ""},
-        {"lvJson", Qt::Key_O, Qt::ControlModifier, "open Please select your mydrive backup file"},
+        {"lvJson", Qt::Key_O, Qt::AltModifier | Qt::ControlModifier, "open Please select your mydrive backup file"},
+        // Ctrl+O and Ctrl+S are the window's, from the File menu, wherever the focus is.
+        {"lvJson", Qt::Key_O, Qt::ControlModifier, "open Please select your poi file"},
+        {"lvJson", Qt::Key_S, Qt::ControlModifier, "information rsNoPOISave"},
+        {"lvPOI", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "information rsNoPOISave"},
+        {"bOpen", Qt::Key_O, Qt::ControlModifier, "open Please select your poi file"},
         {"lvJson", Qt::Key_C, {}, "confirm rsCopyPOIs"},
         {"lvJson", Qt::Key_F5, {}, "confirm rsCopyPOIs"},
         {"lvJson", Qt::Key_S, {}, ""},
@@ -198,6 +207,89 @@ TEST(MainWindow, KeysOfBothLists) {
         const QStringList asked = w.files.log + w.messages.log;
         EXPECT_EQ(asked.value(0), QString::fromLatin1(c.expected));
     }
+}
+
+// The desktop's usual keys, shown in the menus, also where the platform's theme binds none (here:
+// the offscreen platform, as under a plain window manager).
+TEST(MainWindow, StandardKeysInTheMenus) {
+    Window w;
+    const struct {
+        const char* action;
+        const char* key;
+    } cases[] = {{"aOpenPOIFile", "Ctrl+O"}, {"aSave", "Ctrl+S"}, {"aSaveAs", "Ctrl+Shift+S"}, {"aQuit", "Ctrl+Q"},
+                 {"aUndo", "Ctrl+Z"},        {"aRedo", "Ctrl+Shift+Z"}, {"aFind", "Ctrl+F"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const QList<QKeySequence> keys = w.control<QAction>(c.action)->shortcuts();
+        EXPECT_TRUE(keys.contains(QKeySequence(QString::fromLatin1(c.key)))) << QKeySequence::listToString(keys).toStdString();
+    }
+    // Ctrl+S saves to the list's own file without asking where.
+    POIWindow p({{"P", "", 1, 1}, {"Q", "", 2, 2}});
+    p.check(0);
+    p.key("lvPOI", Qt::Key_Delete);
+    ASSERT_TRUE(p.main.isWindowModified());
+    p.messages.take();
+    p.files.log.clear();
+    p.key("lvPOI", Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(p.files.log.isEmpty()) << p.files.log.join(u'|').toStdString();
+    EXPECT_FALSE(p.main.isWindowModified());
+}
+
+// Under each list, how many of its entries are checked, kept current by commands, clicks and
+// undo alike, in the window's language.
+TEST(MainWindow, CheckedCountUnderEachList) {
+    POIWindow w({{"P", "", 1, 1}, {"Q", "", 2, 2}, {"R", "", 3, 3}});
+    const auto shown = [&w](const char* label) {
+        QApplication::processEvents();
+        return w.text(label);
+    };
+    EXPECT_EQ(shown("lcPOIChecked"), "0 checked");
+    EXPECT_EQ(shown("lcJSONChecked"), "0 checked");
+    auto* list = w.control<QAbstractItemView>("lvPOI");
+    list->model()->setData(list->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole); // a click on its box
+    EXPECT_EQ(shown("lcPOIChecked"), "1 checked");
+    w.click("bAllPOI");
+    EXPECT_EQ(shown("lcPOIChecked"), "3 checked");
+    w.messages.answers = {true};
+    w.main.State().POI.list.setCheckedAt(2, false);
+    w.main.State().POI.list.setCheckedAt(1, false);
+    w.click("bDelete");
+    EXPECT_EQ(shown("lcPOIChecked"), "0 checked");
+    w.main.State().History.undo();
+    EXPECT_EQ(shown("lcPOIChecked"), "1 checked");
+    w.control<QAction>("aLanguageDe")->trigger();
+    EXPECT_EQ(shown("lcPOIChecked"), QString::fromUtf8("1 ausgewählt"));
+    w.control<QAction>("aLanguageFr")->trigger();
+    w.click("bAllPOI");
+    EXPECT_EQ(shown("lcPOIChecked"), QString::fromUtf8("3 cochés"));
+    EXPECT_EQ(w.control("lcPOIChecked")->accessibleDescription(), "lcPOIChecked");
+}
+
+// Every menu carries its id for screen readers and tools, as every control does.
+TEST(MainWindow, MenusCarryTheirIds) {
+    POIWindow w({{"P", "", 1, 1}});
+    // The menus a person reaches: the menu bar's, the menus within them, and a row's menu.
+    QList<QMenu*> menus;
+    const std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions)
+            if (QMenu* m = a->menu()) {
+                menus << m;
+                collect(m->actions());
+            }
+    };
+    collect(w.main.menuBar()->actions());
+    QMenu* row = w.main.RowMenu(true, 0);
+    ASSERT_NE(row, nullptr);
+    menus << row;
+    QStringList ids;
+    for (const QMenu* m : menus) {
+        EXPECT_FALSE(m->objectName().isEmpty()) << m->title().toStdString();
+        EXPECT_EQ(m->accessibleDescription(), m->objectName());
+        ids << m->objectName();
+    }
+    for (const char* id : {"mFile", "mRecent", "mEdit", "mView", "mLanguage", "mAbout", "mRow"})
+        EXPECT_TRUE(ids.contains(QLatin1StringView(id))) << id;
+    delete row;
 }
 
 TEST(MainWindow, FormResizeKeepsTheMinimumAndThePOIPaneWidth) {
@@ -438,13 +530,12 @@ TEST(MainWindow, UnsavedChangesAreNotLostOnClose) {
     EXPECT_FALSE(w.main.close());
     EXPECT_EQ(w.messages.take(), QStringList{"ask The POI list holds changes that have not been saved. Do you want "
                                              "to save them?"});
+    // Save writes the list's own file, as File > Save does, without asking where.
     w.messages.saveAnswer = TMessages::SaveAnswer::Save;
-    w.files.answers = {}; // the save dialog is cancelled: still open
-    EXPECT_FALSE(w.main.close());
-    const QString saved = w.dir.path("saved.ov2");
-    w.files.answers = {saved};
+    w.files.log.clear();
     EXPECT_TRUE(w.main.close());
-    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(w.files.log.isEmpty()) << w.files.log.join(u'|').toStdString();
+    EXPECT_EQ(LoadOV2(w.dir.path("p.ov2")).records.Count(), 1);
     w.main.show();
     w.check(0);
     w.key("lvPOI", Qt::Key_Delete);
@@ -646,7 +737,14 @@ TEST(MapAndRowMenu, RowMenuAndMapClicks) {
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->accessibleName().isEmpty());
     emit w.main.MapDock()->Map()->pointActivated(1, 1);
-    EXPECT_EQ(w.control<QAbstractItemView>("lvPOI")->currentIndex().row(), 1);
+    auto* poiList = w.control<QAbstractItemView>("lvPOI");
+    EXPECT_EQ(poiList->currentIndex().row(), 1);
+    // The clicked point's row is the highlighted one, until another row becomes current.
+    EXPECT_EQ(poiList->selectionModel()->selectedIndexes(), QModelIndexList{poiList->currentIndex()});
+    poiList->setFocus();
+    QTest::keyClick(poiList, Qt::Key_Up);
+    EXPECT_EQ(poiList->currentIndex().row(), 0);
+    EXPECT_TRUE(poiList->selectionModel()->selectedIndexes().isEmpty());
 }
 
 // Hiding the map leaves the rest of the window as it is: the panes and their minimum sizes.
@@ -669,6 +767,64 @@ TEST(MapAndRowMenu, AHiddenMapChangesNothingElse) {
     EXPECT_EQ(w.control("pPOI")->minimumSizeHint(), paneMinimum);
     EXPECT_EQ(w.control<QSplitter>("Splitter1")->sizes(), sizes);
     EXPECT_FALSE(w.main.findChild<QWidget*>("mapView")->isVisible());
+}
+
+// The map never takes a list's room: in a narrow window it goes (its View entry unchecked), in a
+// wider one it takes only what the lists leave; F9 in a narrow window first widens the window as
+// far as the screen allows.
+TEST(MapAndRowMenu, TheMapGivesWayToTheLists) {
+    for (const int width : {640, 698, 900, 1200, 1400}) {
+        SCOPED_TRACE(width);
+        Window w;
+        auto* show = w.main.findChild<QAction*>("aShowMap");
+        if (!show->isChecked())
+            show->trigger();
+        w.main.resize(width, 500);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QWidget* dock = w.main.MapDock();
+        EXPECT_EQ(show->isChecked(), dock->isVisible());
+        EXPECT_GE(w.main.centralWidget()->width(), TMain::minimumWidth);
+        EXPECT_GE(w.control("pPOI")->width(), TMain::minimumPOIPaneWidth);
+        if (dock->isVisible()) {
+            EXPECT_LE(dock->width() + w.main.centralWidget()->width(), w.main.width());
+        }
+        // Shown again by the user: the window grows where the screen lets it, the lists keep their room.
+        if (!show->isChecked()) {
+            show->trigger();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_GE(w.main.centralWidget()->width(), TMain::minimumWidth);
+            EXPECT_EQ(show->isChecked(), dock->isVisible());
+            const QRect screen = w.main.screen()->availableGeometry();
+            if (screen.width() >= 1200) {
+                EXPECT_TRUE(dock->isVisible());
+            }
+        }
+    }
+}
+
+// Whether the map shows is kept with the rest of the window's settings, in the one settings file,
+// and a new window starts as the user left it.
+TEST(MapAndRowMenu, ShownStateIsKeptInTheWindowsSettings) {
+    QSettings stray(QStringLiteral("pinmarq"), QStringLiteral("pinmarq"));
+    stray.clear();
+    stray.sync();
+    TempDir dir;
+    QSettings settings(dir.path(QStringLiteral("pinmarq.conf")), QSettings::IniFormat);
+    for (const bool shown : {false, true, false}) {
+        Window w;
+        w.main.UseSettings(&settings);
+        auto* show = w.main.findChild<QAction*>("aShowMap");
+        if (show->isChecked() != shown)
+            show->trigger(); // as a click or F9 does
+        EXPECT_EQ(settings.value(QStringLiteral("map/shown")).toBool(), shown);
+        Window next;
+        next.main.UseSettings(&settings);
+        EXPECT_EQ(next.main.findChild<QAction*>("aShowMap")->isChecked(), shown);
+    }
+    QSettings second(QStringLiteral("pinmarq"), QStringLiteral("pinmarq"));
+    EXPECT_FALSE(second.contains(QStringLiteral("map/shown")));
 }
 
 // "Send to device…" in the File menu opens the SendDevice dialog over a POI list, and says there is

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +69,34 @@ TEST(ChangeName, AnErrorInThePreviewIsReportedAndTheDialogGoesOn) {
     EXPECT_EQ(messages.take(), QStringList{});
     EXPECT_EQ(previewText(preview), "Beexy\nAntxy");
     EXPECT_TRUE(ok->isEnabled());
+}
+
+// Screen readers read the preview as a read-only text of several lines, one per new name, and
+// read it anew once the pattern changes.
+TEST(ChangeName, PreviewIsReadableAsText) {
+    CheckedList pois({"Bee", "Ant", "Cicada"});
+    TLangStore lang;
+    TScriptedMessages messages;
+    TChangeName dialog(pois.list, lang, nullptr, &messages);
+    dialog.show();
+    auto* preview = dialog.findChild<TRenamePreviewView*>("mErg");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(preview);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), "New names");
+    EXPECT_TRUE(a->state().readOnly);
+    EXPECT_TRUE(a->state().multiLine);
+    QAccessibleTextInterface* text = a->textInterface();
+    ASSERT_NE(text, nullptr);
+    dialog.findChild<QLineEdit*>("eTranslate")->setText("Big *");
+    EXPECT_EQ(text->text(0, text->characterCount()), "Big Bee\nBig Ant\nBig Cicada");
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), "Big Ant\n");
+    EXPECT_EQ(start, 8);
+    EXPECT_EQ(end, 16);
+    EXPECT_EQ(text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end), "Big Cicada");
+    EXPECT_EQ(text->text(4, 11), "Bee\nBig");
+    dialog.findChild<QLineEdit*>("eTranslate")->setText("*");
+    EXPECT_EQ(text->text(0, text->characterCount()), "Bee\nAnt\nCicada");
 }
 
 // 2,000 "*" make names of 6,000 characters from three-letter ones: each line says it is too long
