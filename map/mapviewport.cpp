@@ -11,8 +11,15 @@ void MapViewport::setSize(QSize size) {
     clampView();
 }
 
+// The world fills the view both ways: no band of nothing above the Arctic or below Antarctica in a
+// view taller than the world is at the zoom that fits its width.
 double MapViewport::minZoom() const {
-    return std::max(0.0, std::log2(size_.width() / kWorldPixelsAtZoom0));
+    const double byWidth = std::max(0.0, std::log2(size_.width() / kWorldPixelsAtZoom0));
+    // Less than two pixels over all is no band anyone sees; the zoom that fits the width stays.
+    const double worldHeight = kWorldPixelsAtZoom0 * std::exp2(byWidth) * (worldBottom() - worldTop());
+    if (size_.height() - worldHeight < 2)
+        return byWidth;
+    return std::log2(size_.height() / (kWorldPixelsAtZoom0 * (worldBottom() - worldTop())));
 }
 
 void MapViewport::setView(QPointF centre, double zoom) {

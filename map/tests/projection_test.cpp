@@ -93,6 +93,23 @@ TEST(Projection, ViewStaysOnTheWorld) {
     EXPECT_DOUBLE_EQ(viewport.zoom(), MapViewport::kMaxZoom);
 }
 
+// At the smallest zoom the world covers the whole view, also where the view is taller than the
+// world is wide: nothing shows beyond the map's top or bottom edge (a pixel at most).
+TEST(Projection, SmallestZoomLeavesNoBand) {
+    for (const QSize size : {QSize(420, 460), QSize(300, 800), QSize(1024, 400), QSize(256, 256)}) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        MapViewport viewport;
+        viewport.setSize(size);
+        viewport.setView({0.5, 0.5}, 0);
+        const QRectF seen = viewport.visibleWorld();
+        const double pixel = 1 / viewport.scale(); // a band of a pixel or less is no band
+        EXPECT_GE(seen.top(), worldTop() - pixel);
+        EXPECT_LE(seen.bottom(), worldBottom() + pixel);
+        EXPECT_GE(seen.left(), -1e-9);
+        EXPECT_LE(seen.right(), 1 + 1e-9);
+    }
+}
+
 TEST(Projection, FitBoundsShowsTheRectangleWhole) {
     MapViewport viewport;
     viewport.setSize({600, 400});
