@@ -61,6 +61,9 @@ echo "package-check: Depends: $depends"
 # dpkg-shlibdeps found the Qt libraries the programs link, with versions.
 grep -Eq '(^|, )libqt6widgets6 \(>= [^)]+\)' <<<"$depends" && ok "Depends names Qt Widgets" \
   || fail "Depends does not name libqt6widgets6 with a version"
+# The SVG plugin Qt loads at run time for device icons, which no library link shows.
+grep -Eq '(^|, )libqt6svg6($|,| )' <<<"$depends" && ok "Depends names the SVG image plugin" \
+  || fail "Depends does not name libqt6svg6"
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] && ok "Recommends qt6-translations-l10n" \
   || fail "Recommends is not qt6-translations-l10n"
 
