@@ -102,8 +102,8 @@ quint64 selectKey(std::span<quint64> keys, size_t k) {
     return keys[k];
 }
 
-// Lists up to this size are judged on screens centred on each of their POIs; following more screens
-// down the tree would cost more than splitting the POIs.
+// Lists up to this size are judged on screens centred on each of their POIs; larger ones get the
+// median split (see PlanIndex).
 constexpr qsizetype maxScreens = 1 << 16;
 
 // Lists from this size on are split once and their halves built on two threads.
@@ -593,9 +593,9 @@ TAreaTree TIndexLayout::AreaTree(std::span<const TIndexPoint> points) const {
 TIndexLayout PlanIndex(std::span<TIndexPoint> points, qint64 plainSize) {
     const qint64 n = qint64(points.size());
     if (n > maxScreens) {
-        // A large list is split at medians into blocks of 20 at most, which fits (see below). Its
-        // screens can only be judged on a sample, and the leaves that the sample chose gained
-        // nothing over that split on all screens: a million POIs over the globe read 1.4% more.
+        // A large list is split at medians into blocks of 20 at most, which fits (see below). When
+        // its screens were judged on a sample, the leaves that the sample chose gained nothing over
+        // that split on all screens: a million POIs over the globe read 1.4% more.
         return MedianSplitIndex(points, 20);
     }
     if (n == 0)

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=fuzz/corpus
 rm -rf "$out"
-mkdir -p "$out"/{ov2,gpx,dump,roundtrip,asc,csv,kml}
+mkdir -p "$out"/{ov2,gpx,dump,roundtrip,asc,csv,kml,ov2index}
 cp examples/favourites.ov2 "$out/ov2/favourites"
 cp examples/favourites.gpx "$out/gpx/favourites"
 zcat examples/mydrive-account.gz > "$out/dump/mydrive-account"
@@ -27,3 +27,15 @@ printf '\xEF\xBB\xBFTitle;Y;X;Code;Comment\r\n"a;""b""\r\nc";52,5;13,4;id;\r\n\r
 { printf '\000'; cat "$tmp/favourites.kml"; } > "$out/kml/favourites"
 { printf '\001'; cat "$tmp/favourites.kmz"; } > "$out/kml/favourites-kmz"
 { printf '\000'; printf '<kml><Document><Folder><Placemark><name>M</name><MultiGeometry><Point><coordinates>1,2,0</coordinates></Point><LineString><coordinates>1,2 3,4</coordinates></LineString></MultiGeometry><ExtendedData><Data name="id"><value>i</value></Data></ExtendedData></Placemark></Folder></Document></kml>'; } > "$out/kml/quirks"
+# The check and the index: the example, 200 POIs indexed, and a file with the faults the check
+# finds (a POI outside its area, a deleted record whose length runs past the end).
+cp examples/favourites.ov2 "$out/ov2index/favourites"
+{ printf '<gpx>'
+  for i in $(seq 0 199); do
+    printf '<wpt lat="%d.%03d" lon="%d.%03d"><name>P%d</name></wpt>' $((47 + i % 7)) $((i * 37 % 1000)) \
+      $((8 + i % 5)) $((i * 91 % 1000)) "$i"
+  done
+  printf '</gpx>'; } > "$tmp/grid.gpx"
+"$cli" convert --index "$tmp/grid.gpx" "$tmp/indexed.ov2"
+cp "$tmp/indexed.ov2" "$out/ov2index/indexed"
+printf '\001\071\000\000\000\002\000\000\000\002\000\000\000\001\000\000\000\001\000\000\000\002\022\000\000\000\001\000\000\000\001\000\000\000Home\000\002\022\000\000\000\003\000\000\000\003\000\000\000Work\000\000\350\003\000\000' > "$out/ov2index/faults"
