@@ -33,7 +33,7 @@ struct TOV2Check {
     Found unknownTypes; // records of unknown types
     Found badNames;     // names that are not text in the code page
     int codePage = 0;   // the one the names were judged in
-    bool namesUtf8 = true; // every name is valid UTF-8, so that a UTF-8 list read in another page shows
+    bool namesUtf8 = true; // every name is valid UTF-8: bad names are then a UTF-8 list read in a page
     // The records a device reads per screen, on average over screens centred on every POI (see
     // RecordsRead), as the file stands and as `pinmarq-cli convert --index` would write it.
     double recordsRead = 0;
