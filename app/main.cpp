@@ -2,11 +2,13 @@
 #include "commandline.h"
 #include "error.h"
 #include "fmain.h"
+#include "menuitemaccessible.h"
 #include "langtemplate.h"
 #include "nativepath.h"
 #include "replacefile.h"
 #include "shell.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
     // A logout or Ctrl+C in the middle of a save leaves no temporary file beside the target.
     RemoveTemporaryFileOnSignals();
     QApplication app(argc, argv);
+    // Menu entries carry their ids for screen readers, as the controls do.
+    QAccessible::installFactory(&TMenuItemAccessible::factory);
     // The desktop entry gives the window its icon and name in the task bar, on Wayland too.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pinmarq.Pinmarq"));
     Q_INIT_RESOURCE(shell);

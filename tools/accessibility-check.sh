@@ -47,7 +47,8 @@ for app in pyatspi.Registry.getDesktop(0):
 controls = ["Main", "pDump", "pPOI", "bOpen", "lOpen", "bSortJSONOrder", "bSortJSONName", "lcJSON", "lvJson",
             "bAllJSON", "bNoneJSON", "bCompare", "bCopy", "bPOI", "lPOI", "lSortPOIOrder", "lSortPOIName", "lcPOI",
             "lvPOI", "bAllPOI", "bNonePOI", "bClearPOI", "bDuplicates", "bDelete", "bSave", "bEditPOI", "eFindJSON",
-            "eFindPOI"]
+            "eFindPOI", "lcJSONChecked", "lcPOIChecked",
+            "mFileAction", "mEditAction", "mViewAction", "mLanguageAction", "mAboutAction"]
 missing = [c for c in controls if c not in found]
 unnamed = [c for c in controls if c in found and not found[c][1] and not c.startswith(("p", "lOpen", "lPOI"))]
 for c in controls:
