@@ -1,5 +1,6 @@
 #include "fsenddevice.h"
 
+#include "devicefiles.h"
 #include "deviceicon.h"
 #include "devicename.h"
 #include "error.h"
@@ -16,8 +17,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -26,7 +29,10 @@ const TKeyedOwnText texts[] = {
     {"device", {u"&Gerät:", u"&Device:", u"&Appareil :"}},
     {"deviceName", {u"Gerät und Kartenordner", u"Device and map folder", u"Appareil et dossier de carte"}},
     {"other", {u"Anderer Ordner…", u"Other folder…", u"Autre dossier…"}},
-    {"free", {u"%1 MB frei", u"%1 MB free", u"%1 Mo libres"}},
+    {"free", {u"%1 frei", u"%1 free", u"%1 libres"}},
+    {"KB", {u"KB", u"KB", u"Ko"}},
+    {"MB", {u"MB", u"MB", u"Mo"}},
+    {"GB", {u"GB", u"GB", u"Go"}},
     {"noMap", {u"kein Kartenordner", u"no map folder", u"pas de dossier de carte"}},
     {"category", {u"&Kategorie:", u"&Category:", u"&Catégorie :"}},
     {"categoryName", {u"Kategorie", u"Category", u"Catégorie"}},
@@ -63,6 +69,35 @@ const TKeyedOwnText texts[] = {
 // How often the dialog looks at what its searches found.
 constexpr int pollMs = 50;
 
+// A size in the largest of KB, MB and GB (of 1000) that keeps it at 1.0 or more once rounded to one
+// decimal, the way the language writes numbers: a device's few kilobytes do not read as "0 MB".
+QString sizeText(qint64 bytes, const QString& language) {
+    const char* const units[] = {"KB", "MB", "GB"};
+    double value = double(bytes) / 1000.0;
+    size_t unit = 0;
+    while (unit + 1 < std::size(units) && std::round(value * 10.0) >= 10000.0) {
+        value /= 1000.0;
+        ++unit;
+    }
+    QLocale locale(language);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 1) + u' ' + SendDeviceText(units[unit], language);
+}
+
+// Looks at a folder chosen by "Other folder…": a device there, or else the folder itself as the
+// place the POIs go, as pinmarq-cli sends to a plain folder. Runs on the search's thread, so that
+// asking a volume for its free room holds up no one either.
+TDeviceSearch::TLookup chosenFolderLookup(TDeviceSearch::TLookup lookup) {
+    return [lookup = std::move(lookup)](const QString& folder) -> std::optional<TDevice> {
+        std::optional<TDevice> device = lookup(folder);
+        if (!device) {
+            const QString plain = QDir::cleanPath(folder);
+            device = TDevice{plain, plain, FreeBytesAt(plain), {}};
+        }
+        return device;
+    };
+}
+
 } // namespace
 
 QString SendDeviceText(const char* key, const QString& language) {
@@ -79,7 +114,7 @@ TSendDevice::TSendDevice(const TPOIList& records, const TOptions& options, const
         QStringList patterns;
         for (const QByteArray& format : IconPictureFormats())
             patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-        return QFileDialog::getOpenFileName(this, text("icon"), {},
+        return QFileDialog::getOpenFileName(this, text("icon").remove(u'&'), {},
                                             text("pictureFilter").arg(patterns.join(u' ')));
     };
 
@@ -152,7 +187,9 @@ QString TSendDevice::text(const char* key) const {
 }
 
 void TSendDevice::startSearch(const QStringList& folders, const QString& chosenFolder) {
-    TPending pending{std::make_unique<TDeviceSearch>(folders, setup_.lookup), {}, chosenFolder};
+    TPending pending{std::make_unique<TDeviceSearch>(
+                         folders, chosenFolder.isEmpty() ? setup_.lookup : chosenFolderLookup(setup_.lookup)),
+                     {}, chosenFolder};
     pending.clock.start();
     searches_.push_back(std::move(pending));
     poller_.start();
@@ -164,8 +201,6 @@ void TSendDevice::poll() {
         std::vector<TDevice> found = it->search->TakeFound();
         const bool ended = it->search->Ended();
         const QString chosen = it->folder;
-        if (!chosen.isEmpty() && ended && found.empty())
-            found.push_back(TDevice{QDir::cleanPath(chosen), QDir::cleanPath(chosen), -1, {}});
         for (TDevice& device : found) {
             for (const QString& file : device.notRegular)
                 notes_.append(text("notRegular").arg(DisplayPath(file)));
@@ -217,7 +252,7 @@ void TSendDevice::addDevice(const TDevice& device) {
                                                                  : device.mapFolder);
     const QString free = device.freeBytes < 0
                              ? QString()
-                             : u", " + text("free").arg(QString::number(device.freeBytes / 1000000));
+                             : u", " + text("free").arg(sizeText(device.freeBytes, language_));
     const int at = int(devices_.size());
     devices_.push_back(device);
     cbDevice_->insertItem(at, where + free);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,70 @@ TEST(SendDevice, OtherFolderHoldingAFifo) {
     waitForDevices(dialog, 1);
     EXPECT_FALSE(trap.Sprung()) << "the window waited on the FIFO";
     EXPECT_TRUE(cbDevice->currentText().startsWith(QDir::cleanPath(fifoDevice.path({}))));
+}
+
+// The free room reads in KB, MB or GB with one decimal, as the window's language writes numbers.
+TEST(SendDevice, FreeRoomWithItsUnit) {
+    TempDir device;
+    const struct {
+        qint64 bytes;
+        const char* language;
+        const char16_t* shown;
+    } cases[] = {
+        {60'000, "en", u"60.0 KB free"},        {999, "en", u"1.0 KB free"},
+        {1'260'000, "en", u"1.3 MB free"},      {999'960'000, "en", u"1.0 GB free"},
+        {3'460'000'000, "de", u"3,5 GB frei"},  {60'000, "fr", u"60,0 Ko libres"},
+        {12'400'000'000'000, "en", u"12400.0 GB free"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const TSendDeviceSearch search{{device.path({})}, [&](const QString& folder) {
+                                           return std::optional(TDevice{folder, folder + u"/Map"_s, c.bytes, {}});
+                                       }};
+        const TPOIList records = twoPOIs();
+        TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, QString::fromLatin1(c.language), search);
+        waitForDevices(dialog, 1);
+        EXPECT_TRUE(child<QComboBox>(dialog, "cbDevice")->itemText(0).endsWith(u", "_s + QString::fromUtf16(c.shown)))
+            << child<QComboBox>(dialog, "cbDevice")->itemText(0).toStdString();
+    }
+}
+
+// "Other folder…" also takes a plain folder, as pinmarq-cli does: the POIs go into the folder itself,
+// and the list says how much room it has.
+TEST(SendDevice, OtherFolderThatIsPlain) {
+    TempDir plain, nothing;
+    const TPOIList records = twoPOIs();
+    TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, u"en"_s, {{nothing.path({})}});
+    dialog.SetChoosers([&] { return plain.path({}); }, {});
+    auto* cbDevice = child<QComboBox>(dialog, "cbDevice");
+    QTRY_VERIFY(child<QLabel>(dialog, "lSearch")->text().isEmpty());
+    cbDevice->activated(0);
+    waitForDevices(dialog, 1);
+    const QString folder = QDir::cleanPath(plain.path({}));
+    EXPECT_EQ(cbDevice->currentIndex(), 0);
+    EXPECT_TRUE(cbDevice->currentText().startsWith(folder + u", "_s)) << cbDevice->currentText().toStdString();
+    EXPECT_TRUE(cbDevice->currentText().endsWith(u" free"_s)) << cbDevice->currentText().toStdString();
+    QTest::mouseClick(child<QPushButton>(dialog, "bOK"), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << child<QLabel>(dialog, "lError")->text().toStdString();
+    EXPECT_TRUE(QFileInfo(folder + u"/x.ov2"_s).isFile());
+}
+
+// The picture's file dialog is titled as the button reads, without its mnemonic.
+TEST(SendDevice, IconDialogTitle) {
+    TempDir nothing;
+    const TPOIList records = twoPOIs();
+    for (const auto& [language, title] : {std::pair{"en", u"Icon…"}, std::pair{"de", u"Symbol…"}}) {
+        TSendDevice dialog(records, TOptions{}, u"x.gpx"_s, QString::fromLatin1(language), {{nothing.path({})}});
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            shown = modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(dialog, "bIcon"), Qt::LeftButton);
+        EXPECT_EQ(shown, QString::fromUtf16(title)) << shown.toStdString();
+    }
 }
 
 // An icon is read as pinmarq-cli reads it: a FIFO is refused without waiting, and a drawing is drawn
