@@ -185,8 +185,14 @@ private:
     }
 
     void addModel() {
+        // What the walk kept and the figures no longer need goes first: a file of deeply nested
+        // areas holds as many of them as it has records.
+        open_ = {};
+        areaOffsets_ = {};
+        flagged_ = {};
         const TPlaceCounter screens(std::move(centres_));
         check_.recordsRead = AverageRecordsRead(tree_, screens);
+        tree_ = {};
         if (!points_.empty())
             check_.indexedRecordsRead =
                 AverageRecordsRead(PlanIndex(points_, plainSize_).AreaTree(points_), screens);

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <deque>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -501,26 +502,29 @@ double AverageRecordsRead(const TAreaTree& tree, const TPlaceCounter& centres) {
     // A screen reaches an area record when it entered every area whose block holds it, and enters
     // it when its box meets the screen too: the screens that do are those centred in the part that
     // all those boxes, each widened by half a screen, share.
+    // Kept small, in pieces that never move: a file may nest as many areas as it has, and a stack
+    // that doubles would need half as much again while it grows.
     struct Open {
-        size_t next;
-        qint64 minLong, maxLong, minLat, maxLat; // the shared part
+        quint32 next;
+        qint32 minLong, maxLong, minLat, maxLat; // the shared part
         qint64 entered;
     };
-    std::vector<Open> open;
-    constexpr qint64 far = qint64(1) << 40;
+    std::deque<Open> open;
+    constexpr qint32 far = std::numeric_limits<qint32>::max();
+    const auto clamped = [](qint64 v) { return qint32(std::clamp<qint64>(v, -far, far)); };
     double sum = double(tree.topPOIs) * double(screens);
     const auto& areas = tree.areas;
     for (size_t i = 0; i < areas.size(); ++i) {
         while (!open.empty() && open.back().next <= i)
             open.pop_back();
-        const Open outer = open.empty() ? Open{areas.size(), -far, far, -far, far, screens} : open.back();
+        const Open outer = open.empty() ? Open{quint32(areas.size()), -far, far, -far, far, screens} : open.back();
         const TAreaTree::Area& a = areas[i];
         sum += double(outer.entered);
-        Open own{std::min(std::max(size_t(a.next), i + 1), outer.next),
-                 std::max(outer.minLong, qint64(a.box.minLong) - kScreenHalfLong),
-                 std::min(outer.maxLong, qint64(a.box.maxLong) + kScreenHalfLong),
-                 std::max(outer.minLat, qint64(a.box.minLat) - kScreenHalfLat),
-                 std::min(outer.maxLat, qint64(a.box.maxLat) + kScreenHalfLat),
+        Open own{quint32(std::min<size_t>(std::max(size_t(a.next), i + 1), outer.next)),
+                 std::max(outer.minLong, clamped(qint64(a.box.minLong) - kScreenHalfLong)),
+                 std::min(outer.maxLong, clamped(qint64(a.box.maxLong) + kScreenHalfLong)),
+                 std::max(outer.minLat, clamped(qint64(a.box.minLat) - kScreenHalfLat)),
+                 std::min(outer.maxLat, clamped(qint64(a.box.maxLat) + kScreenHalfLat)),
                  0};
         if (outer.entered > 0)
             own.entered = centres.In(own.minLong, own.maxLong, own.minLat, own.maxLat);

@@ -127,7 +127,9 @@ with open(sys.argv[1], "wb") as f:
     f.write(b"".join(b"\x01" + struct.pack("<Iiiii", total - 21 * i, 10, 10, 0, 0) for i in range(n)))
     f.write(poi * n)
 PY
-check "OV2 of 200,000 nested areas, check" "$(limitFor "$(stat -c %s "$work/nested.ov2")")" unlimited 0 - \
+# Its records-read figures keep a stack as deep as the nesting (32 bytes an area), beyond the
+# usual allowance: twice the file's size, not one and a half.
+check "OV2 of 200,000 nested areas, check" "$(limitFor $(( $(stat -c %s "$work/nested.ov2") * 4 / 3 )))" unlimited 0 - \
   /dev/null check "$work/nested.ov2"
 # The text formats. A KMZ whose doc.kml inflates some 230 times its size (2 GiB of blanks in 9 MiB:
 # no real KMZ comes near 200 to 1, so it is refused before it is inflated), that archive with its
