@@ -23,13 +23,15 @@ const char* const usage = R"(Usage: pinmarq-cli COMMAND [OPTIONS] ARGS
 Commands:
   list FILE          Print every POI of FILE in load order: name, identifier,
                      longitude and latitude in degrees, separated by tabs.
-                     FILE is an OV2 or GPX file (.ov2, .gpx) or a MyDrive
-                     account-data download (.txt, .gz).
+                     FILE is a POI file in any of six formats: TomTom OV2 or
+                     ASC, GPX, CSV, KML or KMZ (.ov2, .asc, .gpx, .csv, .kml,
+                     .kmz), or a MyDrive account-data download (.txt, .gz).
       --json         Print JSON Lines instead: one object per POI with "name",
                      "id", "lon" and "lat" (integers, 1e-5 degree).
-  convert IN OUT     Write every POI of IN (.ov2, .gpx, .txt, .gz), in load
-                     order, to OUT (.ov2, .gpx). An existing OUT is replaced
-                     only once the new one is written completely.
+  convert IN OUT     Write every POI of IN (any FILE list reads), in load
+                     order, to OUT in the format its extension names (.ov2,
+                     .asc, .gpx, .csv, .kml, .kmz). An existing OUT is
+                     replaced only once the new one is written completely.
       --index        Write OUT (.ov2 only) with an area index, a tree of area
                      records that lets a device skip the POIs off its screen;
                      the POIs are reordered.
@@ -49,8 +51,14 @@ Commands:
                      device at ROOT, as a category: an OV2 file with an area
                      index, named after IN. An existing file of that name is
                      kept as NAME.ov2.bak; files the device owns are refused.
+                     A name in another script is spelt in Latin letters
+                     (Ελλάδα: Ellada.ov2); where a file of that name holds
+                     another category, the POIs go to NAME_2.ov2 and the
+                     message says so.
       --category NAME  The category's name (made a name the device shows).
-      --icon IMAGE   Also write the category's icon, NAME.bmp (22 x 22).
+      --icon IMAGE   Also write the category's icon, NAME.bmp (22 x 22), from
+                     a picture (PNG, JPEG, BMP, GIF, SVG and the other kinds
+                     the window takes).
       --no-index     Keep the POIs in list order, without an index.
 
 Options of every command:
