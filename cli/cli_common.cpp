@@ -88,3 +88,12 @@ QByteArray jsonString(const QString& text) {
     }
     return out + '"';
 }
+
+void warnSkipped(const TSkippedEntries& skipped) {
+    if (skipped.count == 0)
+        return;
+    QString where = skipped.first.join(QStringLiteral(", "));
+    if (skipped.count > skipped.first.size())
+        where += QStringLiteral(", \u2026");
+    writeErr(QStringLiteral("Warning: %1 entries without coordinates were passed over (%2).").arg(skipped.count).arg(where));
+}

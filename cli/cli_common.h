@@ -1,5 +1,7 @@
 #pragma once
 
+#include "poidata.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,8 @@ extern const char* const damagedWarning;
 void writeOut(const QByteArray& utf8);
 void finishOut();
 void writeErr(const QString& text);
+// Says on stderr how many entries without a place a reader passed over, and where the first are.
+void warnSkipped(const TSkippedEntries& skipped);
 
 // Reports a usage error on stderr and returns ExitUsage.
 int usageError(const QString& text);

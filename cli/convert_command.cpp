@@ -49,6 +49,7 @@ TConvertResult convertBetweenPages(const QString& in, const QString& out, int fr
     TReadResult read = FormatForFile(in)->reader(in);
     TConvertResult result;
     result.damaged = read.damaged;
+    result.skipped = read.skipped;
     result.count = read.records.Count();
     if (result.count == 0)
         return result;
@@ -154,6 +155,7 @@ int convertCommand(const QStringList& arguments) {
         writeErr(QStringLiteral("Warning: ") + result.warning);
     if (result.damaged)
         writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
+    warnSkipped(result.skipped);
     if (result.count == 0) {
         writeErr(QLatin1StringView(nothingToSave));
         return ExitNothingRead;

@@ -139,6 +139,7 @@ int sendCommand(const QStringList& arguments) {
         const TConvertResult read = ConvertPOIFileToOV2(in, sink);
         if (read.damaged)
             writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
+        warnSkipped(read.skipped);
         if (read.count == 0) {
             writeErr(QStringLiteral("There are no POIs to send."));
             return ExitNothingRead;

@@ -67,6 +67,7 @@ int listCommand(const QStringList& arguments) {
     }
     if (result.damaged)
         writeErr(QStringLiteral("Warning: ") + QLatin1StringView(damagedWarning));
+    warnSkipped(result.skipped);
     if (!result.loaded) {
         writeErr(
             QStringLiteral("\"%1\" is not a readable download, even after repairs.").arg(DisplayPath(file)));

@@ -63,6 +63,8 @@ public:
     bool damaged() const { return damaged_; }
     // The POIs whose texts the system code page lacks characters of, in the last reading.
     const TNameLoss& lost() const { return lost_; }
+    // The entries without a place passed over, in the last reading.
+    const TSkippedEntries& skipped() const { return skipped_; }
 
     bool ov2() const { return format_ == TFormatId::OV2; }
 
@@ -104,15 +106,18 @@ public:
 private:
     template <class Each, class Restart> void readContent(Each&& each, Restart&& restartWith) {
         lost_ = {};
+        skipped_ = {};
         const auto restart = [&] {
             lost_ = {};
+            skipped_ = {};
             restartWith();
         };
         if (format_ != TFormatId::OV2 && !gpx_) {
             TPOIStream stream{[&](QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {
                                   each(name, id, long_, lat);
                               },
-                              std::function<void()>(restart), [&](const QString& name) { lost_.Add(name); }};
+                              std::function<void()>(restart), [&](const QString& name) { lost_.Add(name); },
+                              [&](const QString& where) { skipped_.Add(where); }};
             if (format_ == TFormatId::ASC)
                 StreamASC(content_.View(), fileName_, stream);
             else if (format_ == TFormatId::CSV)
@@ -153,6 +158,7 @@ private:
     TRecordStrings strings_;
     bool damaged_ = false;
     TNameLoss lost_;
+    TSkippedEntries skipped_;
 };
 
 bool writesOV2(const TFileFormat& f) {
@@ -255,6 +261,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
         result.warning = written.warning;
         result.count = first.Count();
         result.lost = source.lost();
+        result.skipped = source.skipped();
         return result;
     }
     const TReplaceResult written = ReplaceFile(out, [&](TByteSink& sink) {
@@ -263,6 +270,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
     result.warning = written.warning;
     result.damaged = source.damaged();
     result.lost = source.lost();
+    result.skipped = source.skipped();
     return result;
 }
 
@@ -272,6 +280,7 @@ TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const
     const TPOIList& records = loaded.records;
     TConvertResult result;
     result.damaged = loaded.damaged;
+    result.skipped = loaded.skipped;
     if (!loaded.loaded || records.IsEmpty())
         return result;
     result.lost = lossOf(loaded);
@@ -310,11 +319,13 @@ TConvertResult ConvertPOIFileToOV2(const QString& in, TByteSink& sink, TIndexPoi
         writeOV2(source, sink, result, places);
         result.damaged = source.damaged();
         result.lost = source.lost();
+        result.skipped = source.skipped();
         return result;
     }
     const TReadResult loaded = from->reader(in);
     const TPOIList& records = loaded.records;
     result.damaged = loaded.damaged;
+    result.skipped = loaded.skipped;
     if (!loaded.loaded || records.IsEmpty())
         return result;
     result.lost = lossOf(loaded);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bytesink.h"
+#include "poidata.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +21,7 @@ struct TConvertResult {
     bool damaged = false; // the input was an OV2 file with unknown record types
     QString warning;      // written, but something of the old `out` could not be kept (see ReplaceFile)
     TNameLoss lost;       // texts read as text (not as 8-bit strings) that the system code page lacks
+    TSkippedEntries skipped; // entries without a place, passed over
 };
 
 // Writes every entry of `in`, in load order, to `out`, each format chosen by its extension from the

@@ -262,6 +262,16 @@ void readCSV(const QByteArray& content, const QString& source, TPOIAppender& app
     while (const size_t count = rows.next(needed, takeField)) {
         if (count == 1 && TrimmedBlanks(fields[0]).empty())
             continue;
+        // A row without a place (both coordinates missing or blank) is passed over, and told; the
+        // rest of the file is read.
+        const auto blank = [&](int column) {
+            return size_t(column) >= count || TrimmedBlanks(fields[size_t(column)]).empty();
+        };
+        if (blank(columns.lat) && blank(columns.lon)) {
+            appender.Skip(appender.Skipped() < TSkippedEntries::kShown ? QStringLiteral("line %1").arg(rows.line())
+                                                                       : QString());
+            continue;
+        }
         if (count < needed)
             rows.fail(rows.line(), QStringLiteral("the row has %1 fields, too few for the columns the header names.")
                                        .arg(count));
@@ -280,6 +290,9 @@ void readCSV(const QByteArray& content, const QString& source, TPOIAppender& app
         appender.AddUtf8(QByteArrayView(name.data(), qsizetype(name.size())),
                          QByteArrayView(id.data(), qsizetype(id.size())), long_, lat);
     }
+    if (appender.Count() == 0 && appender.Skipped() > 0)
+        FailAtLine(source, headerLine,
+                   QStringLiteral("no row below the header has coordinates (%1 without).").arg(appender.Skipped()));
 }
 
 } // namespace

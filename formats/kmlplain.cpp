@@ -3,6 +3,7 @@
 #include "error.h"
 #include "kmlpoint.h"
 #include "poiappender.h"
+#include "xmlposition.h"
 
 #include <cstring>
 #include <optional>
@@ -28,6 +29,7 @@ struct Element {
     std::string_view name;
     // Children already seen that only the first of counts.
     bool nameSeen = false, extendedDataSeen = false, idDataSeen = false, valueSeen = false, coordinatesSeen = false;
+    bool emptyCoordinates = false; // a Point's coordinates hold nothing but blanks
 };
 
 struct NoPlainWay {}; // thrown inside, to leave the text to the parser
@@ -71,6 +73,9 @@ public:
             throw NoPlainWay();
         if (error_)
             throw PinmarqError(*error_);
+        const QByteArrayView text(begin_, end_ - begin_);
+        for (const char* at : skipped_)
+            appender_.Skip(appender_.Skipped() < TSkippedEntries::kShown ? XmlLine(text, at - begin_) : QString());
     }
 
 private:
@@ -360,7 +365,9 @@ private:
             id_ = text_;
             break;
         case Kind::Coordinates:
-            if (!error_) {
+            if (KmlPointIsEmpty(text_) && !stack_.empty())
+                stack_.back().emptyCoordinates = true;
+            if (!error_ && !KmlPointIsEmpty(text_)) {
                 QString cause;
                 const std::optional<KmlPoint> point = ReadKmlPoint(text_, cause);
                 if (point)
@@ -370,8 +377,10 @@ private:
             }
             break;
         case Kind::Point:
-            if (!e.coordinatesSeen)
-                fail(nameAt, QStringLiteral("a Point has no coordinates."));
+            // A Point without coordinates is allowed and holds no place: passed over, and told
+            // where, in the order of the Points as the tree reader meets them.
+            if (!error_ && (!e.coordinatesSeen || e.emptyCoordinates))
+                skipped_.push_back(nameAt);
             break;
         case Kind::Placemark:
             if (!error_)
@@ -398,6 +407,7 @@ private:
     std::vector<const char*> nameAt_;
     std::string text_, name_, id_;
     std::vector<KmlPoint> points_;
+    std::vector<const char*> skipped_; // Points without coordinates, where their names stand
     std::optional<QString> error_;
 };
 

@@ -21,6 +21,10 @@ std::string_view trimmedSpace(std::string_view s) {
 
 } // namespace
 
+bool KmlPointIsEmpty(std::string_view text) {
+    return trimmedSpace(text).empty();
+}
+
 std::optional<KmlPoint> ReadKmlPoint(std::string_view text, QString& cause) {
     std::string_view rest = trimmedSpace(text);
     std::string_view parts[3];

@@ -12,6 +12,8 @@ struct KmlPoint {
 
 // The one tuple "longitude,latitude[,altitude]" of a Point's coordinates, blanks around it and
 // around the commas let through; nothing, with the cause set, for anything else.
+// Coordinates of nothing but blanks: a Point that holds no place (the schema allows it).
+bool KmlPointIsEmpty(std::string_view text);
 std::optional<KmlPoint> ReadKmlPoint(std::string_view text, QString& cause);
 
 // The text of a KML error at byte `offset` of the document `text`.

@@ -73,9 +73,14 @@ private:
     }
     void point(pugi::xml_node point, QByteArrayView name, QByteArrayView id) {
         const pugi::xml_node coordinates = child(point, "coordinates");
-        if (!coordinates)
-            fail(point, QStringLiteral("a Point has no coordinates."));
-        const QByteArrayView text = textOf(coordinates, coordinates_);
+        const QByteArrayView text = coordinates ? textOf(coordinates, coordinates_) : QByteArrayView();
+        // A Point without coordinates is allowed and holds no place: passed over, and told.
+        if (KmlPointIsEmpty(std::string_view(text.data(), size_t(text.size())))) {
+            appender_.Skip(appender_.Skipped() < TSkippedEntries::kShown
+                               ? XmlLine(text_, qsizetype(point.offset_debug()))
+                               : QString());
+            return;
+        }
         QString cause;
         const std::optional<KmlPoint> p = ReadKmlPoint(std::string_view(text.data(), size_t(text.size())), cause);
         if (!p)
@@ -144,30 +149,58 @@ void parseKML(const QByteArray& text, const QString& source, TPOIAppender& appen
     }
 }
 
+// Points without coordinates are passed over; a file of nothing else has nothing to show.
+void needAPlace(int read, const TSkippedEntries& skipped, const QString& source) {
+    if (read == 0 && skipped.count > 0)
+        throw PinmarqError(QStringLiteral("The file \"%1\" holds no POI with a place: %2 Point(s) without "
+                                          "coordinates (%3).")
+                               .arg(source)
+                               .arg(skipped.count)
+                               .arg(skipped.first.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsing parsing) {
     const QByteArray text = XmlAsUtf8(content);
     if (parsing == TKMLParsing::PlainFirst && !text.startsWith("\xEF\xBB\xBF")) {
         TReadResult plain;
-        if (ReadPlainKML(text, source, plain))
+        if (ReadPlainKML(text, source, plain)) {
+            needAPlace(plain.records.Count(), plain.skipped, source);
             return plain;
+        }
     }
     TReadResult result;
     TPOIAppender appender(result);
     parseKML(text, source, appender);
+    needAPlace(result.records.Count(), result.skipped, source);
     return result;
 }
 
 void StreamKML(const QByteArray& content, const QString& source, TPOIStream& stream) {
     const QByteArray text = XmlAsUtf8(content);
+    // What the stream is told is kept here too, for the error of a file without a place; the
+    // stream has its own teller back however reading ends.
+    TSkippedEntries skipped;
+    struct Teller {
+        TPOIStream& stream;
+        std::function<void(const QString&)> own;
+        ~Teller() { stream.skipped = own; }
+    } teller{stream, stream.skipped};
+    stream.skipped = [&](const QString& where) {
+        skipped.Add(where);
+        if (teller.own)
+            teller.own(where);
+    };
     TPOIAppender appender(stream);
     if (!text.startsWith("\xEF\xBB\xBF")) {
         if (ReadPlainKML(text, source, appender))
-            return;
+            return needAPlace(appender.Count(), skipped, source);
         appender.Restart();
+        skipped = {};
     }
     parseKML(text, source, appender);
+    needAPlace(appender.Count(), skipped, source);
 }
 
 TReadResult LoadKML(const QString& fileName) {

@@ -22,10 +22,21 @@ void TPOIAppender::Add8Bit(QByteArrayView name, QByteArrayView detail, qint64 lo
 
 void TPOIAppender::Restart() {
     count_ = 0;
-    if (result_)
+    skipped_ = 0;
+    if (result_) {
         result_->Truncate(0);
-    else
+        result_->skipped = {};
+    } else {
         stream_->restart();
+    }
+}
+
+void TPOIAppender::Skip(const QString& where) {
+    ++skipped_;
+    if (result_)
+        result_->skipped.Add(where);
+    else if (stream_->skipped)
+        stream_->skipped(where);
 }
 
 void TPOIAppender::add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 lat) {

@@ -14,6 +14,8 @@ struct TPOIStream {
     // Where set, told the name of each POI whose strings lack characters of its texts (the code page
     // has no place for them: they became "?"), before `each` gets it.
     std::function<void(const QString& name)> lost;
+    // Where set, told where each entry without a place was passed over ("line 12").
+    std::function<void(const QString& where)> skipped;
 };
 
 // Appends POIs read from a file's texts to a result exactly as AddPOI of the trimmed texts would,
@@ -28,6 +30,9 @@ public:
     // Texts in the system code page, untrimmed, as an OV2 record holds them.
     void Add8Bit(QByteArrayView name, QByteArrayView detail, qint64 long_, qint64 lat);
     int Count() const { return count_; }
+    // An entry without a place, passed over; `where` says where it stands ("line 12").
+    void Skip(const QString& where);
+    int Skipped() const { return skipped_; }
     // Drops what was appended (a reader starting again).
     void Restart();
 
@@ -38,6 +43,7 @@ private:
     TReadResult* result_ = nullptr;
     TPOIStream* stream_ = nullptr;
     int count_ = 0;
+    int skipped_ = 0;
     const TRecordText text_;
     TRecordStrings strings_;
 };

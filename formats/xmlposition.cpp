@@ -28,3 +28,8 @@ QString XmlPosition(QByteArrayView text, qsizetype offset) {
     const qsizetype column = utf16Length(before.sliced(lineStart)) + 1;
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
+
+QString XmlLine(QByteArrayView text, qsizetype offset) {
+    offset = qBound<qsizetype>(0, offset, text.size());
+    return QStringLiteral("line %1").arg(text.first(offset).count('\n') + 1);
+}

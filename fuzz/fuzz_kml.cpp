@@ -22,19 +22,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input = QByteArray("<kml>") + QByteArray("<Folder>").repeated(levels - 1) + input +
                 QByteArray("</Folder>").repeated(levels - 1) + "</kml>";
     }
-    const auto read = [&](TKMLParsing parsing, QString& error) {
+    // The records, and the Points without coordinates passed over, where they are.
+    const auto read = [&](TKMLParsing parsing, QString& error, QStringList& skipped) {
         try {
-            return zipped ? ReadKMZ(input, QStringLiteral("fuzz.kmz")).records
-                          : ReadKML(input, QStringLiteral("fuzz.kml"), parsing).records;
+            TReadResult result = zipped ? ReadKMZ(input, QStringLiteral("fuzz.kmz"))
+                                        : ReadKML(input, QStringLiteral("fuzz.kml"), parsing);
+            skipped = result.skipped.first;
+            skipped << QString::number(result.skipped.count);
+            return std::move(result.records);
         } catch (const PinmarqError& e) {
             error = e.text();
             return TPOIList();
         }
     };
     QString error, parsedError;
-    const TPOIList records = read(TKMLParsing::PlainFirst, error);
-    const TPOIList parsed = read(TKMLParsing::ParserOnly, parsedError);
-    fuzzCheck(error == parsedError && fuzzRecords(records) == fuzzRecords(parsed), "plain and parsed differ");
+    QStringList skipped, parsedSkipped;
+    const TPOIList records = read(TKMLParsing::PlainFirst, error, skipped);
+    const TPOIList parsed = read(TKMLParsing::ParserOnly, parsedError, parsedSkipped);
+    fuzzCheck(error == parsedError && fuzzRecords(records) == fuzzRecords(parsed) && skipped == parsedSkipped,
+              "plain and parsed differ");
     if (!error.isEmpty() || !xmlSafe(records))
         return 0;
     const TPOIList back = ReadKML(KMLBytes(records, QStringLiteral("back.kml")), QStringLiteral("back.kml")).records;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,19 @@ struct TShownTexts {
     bool operator==(const TShownTexts&) const = default;
 };
 
+// Entries a reader passed over because they hold no place (a KML Point without coordinates, a CSV
+// row without them): how many, and where the first few are ("line 12").
+struct TSkippedEntries {
+    int count = 0;
+    QStringList first;
+    static constexpr int kShown = 5;
+    void Add(const QString& where) {
+        if (first.size() < kShown)
+            first << where;
+        ++count;
+    }
+};
+
 // What a reader gives back: the records in file order, the texts some of them show, and how the
 // reading went. The list that shows them fills itself from it.
 struct TReadResult {
@@ -131,6 +145,7 @@ struct TReadResult {
     std::vector<TShownTexts> shown; // ascending by record index
     bool loaded = true;             // false only when the content is unusable (a download that is not JSON)
     bool damaged = false;           // an OV2 file had unknown record types and bytes were skipped
+    TSkippedEntries skipped;        // entries without a place, passed over
 
     // Appends a record whose strings are `name` and `detail` in the system code page; where they do
     // not give the texts back, the record shows the texts themselves. Returns the record's index.
