@@ -81,8 +81,9 @@ BENCHMARK(BM_IndexWrite)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The two halves of WriteIndexedOV2 for a million POIs: planning the index over their places, and
 // writing their records in its order from the plain file into a file.
-void BM_IndexPlan(benchmark::State& state) {
-    const QByteArray plain = SyntheticOV2(int(state.range(0)));
+// Plans the index of `plain` again and again, each time on a fresh copy of its points (the plan
+// reorders them), the copying left out.
+void planEachTime(benchmark::State& state, const QByteArray& plain) {
     const TIndexPoints original = PlainOV2Points(plain);
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,22 +95,16 @@ void BM_IndexPlan(benchmark::State& state) {
         benchmark::DoNotOptimize(PlanIndex(points, plain.size()).blocks.data());
     }
 }
+
+void BM_IndexPlan(benchmark::State& state) {
+    planEachTime(state, SyntheticOV2(int(state.range(0))));
+}
 BENCHMARK(BM_IndexPlan)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Planning the index of a dense list, whose screens each meet most of its blocks: at most 65,536
 // POIs are judged on their screens, more get the median split.
 void BM_IndexPlanDense(benchmark::State& state) {
-    const QByteArray plain = denseOV2(int(state.range(0)));
-    const TIndexPoints original = PlainOV2Points(plain);
-    for (auto _ : state) {
-        state.PauseTiming();
-        TIndexPoints points;
-        points.reserve(original.size());
-        for (const TIndexPoint& p : original)
-            points.push_back(p);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(PlanIndex(points, plain.size()).blocks.data());
-    }
+    planEachTime(state, denseOV2(int(state.range(0))));
 }
 BENCHMARK(BM_IndexPlanDense)->Arg(4096)->Arg(65536)->Arg(100000)->Unit(benchmark::kMillisecond);
 

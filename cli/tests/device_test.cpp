@@ -1,4 +1,5 @@
 #include "cli_run.h"
+#include "native_files.h"
 #include "temp_dir.h"
 
 #include <QBuffer>
@@ -52,20 +53,6 @@ CliRun nativeCli(const QList<QByteArray>& args) {
         script += u"')\""_s;
     }
     return boundedRun(u"/bin/sh"_s, {u"-c"_s, script, QStringLiteral(PINMARQ_CLI)}, shown.join(u' '));
-}
-
-bool writeNative(const QByteArray& path, const QByteArray& bytes) {
-    FILE* file = std::fopen(path.constData(), "wb");
-    if (!file)
-        return false;
-    const bool written =
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
-    return std::fclose(file) == 0 && written;
-}
-
-bool isNativeFile(const QByteArray& path) {
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 const QByteArray twoWaypoints = "<gpx><wpt lat=\"47.1\" lon=\"11.2\"><name>A</name></wpt>"

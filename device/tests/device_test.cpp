@@ -6,6 +6,7 @@
 #include "nativepath.h"
 #include "qt_printers.h"
 #include "sendtodevice.h"
+#include "native_files.h"
 #include "temp_dir.h"
 
 #include <QDir>
@@ -33,20 +34,6 @@ QByteArray currentMapDat(const QByteArray& path) {
     QByteArray length(4, '\0');
     qToLittleEndian(quint32(path.size()), length.data());
     return length + path;
-}
-
-bool writeNative(const QByteArray& path, const QByteArray& bytes) {
-    FILE* file = std::fopen(path.constData(), "wb");
-    if (!file)
-        return false;
-    const bool written =
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
-    return std::fclose(file) == 0 && written;
-}
-
-bool isNativeFile(const QByteArray& path) {
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 TPOIList twoPOIs() {
