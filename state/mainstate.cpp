@@ -106,29 +106,6 @@ void TMainState::EnableButtons() {
     }
 }
 
-void TMainState::Run(TAction action) {
-    switch (action) {
-    case TAction::OpenDump:
-        return bOpenClick();
-    case TAction::CopyToPOI:
-        return bCopyClick();
-    case TAction::OpenPOI:
-        return bPOIClick();
-    case TAction::SavePOIs:
-        bSaveClick();
-        return;
-    case TAction::DeletePOIs:
-        return bDeleteClick();
-    case TAction::Undo:
-        return History.undo();
-    case TAction::Redo:
-        return History.redo();
-    case TAction::Find:
-        return; // the window moves the focus to a find field
-
-    }
-}
-
 void TMainState::showPOIList() {
     POI.list.Refilter(); // an edited name may match no longer, or now
     POI.setCount();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "actions.h"
 #include "checklist.h"
 #include "controls.h"
 #include "dialogs.h"
@@ -164,10 +163,6 @@ public:
     bool ConfirmReplacePOIList();
 
     void EnableButtons();
-
-    // Runs the command behind an action (Find is the window's alone). The history's steps are taken only while no command is
-    // under way (a dialog of one is open).
-    void Run(TAction action);
 
     static TFileDialogSpec DumpOpenDialog();
     static TFileDialogSpec POIOpenDialog();

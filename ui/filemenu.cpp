@@ -1,6 +1,5 @@
 #include "filemenu.h"
 
-#include "fmain.h"
 #include "langstore.h"
 #include "owntext.h"
 #include "widgetnames.h"
@@ -37,45 +36,17 @@ QString FileMenuText(const char* key, const QString& language) {
     return OwnTextOf(menuTexts, key, language);
 }
 
-TFileMenu::TFileMenu(TMain& main, QMenu* menu) : QObject(menu), main_(main), menu_(menu) {
+TFileMenu::TFileMenu(QMenu* menu, QAction* quit, TOpen open, QWidget* window, QSplitter* splitter)
+    : QObject(menu), open_(std::move(open)), window_(window), splitter_(splitter), menu_(menu) {
     Named(menu_, "mFile");
     menu_->menuAction()->setObjectName(QStringLiteral("mFileAction"));
-    const struct {
-        const char* name;
-        QKeySequence::StandardKey key;
-        const char* fallback; // where the platform's theme binds no key to it (a plain window manager)
-        std::function<void()> command;
-    } items[] = {
-        {"aOpenInput", QKeySequence::UnknownKey, nullptr,
-         [this] { main_.RunCommand([this] { main_.State().bOpenClick(); }); }},
-        {"aOpenPOIFile", QKeySequence::Open, "Ctrl+O",
-         [this] { main_.RunCommand([this] { main_.State().bPOIClick(); }); }},
-        {"aSave", QKeySequence::Save, "Ctrl+S",
-         [this] { main_.RunCommand([this] { main_.State().SaveToCurrentFile(); }); }},
-        {"aSaveAs", QKeySequence::SaveAs, "Ctrl+Shift+S",
-         [this] { main_.RunCommand([this] { main_.State().bSaveClick(); }); }},
-        {"aSendDevice", QKeySequence::UnknownKey, nullptr, [this] { main_.RunCommand([this] { main_.SendToDevice(); }); }},
-    };
-    for (const auto& item : items) {
-        QAction* a = menu_->addAction(QString());
-        a->setObjectName(QLatin1StringView(item.name));
-        if (item.key != QKeySequence::UnknownKey)
-            a->setShortcuts(StandardKeys(item.key, item.fallback));
-        connect(a, &QAction::triggered, this, item.command);
-    }
-    menu_->addSeparator();
-    recentMenu_ = menu_->addMenu(QString());
+    recentMenu_ = new QMenu(menu_);
     Named(recentMenu_, "mRecent");
     recentMenu_->menuAction()->setObjectName(QStringLiteral("mRecentAction"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &TFileMenu::fillRecent);
-    menu_->addSeparator();
-    QAction* quit = menu_->addAction(QString());
-    quit->setObjectName(QStringLiteral("aQuit"));
-    quit->setShortcuts(StandardKeys(QKeySequence::Quit, "Ctrl+Q"));
-    connect(quit, &QAction::triggered, &main_, &QWidget::close);
-    main_.State().Opened = [this](const QString& fileName, bool poiSide) { opened(fileName, poiSide); };
-    for (QAction* a : menu_->findChildren<QAction*>())
-        ExcludeFromTranslation(a);
+    menu_->insertSeparator(quit);
+    menu_->insertMenu(quit, recentMenu_);
+    menu_->insertSeparator(quit);
     ExcludeFromTranslation(menu_->menuAction());
     ExcludeFromTranslation(recentMenu_->menuAction());
     Retranslate(language_);
@@ -86,9 +57,6 @@ void TFileMenu::Retranslate(const QString& language) {
     language_ = language;
     menu_->setTitle(FileMenuText("mFile", language));
     recentMenu_->setTitle(FileMenuText("mRecent", language));
-    for (const char* name : {"aOpenInput", "aOpenPOIFile", "aSave", "aSaveAs", "aSendDevice", "aQuit"})
-        if (auto* a = menu_->findChild<QAction*>(QLatin1StringView(name)))
-            a->setText(FileMenuText(name, language));
 }
 
 void TFileMenu::UseSettings(QSettings* settings) {
@@ -98,7 +66,7 @@ void TFileMenu::UseSettings(QSettings* settings) {
     fillRecent();
 }
 
-void TFileMenu::opened(const QString& fileName, bool poiSide) {
+void TFileMenu::Opened(const QString& fileName, bool poiSide) {
     recent_.Add(QFileInfo(fileName).absoluteFilePath(), poiSide);
     if (settings_)
         recent_.Save(*settings_);
@@ -118,9 +86,7 @@ void TFileMenu::fillRecent() {
         a->setEnabled(QFileInfo::exists(f.path));
         ExcludeFromTranslation(a);
         const TRecentFile file = f;
-        connect(a, &QAction::triggered, this, [this, file] {
-            file.poiSide ? main_.OpenPOIFile(file.path) : main_.OpenDumpFile(file.path);
-        });
+        connect(a, &QAction::triggered, this, [this, file] { open_(file.path, file.poiSide); });
     }
     recentMenu_->setToolTipsVisible(true);
     recentMenu_->setEnabled(!recent_.Files().empty());
@@ -129,16 +95,14 @@ void TFileMenu::fillRecent() {
 void TFileMenu::SaveWindow() {
     if (!settings_)
         return;
-    settings_->setValue(QStringLiteral("window/geometry"), main_.saveGeometry());
-    if (auto* splitter = main_.findChild<QSplitter*>(QStringLiteral("Splitter1")))
-        settings_->setValue(QStringLiteral("window/splitter"), splitter->saveState());
+    settings_->setValue(QStringLiteral("window/geometry"), window_->saveGeometry());
+    settings_->setValue(QStringLiteral("window/splitter"), splitter_->saveState());
 }
 
 bool TFileMenu::RestoreWindow() {
     if (!settings_ || !settings_->contains(QStringLiteral("window/geometry")))
         return false;
-    main_.restoreGeometry(settings_->value(QStringLiteral("window/geometry")).toByteArray());
-    if (auto* splitter = main_.findChild<QSplitter*>(QStringLiteral("Splitter1")))
-        splitter->restoreState(settings_->value(QStringLiteral("window/splitter")).toByteArray());
+    window_->restoreGeometry(settings_->value(QStringLiteral("window/geometry")).toByteArray());
+    splitter_->restoreState(settings_->value(QStringLiteral("window/splitter")).toByteArray());
     return true;
 }

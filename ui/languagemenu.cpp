@@ -1,6 +1,5 @@
 #include "languagemenu.h"
 
-#include "fmain.h"
 #include "langstore.h"
 #include "owntext.h"
 #include "widgetnames.h"
@@ -32,8 +31,8 @@ QString systemText(const QString& language) {
 
 } // namespace
 
-TLanguageMenu::TLanguageMenu(TMain& main, QMenu* menu)
-    : QObject(menu), main_(main), menu_(menu), group_(new QActionGroup(this)) {
+TLanguageMenu::TLanguageMenu(QMenu* menu, std::function<void(const QString& code)> switchTo)
+    : QObject(menu), switchTo_(std::move(switchTo)), menu_(menu), group_(new QActionGroup(this)) {
     Named(menu_, "mLanguage");
     menu_->menuAction()->setObjectName(QStringLiteral("mLanguageAction"));
     ExcludeFromTranslation(menu_->menuAction());
@@ -49,7 +48,7 @@ TLanguageMenu::TLanguageMenu(TMain& main, QMenu* menu)
             system_ = code.isEmpty();
             if (settings_)
                 settings_->setValue(QStringLiteral("language"), code);
-            main_.SwitchLanguage(code);
+            switchTo_(code);
         });
     }
 }

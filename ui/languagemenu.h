@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
+#include <functional>
 
 class QActionGroup;
 class QMenu;
-class TMain;
 
 // The language menu (mLanguage): Deutsch, English, Français and the system's language. A choice
 // switches the window's texts at once, as "lang=" does at start, and is kept in the settings
@@ -14,7 +14,8 @@ class TMain;
 class TLanguageMenu : public QObject {
     Q_OBJECT
 public:
-    TLanguageMenu(TMain& main, QMenu* menu);
+    // `switchTo` shows the window in a language ("de", "en", "fr"; empty: the system's).
+    TLanguageMenu(QMenu* menu, std::function<void(const QString& code)> switchTo);
     void UseSettings(QSettings* settings) { settings_ = settings; }
     // Whether the window follows the system's language, or one was chosen ("lang=", or the menu's
     // choice kept from the last run); the check mark goes to "System" only in the first case.
@@ -23,7 +24,7 @@ public:
     void Retranslate(const QString& language);
 
 private:
-    TMain& main_;
+    std::function<void(const QString&)> switchTo_;
     QMenu* menu_;
     QActionGroup* group_;
     QPointer<QSettings> settings_;

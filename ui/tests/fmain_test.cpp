@@ -5,7 +5,7 @@
 #include "feditpoi.h"
 #include "codepagenote.h"
 #include "fmain.h"
-#include "actions.h"
+#include "windowactions.h"
 #include "langtemplate.h"
 #include "mapdock.h"
 #include "mapview.h"
@@ -16,6 +16,7 @@
 #include "test_window.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QScreen>
 #include <QSettings>
 #include "historytexts.h"
+#include "shellwindows.h"
 
 #include <QLineEdit>
 #include <QSplitter>
@@ -677,13 +679,21 @@ TEST(MainWindow, CodePageNoteOffersThePageTheNamesSuggest) {
     EXPECT_EQ(w.poi().list.CodePage(), 1252);
 }
 
-// Every action of the table: a text in each language, its keys, and the command it runs.
+// The shell's windows, noted as they are asked for.
+struct NotedShell : TShellWindows {
+    QStringList log;
+    void ShowInfo(const TShellContext&) override { log << "info"; }
+    void ShowHelp(const TShellContext&) override { log << "help"; }
+    void CheckForNewVersion(const TShellContext&) override { log << "version"; }
+};
+
+// Every action of the table: a text in each language, its keys, and the command it runs. Both lists
+// are loaded, so that every command is enabled; each asks something or changes something.
 TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
     const QStringList keys = TLangStore::SourceList();
     for (const TActionRow& row : ActionTable()) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(row.keys.empty());
-        if (row.textKey) {
+        if (row.textKind == TActionTextKind::Design) {
             const QString design = QString::fromUtf8(row.textKey);
             EXPECT_TRUE(keys.contains(design));
             for (const char* language : {"de", "en", "fr"}) {
@@ -692,19 +702,54 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
                 EXPECT_FALSE(store.Translate(design).isEmpty()) << language;
             }
         }
-        Window w(QStringLiteral("fr"));
+        if (QByteArrayView(row.name) == "aQuit")
+            continue; // closes the test's window; the File menu's test presses it
+        POIWindow w({{"A", "", 1, 1}, {"B", "", 2, 2}}, QStringLiteral("fr"));
+        w.files.answers = {writePOIFile(w.dir, "in.ov2", {{"A", "", 1, 1}, {"C", "", 3, 3}})};
+        w.click("bOpen");
+        w.messages.take();
+        w.files.log.clear();
+        w.check(0);
+        NotedShell shell;
+        w.main.setShellWindows(&shell);
+        auto* lvPOI = w.control<QListView>("lvPOI");
+        lvPOI->setCurrentIndex(lvPOI->model()->index(0, 0));
         auto* action = w.main.findChild<QAction*>(QString::fromLatin1(row.name));
         ASSERT_NE(action, nullptr);
         EXPECT_FALSE(action->text().isEmpty());
-        EXPECT_FALSE(action->shortcuts().isEmpty());
-        if (row.textKey) { // translated like the button that shares its text
+        EXPECT_EQ(action->shortcuts().isEmpty(), row.keys.empty() && row.standard == QKeySequence::UnknownKey);
+        if (row.textKind == TActionTextKind::Design) { // translated like the button that shares its text
             EXPECT_EQ(action->text(), w.main.MyLang.Translate(QString::fromUtf8(row.textKey)));
         }
+        if (row.button) { // the button shows the action, and a click runs it
+            EXPECT_TRUE(w.control<QPushButton>(row.button)->isEnabled() || !w.control(row.button)->isVisible());
+        }
+        const bool history = QByteArrayView(row.name) == "aUndo" || QByteArrayView(row.name) == "aRedo";
+        ASSERT_TRUE(action->isEnabled() || history); // nothing to take back yet
+        const int steps = w.main.State().History.count();
+        const QDateTime saved = QFileInfo(w.poi().label).lastModified();
+        const QString checks = w.texts() + QString::number(w.poi().list.CheckedCount());
+        const QByteArray focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toLatin1() : "";
         w.messages.answers = {false};
-        action->trigger();
-        const QStringList asked = w.files.log + w.messages.log;
-        const bool history = row.id == TAction::Undo || row.id == TAction::Redo || row.id == TAction::Find;
-        EXPECT_EQ(asked.isEmpty(), history) << asked.join(u',').toStdString(); // nothing to take back yet
+        w.files.answers = {QString()};
+        bool dialog = false; // a command with a dialog of its own shows it, here closed at once
+        QTimer::singleShot(0, [&dialog] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog = true;
+                d->reject();
+            }
+        });
+        if (row.button && w.control<QPushButton>(row.button)->isVisible())
+            w.click(row.button);
+        else
+            action->trigger();
+        const QStringList asked = w.files.log + w.messages.log + shell.log;
+        const bool changed = w.main.State().History.count() != steps ||
+                             QFileInfo(w.poi().label).lastModified() != saved ||
+                             w.texts() + QString::number(w.poi().list.CheckedCount()) != checks ||
+                             (QApplication::focusWidget() && QApplication::focusWidget()->objectName().toLatin1() != focus);
+        EXPECT_TRUE(!asked.isEmpty() || changed || dialog || history) << "the action ran no command";
+        QApplication::processEvents();
     }
 }
 
