@@ -10,7 +10,6 @@
 #include "gpxwriter.h"
 #include "listcommands.h"
 #include "listorder.h"
-#include "ov2check.h"
 #include "poicommands.h"
 #include "severalfiles.h"
 #include "unsavedchanges.h"
@@ -127,38 +126,6 @@ TFileDialogSpec TMainState::POISaveDialog() {
             QStringLiteral("*.ov2")};
 }
 
-bool TMainState::load(TSide& side, const QString& fileName, bool poiSide) {
-    side.list.Fill(side.records.get()); // the side's old list goes, whatever comes of the new one
-    side.sources = {}; // a list of one file: its entries need not name it
-    const TFileFormat* format = FormatForFile(fileName);
-    if (!format || (poiSide && !format->poiSideReader)) {
-        messages_.Warning(QStringLiteral("rsUnknwonExtLoad"));
-        return false;
-    }
-    try {
-        TReadResult result = [&] {
-            const TCodePageScope page(side.list.CodePage());
-            return format->reader(fileName);
-        }();
-        *side.records = std::move(result.records);
-        side.list.Fill(side.records.get(), result.shown);
-        if (result.damaged)
-            messages_.Warning(QStringLiteral("rsDamaged"));
-        // An index that hides POIs from a device is told like damage: the list itself is complete.
-        if (format->id == TFormatId::OV2)
-            if (const QString hidden = HiddenPOIsWarning(fileName, Language); !hidden.isEmpty())
-                messages_.WarningText(hidden);
-        if (!result.loaded)
-            messages_.ErrorReport(NotReadableDownloadText(fileName, Language));
-        return result.loaded;
-    } catch (const std::exception& e) {
-        // The open ends as a failed load with an empty list, so the window never shows controls or
-        // a count for data that is gone.
-        messages_.ErrorReport(ErrorText(e));
-        return false;
-    }
-}
-
 // A file that gave nothing is not shown over the empty list, nor offered as the place to save to.
 void TMainState::forgetUnreadFile(TSide& side) {
     if (!side.loaded && (!side.records || side.records->IsEmpty()))
@@ -178,21 +145,7 @@ void TMainState::bOpenClick() {
 }
 
 void TMainState::OpenDumpFile(const QString& fileName) {
-    Dump.label = fileName;
-    TUpdateBracket bracket(Dump.list); // views do not look at the list while its records are replaced
-    ++Dump.generation;
-    Dump.renewRecords();
-    const bool loaded = load(Dump, fileName, false);
-    Dump.suggestedCodePage = suggestionFor(Dump, {fileName}, loaded);
-    CompareLists();
-    bracket.Close();
-    Dump.loaded = loaded;
-    forgetUnreadFile(Dump);
-    EnableButtons();
-    pressOrder(Dump);
-    Dump.setCount();
-    if (loaded && Opened)
-        Opened(fileName, false);
+    openFiles(Dump, {fileName}, false);
 }
 
 bool TMainState::CanClose() {
@@ -232,36 +185,15 @@ void TMainState::AskAndOpenPOIFile(const QString& fileName) {
 }
 
 void TMainState::OpenPOIFile(const QString& fileName) {
-    POI.label = fileName;
-    History.clear(); // a new list starts a new history, clean
-    TUpdateBracket bracket(POI.list);
-    ++POI.generation;
-    POI.renewRecords();
-    const bool loaded = load(POI, fileName, true);
-    POI.suggestedCodePage = suggestionFor(POI, {fileName}, loaded);
-    bracket.Close();
-    POI.loaded = loaded;
-    forgetUnreadFile(POI);
-    EnableButtons();
-    pressOrder(POI);
-    CompareLists();
-    POI.setCount();
-    if (loaded && Opened)
-        Opened(fileName, true);
+    openFiles(POI, {fileName}, true);
 }
 
 void TMainState::OpenDumpFiles(const QStringList& files) {
-    if (files.size() == 1)
-        OpenDumpFile(files.first());
-    else if (files.size() > 1)
-        openSeveral(Dump, files, false);
+    openFiles(Dump, files, false);
 }
 
 void TMainState::OpenPOIFiles(const QStringList& files) {
-    if (files.size() == 1)
-        OpenPOIFile(files.first());
-    else if (files.size() > 1)
-        openSeveral(POI, files, true);
+    openFiles(POI, files, true);
 }
 
 void TMainState::AskAndOpenPOIFiles(const QStringList& files) {
@@ -269,22 +201,28 @@ void TMainState::AskAndOpenPOIFiles(const QStringList& files) {
         OpenPOIFiles(files);
 }
 
-void TMainState::openSeveral(TSide& side, const QStringList& files, bool poiSide) {
-    side.label.clear(); // the list is no one file's: a save asks where
+// The one way a side opens files: one file is a list of one.
+void TMainState::openFiles(TSide& side, const QStringList& files, bool poiSide) {
+    if (files.isEmpty())
+        return;
+    const bool one = files.size() == 1;
+    side.label = one ? files.first() : QString(); // a list of several files is no one file's: a save asks where
     if (poiSide)
-        History.clear();
-    TUpdateBracket bracket(side.list);
+        History.clear(); // a new list starts a new history, clean
+    TUpdateBracket bracket(side.list); // views do not look at the list while its records are replaced
     ++side.generation;
     side.renewRecords();
     side.list.Fill(side.records.get()); // the old list goes, whatever comes of the new one
     TSeveralRead read = ReadSeveralFiles(files, poiSide, side.list.CodePage(), messages_, Language);
     *side.records = std::move(read.result.records);
     side.list.Fill(side.records.get(), read.result.shown);
-    side.sources = std::move(read.sources);
+    // The entries of a list of one file need not name it.
+    side.sources = one ? TSourceFiles{} : std::move(read.sources);
     CompareLists();
     bracket.Close();
     side.loaded = !read.read.isEmpty();
     side.suggestedCodePage = suggestionFor(side, read.read, side.loaded);
+    forgetUnreadFile(side);
     EnableButtons();
     pressOrder(side);
     side.setCount();

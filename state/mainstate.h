@@ -174,11 +174,9 @@ public:
     void showPOIList(); // count and controls after the POI list changed
 
 private:
-    // Reads the file into the side with the reader its extension selects; a reader's error is
-    // reported and counts as a failed load. False also for an extension without a reader.
-    bool load(TSide& side, const QString& fileName, bool poiSide);
-    // Opens several files on a side as one list; every file that cannot be read is reported.
-    void openSeveral(TSide& side, const QStringList& files, bool poiSide);
+    // Opens files on a side as one list, each with the reader its extension selects; every file that
+    // cannot be read is reported, and the others are still read.
+    void openFiles(TSide& side, const QStringList& files, bool poiSide);
     void sortBy(TSide& side, bool byName);
     bool saveTo(const QString& file);
 

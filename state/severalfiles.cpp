@@ -5,7 +5,11 @@
 #include "fileformats.h"
 #include "mainstate.h"
 #include "nativepath.h"
+#include "codepage.h"
+#include "error.h"
 #include "ov2check.h"
+#include "ov2reader.h"
+#include "readfile.h"
 #include "sourcetexts.h"
 
 namespace {
@@ -25,30 +29,53 @@ void append(TReadResult& into, TReadResult&& from) {
     }
 }
 
+// One file's records, and for an OV2 file how many POIs lie outside an area that encloses them,
+// judged on the bytes just read (in the system's page, as a device reads them).
+struct TFileRead {
+    TReadResult result;
+    qint64 hiddenPOIs = 0;
+};
+
+TFileRead readFile(const TFileFormat& format, const QString& file, int codePage) {
+    const TCodePageScope page(codePage);
+    if (format.id != TFormatId::OV2)
+        return {format.reader(file), 0};
+    const TFileContent content(file);
+    TFileRead read{content.Checked([&] { return ReadOV2(content.View()); }), 0};
+    try {
+        read.hiddenPOIs = CheckOV2(content.View(), SystemCodePage(), false).outside.count;
+    } catch (const PinmarqError&) {
+        // Whatever stops the check, the reading has said already.
+    }
+    return read;
+}
+
 } // namespace
 
 TSeveralRead ReadSeveralFiles(const QStringList& files, bool poiSide, int codePage, TMessages& messages,
                               const QString& language) {
     TSeveralRead read;
     read.sources.Start(files);
+    // A file opened alone is told of in the table's words; among several, each message names its file.
+    const bool one = files.size() == 1;
     for (int i = 0; i < files.size(); ++i) {
         const QString& file = files[i];
         const TFileFormat* format = FormatForFile(file);
         if (!format || (poiSide && !format->poiSideReader)) {
-            messages.ErrorReport(NoReaderText(DisplayPath(file), language));
+            one ? messages.Warning(QStringLiteral("rsUnknwonExtLoad"))
+                : messages.ErrorReport(NoReaderText(DisplayPath(file), language));
             continue;
         }
         const int first = read.result.records.Count();
         try {
-            TReadResult result = [&] {
-                const TCodePageScope page(codePage);
-                return format->reader(file);
-            }();
+            TFileRead fileRead = readFile(*format, file, codePage);
+            TReadResult& result = fileRead.result;
             if (result.damaged)
-                messages.WarningText(DamagedFileText(DisplayPath(file), language));
-            if (format->id == TFormatId::OV2)
-                if (const QString hidden = HiddenPOIsWarning(file, language); !hidden.isEmpty())
-                    messages.WarningText(hidden);
+                one ? messages.Warning(QStringLiteral("rsDamaged"))
+                    : messages.WarningText(DamagedFileText(DisplayPath(file), language));
+            // An index that hides POIs from a device is told like damage: the list itself is complete.
+            if (const QString hidden = HiddenPOIsMessage(fileRead.hiddenPOIs, language); !hidden.isEmpty())
+                messages.WarningText(hidden);
             if (!result.loaded) {
                 messages.ErrorReport(NotReadableDownloadText(file, language));
                 continue;

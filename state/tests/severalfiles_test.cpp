@@ -1,7 +1,9 @@
 // The tables below hold many ASCII texts; spelling each out as QStringLiteral would hide them.
 #undef QT_NO_CAST_FROM_ASCII
 
+#include "../../formats/tests/ov2_fixtures.h"
 #include "codepage.h"
+#include "ov2check.h"
 #include "mainstate.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
@@ -179,4 +181,29 @@ TEST(SeveralFiles, EntriesKeepTheirFilesThroughTheHistory) {
     EXPECT_EQ(rows(w.s.POI), opened);
     w.s.History.redo();
     EXPECT_EQ(rows(w.s.POI), "B1<b.ov2> C1<c.ov2>");
+}
+
+// An OV2 file with a POI outside the area that encloses it is told once, alone or among several,
+// whichever way it is opened, and its POIs are all listed.
+TEST(SeveralFiles, POIsADeviceMayNotShowAreTold) {
+    using ov2::area, ov2::simple;
+    const QByteArray home = simple(1, 1, "Home");
+    const QByteArray work = simple(3, 3, "Work");
+    const QString hidden = HiddenPOIsMessage(1, "en");
+    for (const bool poiSide : {false, true}) {
+        SCOPED_TRACE(poiSide);
+        Window w;
+        const QString outside =
+            w.dir.write("outside.ov2", area(quint32(21 + home.size() + work.size()), 1, 1, 1, 1) + home + work);
+        const QString plain = w.file("plain.ov2", {{"P", "", 1, 1}});
+        w.open(poiSide, {outside});
+        EXPECT_EQ(w.messages.take(), QStringList{"warning-text " + hidden});
+        EXPECT_EQ((poiSide ? w.s.POI : w.s.Dump).list.Count(), 2);
+        w.messages.answers = {true};
+        w.open(poiSide, {plain, outside});
+        QStringList told = w.messages.take();
+        told.removeAll("confirm rsOpenPOI");
+        EXPECT_EQ(told, QStringList{"warning-text " + hidden});
+        EXPECT_EQ((poiSide ? w.s.POI : w.s.Dump).list.Count(), 3);
+    }
 }
