@@ -73,11 +73,30 @@ void TSide::setFilter(const QString& text) {
     setCount();
 }
 
+void TSide::sort() {
+    if (list.SortMode() != 0)
+        SortByName(list);
+    else
+        SortByAppearance(list);
+}
+
+void TSide::pressOrder() {
+    orderPressed = true;
+    namePressed = false;
+    list.setSortMode(0);
+}
+
 TMainState::TMainState(TMessages& messages, TFileChooser& files)
     : Now(&SaveGPXTime), messages_(messages), files_(files) {
     // An entry of a list read from several files names its file in its tooltip.
     for (TSide* side : {&Dump, &POI})
         side->list.setNoteOf([this, side](int tag) { return SourceNote(side->sources, tag, Language); });
+    // The steps change the POI list alone; its count and the controls follow wherever the history
+    // moves (a step done, undone, redone, or the history cleared).
+    QObject::connect(&History, &QUndoStack::indexChanged, [this] {
+        POI.setCount();
+        EnableButtons();
+    });
     // The lists are enabled at start, before anything is loaded.
     enabled_[size_t(TControl::lvJson)] = true;
     enabled_[size_t(TControl::lvPOI)] = true;
@@ -105,12 +124,6 @@ void TMainState::EnableButtons() {
     }
 }
 
-void TMainState::showPOIList() {
-    POI.list.Refilter(); // an edited name may match no longer, or now
-    POI.setCount();
-    EnableButtons();
-}
-
 // The filters come from the format table, so a new format is offered wherever it can be used.
 TFileDialogSpec TMainState::DumpOpenDialog() {
     return {QStringLiteral("Please select your mydrive backup file"), DialogFilter(false, false),
@@ -130,12 +143,6 @@ TFileDialogSpec TMainState::POISaveDialog() {
 void TMainState::forgetUnreadFile(TSide& side) {
     if (!side.loaded && (!side.records || side.records->IsEmpty()))
         side.label.clear();
-}
-
-void TMainState::pressOrder(TSide& side) {
-    side.orderPressed = true;
-    side.namePressed = false;
-    side.list.setSortMode(0);
 }
 
 void TMainState::bOpenClick() {
@@ -224,7 +231,7 @@ void TMainState::openFiles(TSide& side, const QStringList& files, bool poiSide) 
     side.suggestedCodePage = suggestionFor(side, read.read, side.loaded);
     forgetUnreadFile(side);
     EnableButtons();
-    pressOrder(side);
+    side.pressOrder();
     side.setCount();
     if (Opened)
         for (const QString& file : read.read)
@@ -234,13 +241,13 @@ void TMainState::openFiles(TSide& side, const QStringList& files, bool poiSide) 
 void TMainState::cbCodePageJSONChange(int codePage) {
     Dump.list.setCodePage(codePage);
     if (Dump.list.SortMode() != 0)
-        Sort(Dump);
+        Dump.sort();
     Dump.setCount();
 }
 
 void TMainState::cbCodePagePOIChange(int codePage) {
     if (codePage != POI.list.CodePage())
-        History.push(new TCodePageStep(*this, codePage));
+        History.push(new TCodePageStep(POI, codePage));
 }
 
 void TMainState::bAllJSONClick() {
@@ -271,20 +278,20 @@ void TMainState::bCopyClick() {
     const TCodePageLoss loss = CopyLoss(Dump.list, POI.list.CodePage());
     if (loss.names > 0 && !messages_.GoOn(CodePageLossText(loss, POI.list.CodePage(), Language)))
         return;
-    History.push(new TCopyStep(*this));
+    History.push(new TCopyStep(Dump, POI));
 }
 
 void TMainState::bDeleteClick() {
     if (!messages_.Confirm(QStringLiteral("rsDeletePOIs")))
         return;
-    History.push(new TDeleteStep(*this));
+    History.push(new TDeleteStep(POI));
     POI.setCount();
 }
 
 void TMainState::bClearPOIClick() {
     if (!messages_.Confirm(QStringLiteral("rsClearPOIs")))
         return;
-    History.push(new TClearStep(*this));
+    History.push(new TClearStep(POI));
 }
 
 // A toggle sets the mode first, then the pressed states, then sorts; a pressed toggle sorts again.
@@ -292,7 +299,7 @@ void TMainState::sortBy(TSide& side, bool byName) {
     side.list.setSortMode(byName ? 1 : 0);
     side.orderPressed = !byName;
     side.namePressed = byName;
-    Sort(side);
+    side.sort();
 }
 
 void TMainState::bSortJSONOrderClick() {
@@ -309,13 +316,6 @@ void TMainState::lSortPOIOrderClick() {
 
 void TMainState::lSortPOINameClick() {
     sortBy(POI, true);
-}
-
-void TMainState::Sort(TSide& side) {
-    if (side.list.SortMode() != 0)
-        SortByName(side.list);
-    else
-        SortByAppearance(side.list);
 }
 
 bool TMainState::bSaveClick() {
@@ -379,13 +379,13 @@ void TMainState::DeletePOIAt(int row) {
         return;
     if (!messages_.Confirm(QStringLiteral("rsDeletePOIs")))
         return;
-    History.push(new TDeleteStep(*this, POI.list.TagAt(row)));
+    History.push(new TDeleteStep(POI, POI.list.TagAt(row)));
 }
 
 void TMainState::NewPOI(const std::function<bool(TPOIFields&)>& dialog) {
     TPOIFields fields;
     if (dialog(fields))
-        History.push(new TNewPOIStep(*this, fields));
+        History.push(new TNewPOIStep(POI, fields));
 }
 
 void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog) {
@@ -408,7 +408,7 @@ void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dial
         stored = StoredFields(fields);
     }
     change.after = {stored.name, stored.id, stored.long_, stored.lat, std::nullopt};
-    History.push(new TRecordsStep(*this, TStepKind::Edit, {change}));
+    History.push(new TRecordsStep(POI, TStepKind::Edit, {change}));
 }
 
 void TMainState::ChangeNames(const QString& pattern) {
@@ -440,5 +440,5 @@ void TMainState::ChangeNames(const QString& pattern) {
         changes.push_back(std::move(change));
     }
     page.reset();
-    History.push(new TRecordsStep(*this, TStepKind::Rename, std::move(changes)));
+    History.push(new TRecordsStep(POI, TStepKind::Rename, std::move(changes)));
 }

@@ -42,6 +42,10 @@ struct TSide {
     void setCount();
     // Shows only the entries that contain `text` (TCheckList::setFilter), and counts them.
     void setFilter(const QString& text);
+    // Sorts the list by its mode: by name, or in the order the entries were loaded or added.
+    void sort();
+    // The list in load order, its "Appearance" toggle pressed.
+    void pressOrder();
 };
 
 class TDuplicateSearch;
@@ -124,7 +128,6 @@ public:
     void bSortJSONNameClick();
     void lSortPOIOrderClick();
     void lSortPOINameClick();
-    void Sort(TSide& side);
 
     // Saves the POI list; true when it was written.
     bool bSaveClick();
@@ -168,12 +171,8 @@ public:
     static TFileDialogSpec POIOpenDialog();
     static TFileDialogSpec POISaveDialog();
 
-    // For the commands on the history.
-    void pressOrder(TSide& side);
-    void forgetUnreadFile(TSide& side);
-    void showPOIList(); // count and controls after the POI list changed
-
 private:
+    void forgetUnreadFile(TSide& side);
     // Opens files on a side as one list, each with the reader its extension selects; every file that
     // cannot be read is reported, and the others are still read.
     void openFiles(TSide& side, const QStringList& files, bool poiSide);

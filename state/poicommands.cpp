@@ -26,7 +26,7 @@ std::vector<int> rowsOfTags(const TCheckList& list, int tagCount) {
 
 } // namespace
 
-TPOIStep::TPOIStep(TMainState& state, TStepKind kind) : s_(state), kind_(kind) {
+TPOIStep::TPOIStep(TSide& poi, TStepKind kind) : poi_(poi), kind_(kind) {
     setText(StepText(kind, 0, QStringLiteral("en")));
 }
 
@@ -35,36 +35,28 @@ void TPOIStep::setCount(int count) {
     setText(StepText(kind_, count, QStringLiteral("en")));
 }
 
-void TPOIStep::showFilteredPOIList() {
-    s_.POI.setCount();
-    s_.EnableButtons();
-}
-
-TCodePageStep::TCodePageStep(TMainState& state, int codePage)
-    : TPOIStep(state, TStepKind::CodePage), after_(codePage) {
+TCodePageStep::TCodePageStep(TSide& poi, int codePage) : TPOIStep(poi, TStepKind::CodePage), after_(codePage) {
     setCount(codePage);
 }
 
 void TCodePageStep::redo() {
-    TCheckList& list = s_.POI.list;
+    TCheckList& list = poi_.list;
     before_ = list.CodePage();
     if (before_ == after_) {
         setObsolete(true);
         return;
     }
     list.setCodePage(after_);
-    showFilteredPOIList();
 }
 
 void TCodePageStep::undo() {
-    s_.POI.list.setCodePage(before_);
-    showFilteredPOIList();
+    poi_.list.setCodePage(before_);
 }
 
-TOrderChange TOrderChange::SortNoting(TMainState& state, TSide& side) {
+TOrderChange TOrderChange::SortNoting(TSide& side) {
     TOrderChange change;
     const std::vector<int> before = side.list.Tags();
-    state.Sort(side);
+    side.sort();
     const std::vector<int> after = side.list.Tags();
     size_t first = 0;
     while (first < before.size() && before[first] == after[first])
@@ -111,8 +103,8 @@ void TAppendedEntries::putBack(TSide& poi) {
 }
 
 void TCopyStep::redo() {
-    TSide& poi = s_.POI;
-    TSide& dump = s_.Dump;
+    TSide& poi = poi_;
+    TSide& dump = dump_;
     if (!done_) {
         created_ = !poi.records;
         orderPressed_ = poi.orderPressed;
@@ -163,10 +155,10 @@ void TCopyStep::redo() {
     dump.list.ChecksChanged();
     // A new list starts in load order; an existing one keeps the sort it shows.
     if (created_)
-        s_.pressOrder(poi);
+        poi.pressOrder();
     else if (poi.list.SortMode() != 0)
-        s_.Sort(poi);
-    s_.showPOIList();
+        poi.sort();
+    poi.list.Refilter(); // a copied name may match the find text
     if (copied_ == 0 && !created_)
         setObsolete(true);
 }
@@ -175,8 +167,8 @@ void TCopyStep::redo() {
 // the POI list's page may hold it. One that differs from its bytes by blanks only (an id stored
 // trimmed) goes as the bytes read.
 QByteArray TCopyStep::convertedText(QByteArrayView bytes, int row, bool name) const {
-    const TCheckList& from = s_.Dump.list;
-    const int to = s_.POI.list.CodePage();
+    const TCheckList& from = dump_.list;
+    const int to = poi_.list.CodePage();
     if (const TCheckList::OwnTexts* own = from.OwnTextsAt(row)) {
         const QString& text = name ? own->first : own->second;
         if (Trimmed(text) == text)
@@ -186,7 +178,7 @@ QByteArray TCopyStep::convertedText(QByteArrayView bytes, int row, bool name) co
 }
 
 void TCopyStep::setDumpChecks(bool checked) {
-    TSide& dump = s_.Dump;
+    TSide& dump = dump_;
     if (!dump.records)
         return;
     std::vector<bool> copied(size_t(dump.records->Count()));
@@ -202,20 +194,20 @@ void TCopyStep::setDumpChecks(bool checked) {
 }
 
 void TCopyStep::undo() {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     appended_.takeBack(poi);
-    if (s_.Dump.generation == dumpGeneration_)
+    if (dump_.generation == dumpGeneration_)
         setDumpChecks(true);
     if (created_) { // the list goes again; its toggles as they were before it
         poi.orderPressed = orderPressed_;
         poi.namePressed = namePressed_;
         poi.list.setSortMode(sortMode_);
     }
-    s_.showPOIList();
+    poi.list.Refilter();
 }
 
 void TDeleteStep::redo() {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     if (!poi.records) {
         setObsolete(true);
         return;
@@ -242,24 +234,20 @@ void TDeleteStep::redo() {
     rows_ = poi.list.DeleteTagged(remove_, newIndex);
     sources_ = poi.sources;
     poi.sources.Renumber(newIndex);
-    bracket.Close();
-    showFilteredPOIList();
 }
 
 void TDeleteStep::undo() {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     TUpdateBracket bracket(poi.list);
     const std::vector<int> oldIndex = poi.records->PutBack(std::move(*records_));
     poi.list.PutBackRows(std::move(*rows_), oldIndex);
     records_.reset();
     rows_.reset();
     poi.sources = std::move(sources_);
-    bracket.Close();
-    showFilteredPOIList();
 }
 
 void TClearStep::redo() {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     if (!poi.records) {
         setObsolete(true);
         return;
@@ -277,11 +265,10 @@ void TClearStep::redo() {
     poi.label.clear();
     sources_ = std::exchange(poi.sources, {});
     poi.loaded = false;
-    s_.showPOIList();
 }
 
 void TClearStep::undo() {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     {
         TUpdateBracket bracket(poi.list);
         poi.records = std::move(records_);
@@ -292,11 +279,9 @@ void TClearStep::undo() {
     poi.label = label_;
     poi.loaded = loaded_;
     poi.sources = std::move(sources_);
-    s_.showPOIList();
 }
 
-TRecordsStep::TRecordsStep(TMainState& state, TStepKind kind, std::vector<Change> changes)
-    : TPOIStep(state, kind) {
+TRecordsStep::TRecordsStep(TSide& poi, TStepKind kind, std::vector<Change> changes) : TPOIStep(poi, kind) {
     std::erase_if(changes, [](const Change& c) { return c.before == c.after; });
     changes_ = std::move(changes);
     setCount(int(changes_.size()));
@@ -309,7 +294,7 @@ TRecordsStep::Entry TRecordsStep::EntryOf(const TSide& side, int tag, int row) {
 }
 
 void TRecordsStep::apply(bool after) {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     const std::vector<int> rows = rowsOfTags(poi.list, poi.records->Count());
     for (const Change& c : changes_) {
         const Entry& e = after ? c.after : c.before;
@@ -322,28 +307,28 @@ void TRecordsStep::apply(bool after) {
 }
 
 void TRecordsStep::redo() {
-    if (changes_.empty() || !s_.POI.records) {
+    if (changes_.empty() || !poi_.records) {
         setObsolete(true);
         return;
     }
     apply(true);
     if (!sorted_) {
         sorted_ = true;
-        order_ = TOrderChange::SortNoting(s_, s_.POI);
+        order_ = TOrderChange::SortNoting(poi_);
     } else {
-        s_.POI.list.setTagOrder(order_.first, order_.after);
+        poi_.list.setTagOrder(order_.first, order_.after);
     }
-    s_.showPOIList();
+    poi_.list.Refilter(); // an edited name may match no longer, or now
 }
 
 void TRecordsStep::undo() {
-    s_.POI.list.setTagOrder(order_.first, order_.before);
+    poi_.list.setTagOrder(order_.first, order_.before);
     apply(false);
-    s_.showPOIList();
+    poi_.list.Refilter();
 }
 
-TNewPOIStep::TNewPOIStep(TMainState& state, const TPOIFields& fields)
-    : TPOIStep(state, TStepKind::New), stored_(StoredFields(fields)) {
+TNewPOIStep::TNewPOIStep(TSide& poi, const TPOIFields& fields)
+    : TPOIStep(poi, TStepKind::New), stored_(StoredFields(fields)) {
     setCount(1);
     // The item shows the texts as typed, also where the code page lost characters.
     const QString name = fields.name.trimmed();
@@ -353,7 +338,7 @@ TNewPOIStep::TNewPOIStep(TMainState& state, const TPOIFields& fields)
 }
 
 void TNewPOIStep::redo() {
-    TSide& poi = s_.POI;
+    TSide& poi = poi_;
     TUpdateBracket bracket(poi.list);
     appended_.prepare(poi, !done_);
     if (!done_) {
@@ -366,10 +351,10 @@ void TNewPOIStep::redo() {
     if (own_)
         poi.list.setOwnTexts(item.Index(), own_->first, own_->second);
     bracket.Close();
-    s_.showPOIList();
+    poi.list.Refilter();
 }
 
 void TNewPOIStep::undo() {
-    appended_.takeBack(s_.POI);
-    s_.showPOIList();
+    appended_.takeBack(poi_);
+    poi_.list.Refilter();
 }

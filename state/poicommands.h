@@ -11,13 +11,14 @@
 #include <optional>
 #include <vector>
 
-class TMainState;
 struct TSide;
 
 // A change to the POI list as one step of the window's history. Each step does its work in redo()
 // and takes it back in undo(), keeping only what it needs to go back; asking the user is done
 // before a step is made. A step whose work turns out empty makes itself obsolete, so that the
-// history never holds "nothing changed".
+// history never holds "nothing changed". A step changes the POI side's document (its records and
+// list) and nothing else: the count and the enabled controls follow from the history's moves
+// (TMainState).
 class TPOIStep : public QUndoCommand {
 public:
     TStepKind Kind() const { return kind_; }
@@ -26,13 +27,10 @@ public:
     QString Text(const QString& language) const { return StepText(kind_, count_, language); }
 
 protected:
-    TPOIStep(TMainState& state, TStepKind kind);
+    TPOIStep(TSide& poi, TStepKind kind);
     void setCount(int count);
-    // The count and the controls after a step whose update bracket filtered the POI list again at
-    // its close (showPOIList would filter a second time).
-    void showFilteredPOIList();
 
-    TMainState& s_;
+    TSide& poi_;
 
 private:
     TStepKind kind_;
@@ -47,13 +45,13 @@ struct TOrderChange {
     std::vector<int> after;
 
     // Sorts the side by its mode and notes what moved.
-    static TOrderChange SortNoting(TMainState& state, TSide& side);
+    static TOrderChange SortNoting(TSide& side);
 };
 
 // Reads the POI list's names in another code page; the bytes stay as they are.
 class TCodePageStep : public TPOIStep {
 public:
-    TCodePageStep(TMainState& state, int codePage);
+    TCodePageStep(TSide& poi, int codePage);
     void redo() override;
     void undo() override;
 
@@ -86,7 +84,7 @@ private:
 // unchecks them in the input list; creates the POI list when there is none.
 class TCopyStep : public TPOIStep {
 public:
-    explicit TCopyStep(TMainState& state) : TPOIStep(state, TStepKind::Copy) {}
+    TCopyStep(TSide& dump, TSide& poi) : TPOIStep(poi, TStepKind::Copy), dump_(dump) {}
     void redo() override;
     void undo() override;
 
@@ -95,6 +93,7 @@ private:
     // A copied entry's name or id (`name` false) in the POI list's page.
     QByteArray convertedText(QByteArrayView bytes, int row, bool name) const;
 
+    TSide& dump_;
     bool done_ = false;
     bool created_ = false;
     TAppendedEntries appended_;
@@ -109,9 +108,9 @@ private:
 // Removes the checked POIs.
 class TDeleteStep : public TPOIStep {
 public:
-    explicit TDeleteStep(TMainState& state) : TPOIStep(state, TStepKind::Delete) {}
+    explicit TDeleteStep(TSide& poi) : TPOIStep(poi, TStepKind::Delete) {}
     // Removes the POI of record `tag` alone, checked or not.
-    TDeleteStep(TMainState& state, int tag) : TPOIStep(state, TStepKind::Delete), only_(tag) {}
+    TDeleteStep(TSide& poi, int tag) : TPOIStep(poi, TStepKind::Delete), only_(tag) {}
     void redo() override;
     void undo() override;
 
@@ -127,7 +126,7 @@ private:
 // Drops the whole POI list.
 class TClearStep : public TPOIStep {
 public:
-    explicit TClearStep(TMainState& state) : TPOIStep(state, TStepKind::Clear) {}
+    explicit TClearStep(TSide& poi) : TPOIStep(poi, TStepKind::Clear) {}
     void redo() override;
     void undo() override;
 
@@ -155,7 +154,7 @@ public:
         Entry before, after;
     };
     // `changes` unchanged entries are dropped; an empty step is obsolete.
-    TRecordsStep(TMainState& state, TStepKind kind, std::vector<Change> changes);
+    TRecordsStep(TSide& poi, TStepKind kind, std::vector<Change> changes);
     void redo() override;
     void undo() override;
 
@@ -174,7 +173,7 @@ private:
 class TNewPOIStep : public TPOIStep {
 public:
     // `fields` as the dialog confirmed them.
-    TNewPOIStep(TMainState& state, const TPOIFields& fields);
+    TNewPOIStep(TSide& poi, const TPOIFields& fields);
     void redo() override;
     void undo() override;
 
