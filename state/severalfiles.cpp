@@ -76,6 +76,10 @@ TSeveralRead ReadSeveralFiles(const QStringList& files, bool poiSide, int codePa
             // An index that hides POIs from a device is told like damage: the list itself is complete.
             if (const QString hidden = HiddenPOIsMessage(fileRead.hiddenPOIs, language); !hidden.isEmpty())
                 messages.WarningText(hidden);
+            // Entries without a place were passed over: the rest of the file is there, and the user
+            // learns what is not.
+            if (result.skipped.count > 0)
+                messages.WarningText(SkippedEntriesText(file, result.skipped, language));
             if (!result.loaded) {
                 messages.ErrorReport(NotReadableDownloadText(file, language));
                 continue;

@@ -4,6 +4,7 @@
 #include "codepage.h"
 #include "dialogs.h"
 #include "fileformats.h"
+#include "errortexts.h"
 #include "mainstate.h"
 #include "ov2reader.h"
 #include "scripted_dialogs.h"
@@ -204,6 +205,25 @@ TEST(OpenCommands, AReaderErrorEndsAsAFailedLoad) {
     EXPECT_FALSE(w.s.POI.loaded);
     EXPECT_EQ(w.s.POI.label, QString()); // not p.ov2, not broken.gpx
     EXPECT_FALSE(enabled(w.s, QStringLiteral("lvPOI")));
+}
+
+// A file with entries that hold no place opens with the others, and says what it passed over, in
+// the window's language.
+TEST(OpenCommands, EntriesWithoutAPlaceAreToldAndTheRestRead) {
+    Window w;
+    const QString csv = w.dir.write(QStringLiteral("some.csv"), "name,lat,lon\nA,1,2\nB,,\nC,3,4\n");
+    w.openPOI(csv);
+    EXPECT_EQ(shown(w.s.POI), QStringLiteral("A+ C+"));
+    EXPECT_EQ(w.messages.take(),
+              QStringList{QStringLiteral("warning-text 1 entries of \"%1\" hold no coordinates and were passed over (line 3).")
+                              .arg(csv)});
+    TSkippedEntries skipped;
+    for (int line = 2; line < 9; ++line)
+        skipped.Add(QStringLiteral("line %1").arg(line));
+    EXPECT_EQ(SkippedEntriesText(QStringLiteral("a.kml"), skipped, QStringLiteral("de")),
+              QString::fromUtf8("7 Einträge in „a.kml“ haben keine Koordinaten und wurden übergangen "
+                                "(Zeile 2, Zeile 3, Zeile 4, Zeile 5, Zeile 6, …)."));
+    EXPECT_TRUE(SkippedEntriesText(QStringLiteral("a.kml"), skipped, QStringLiteral("fr")).contains(u"ligne 6"));
 }
 
 TEST(OpenCommands, DamagedOV2FileIsReportedOnceAfterReading) {
