@@ -268,7 +268,7 @@ void readCSV(const QByteArray& content, const QString& source, TPOIAppender& app
             return size_t(column) >= count || TrimmedBlanks(fields[size_t(column)]).empty();
         };
         if (blank(columns.lat) && blank(columns.lon)) {
-            appender.Skip(appender.Skipped() < TSkippedEntries::kShown ? QStringLiteral("line %1").arg(rows.line())
+            appender.Skip(appender.Skipped().count < TSkippedEntries::kShown ? QStringLiteral("line %1").arg(rows.line())
                                                                        : QString());
             continue;
         }
@@ -290,9 +290,9 @@ void readCSV(const QByteArray& content, const QString& source, TPOIAppender& app
         appender.AddUtf8(QByteArrayView(name.data(), qsizetype(name.size())),
                          QByteArrayView(id.data(), qsizetype(id.size())), long_, lat);
     }
-    if (appender.Count() == 0 && appender.Skipped() > 0)
+    if (appender.Count() == 0 && appender.Skipped().count > 0)
         FailAtLine(source, headerLine,
-                   QStringLiteral("no row below the header has coordinates (%1 without).").arg(appender.Skipped()));
+                   QStringLiteral("no row below the header has coordinates (%1 without).").arg(appender.Skipped().count));
 }
 
 } // namespace

@@ -75,7 +75,7 @@ public:
             throw PinmarqError(*error_);
         const QByteArrayView text(begin_, end_ - begin_);
         for (const char* at : skipped_)
-            appender_.Skip(appender_.Skipped() < TSkippedEntries::kShown ? XmlLine(text, at - begin_) : QString());
+            appender_.Skip(appender_.Skipped().count < TSkippedEntries::kShown ? XmlLine(text, at - begin_) : QString());
     }
 
 private:

@@ -76,7 +76,7 @@ private:
         const QByteArrayView text = coordinates ? textOf(coordinates, coordinates_) : QByteArrayView();
         // A Point without coordinates is allowed and holds no place: passed over, and told.
         if (KmlPointIsEmpty(std::string_view(text.data(), size_t(text.size())))) {
-            appender_.Skip(appender_.Skipped() < TSkippedEntries::kShown
+            appender_.Skip(appender_.Skipped().count < TSkippedEntries::kShown
                                ? XmlLine(text_, qsizetype(point.offset_debug()))
                                : QString());
             return;
@@ -179,28 +179,14 @@ TReadResult ReadKML(const QByteArray& content, const QString& source, TKMLParsin
 
 void StreamKML(const QByteArray& content, const QString& source, TPOIStream& stream) {
     const QByteArray text = XmlAsUtf8(content);
-    // What the stream is told is kept here too, for the error of a file without a place; the
-    // stream has its own teller back however reading ends.
-    TSkippedEntries skipped;
-    struct Teller {
-        TPOIStream& stream;
-        std::function<void(const QString&)> own;
-        ~Teller() { stream.skipped = own; }
-    } teller{stream, stream.skipped};
-    stream.skipped = [&](const QString& where) {
-        skipped.Add(where);
-        if (teller.own)
-            teller.own(where);
-    };
     TPOIAppender appender(stream);
     if (!text.startsWith("\xEF\xBB\xBF")) {
         if (ReadPlainKML(text, source, appender))
-            return needAPlace(appender.Count(), skipped, source);
+            return needAPlace(appender.Count(), appender.Skipped(), source);
         appender.Restart();
-        skipped = {};
     }
     parseKML(text, source, appender);
-    needAPlace(appender.Count(), skipped, source);
+    needAPlace(appender.Count(), appender.Skipped(), source);
 }
 
 TReadResult LoadKML(const QString& fileName) {

@@ -22,7 +22,7 @@ void TPOIAppender::Add8Bit(QByteArrayView name, QByteArrayView detail, qint64 lo
 
 void TPOIAppender::Restart() {
     count_ = 0;
-    skipped_ = 0;
+    skipped_ = {};
     if (result_) {
         result_->Truncate(0);
         result_->skipped = {};
@@ -32,7 +32,7 @@ void TPOIAppender::Restart() {
 }
 
 void TPOIAppender::Skip(const QString& where) {
-    ++skipped_;
+    skipped_.Add(where);
     if (result_)
         result_->skipped.Add(where);
     else if (stream_->skipped)

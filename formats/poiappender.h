@@ -32,7 +32,7 @@ public:
     int Count() const { return count_; }
     // An entry without a place, passed over; `where` says where it stands ("line 12").
     void Skip(const QString& where);
-    int Skipped() const { return skipped_; }
+    const TSkippedEntries& Skipped() const { return skipped_; }
     // Drops what was appended (a reader starting again).
     void Restart();
 
@@ -43,7 +43,7 @@ private:
     TReadResult* result_ = nullptr;
     TPOIStream* stream_ = nullptr;
     int count_ = 0;
-    int skipped_ = 0;
+    TSkippedEntries skipped_;
     const TRecordText text_;
     TRecordStrings strings_;
 };

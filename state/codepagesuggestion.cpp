@@ -38,25 +38,35 @@ bool beyondAscii(QByteArrayView name) {
 // lists whose scripts take turns (ASCII, Greek, Cyrillic, ... every fifth name); random places in
 // each run cannot keep in step with any such pattern, and the same list always gives the same sample.
 std::vector<QByteArrayView> sampleNames(const TPOIList& records) {
+    // Two passes over the names rather than a list of where every such name is: a million of them
+    // would take 4 MB at each open, to be thrown away at once.
     const int count = records.Count();
-    std::vector<int> beyond;
+    size_t total = 0;
     for (int i = 0; i < count; ++i)
-        if (beyondAscii(records[i].name))
-            beyond.push_back(i);
+        total += beyondAscii(records[i].name) ? 1 : 0;
+    const size_t judged = std::min(total, size_t(kNamesJudged));
     std::vector<QByteArrayView> names;
-    const size_t total = beyond.size();
-    if (total <= size_t(kNamesJudged)) {
-        for (const int i : beyond)
-            names.push_back(records[i].name);
-        return names;
-    }
+    names.reserve(judged);
     std::minstd_rand random{quint32(total)};
-    names.reserve(kNamesJudged);
-    for (size_t run = 0; run < size_t(kNamesJudged); ++run) {
-        const size_t first = run * total / kNamesJudged;
-        const size_t end = (run + 1) * total / kNamesJudged;
-        const size_t pick = first + random() % (end - first);
-        names.push_back(records[beyond[pick]].name);
+    size_t run = 0, ordinal = 0;
+    // The ordinal (among the names beyond ASCII) taken from the current run; every one while there
+    // are no more of them than are judged.
+    const auto pickOf = [&](size_t r) {
+        if (total <= size_t(kNamesJudged))
+            return r;
+        const size_t first = r * total / kNamesJudged;
+        const size_t end = (r + 1) * total / kNamesJudged;
+        return first + random() % (end - first);
+    };
+    size_t pick = judged > 0 ? pickOf(0) : 0;
+    for (int i = 0; i < count && run < judged; ++i) {
+        if (!beyondAscii(records[i].name))
+            continue;
+        if (ordinal++ == pick) {
+            names.push_back(records[i].name);
+            if (++run < judged)
+                pick = pickOf(run);
+        }
     }
     return names;
 }
