@@ -53,7 +53,7 @@ void fill(BenchSide& side, int first, int count) {
     side.lv.EndUpdate();
 }
 
-// 100,000 entries on each side, half of them in both.
+// 100,000 and 1,000,000 entries on each side, half of them in both.
 void CompareLists(benchmark::State& state) {
     SetSystemCodePage(1252);
     const int n = int(state.range(0));
@@ -64,7 +64,7 @@ void CompareLists(benchmark::State& state) {
         CompareRecordLists(pois.lv, &pois.records, dump.lv, &dump.records);
     state.counters["checked"] = pois.lv.CheckedCount();
 }
-BENCHMARK(CompareLists)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompareLists)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A POI list of `n` shown by name with every other row checked.
 std::unique_ptr<Window> halfChecked(int n) {

@@ -1,8 +1,10 @@
 #include "codepage.h"
+#include "counterparts.h"
 #include "listcommands.h"
 #include "listorder.h"
 
 #include <QRandomGenerator>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +195,46 @@ TEST(ListCommands, FastCompareAndDeleteEqualTheWrittenRules) {
         fastDelete(poiFast);
         writtenDelete(poiSlow);
         ASSERT_EQ(describe(poiFast), describe(poiSlow));
+    }
+}
+
+// Lists long enough to be worked through in many pieces, with names and ids that repeat within and
+// across them, give what sets of names and ids give; so does a hash under which every key of a
+// length collides, where only the bytes can tell.
+TEST(CompareLists, CounterpartsByPiecesAndByBytes) {
+    QRandomGenerator random(20261218);
+    auto randomList = [&random](int count) {
+        TPOIList list;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray name = "n" + QByteArray::number(random.bounded(6000));
+            const QByteArray id = random.bounded(3) == 0 ? QByteArray() : "i" + QByteArray::number(random.bounded(9000));
+            list.Add(name, id, 0, 0);
+        }
+        return list;
+    };
+    auto expected = [](const TPOIList& records, const TPOIList& other) {
+        std::set<QByteArray> names, ids;
+        for (const TPOIData r : other) {
+            names.insert(r.name.toByteArray());
+            if (!r.id.isEmpty())
+                ids.insert(r.id.toByteArray());
+        }
+        std::vector<bool> paired;
+        for (const TPOIData r : records)
+            paired.push_back(names.count(r.name.toByteArray()) || (!r.id.isEmpty() && ids.count(r.id.toByteArray())));
+        return paired;
+    };
+    const TPOIList first = randomList(7000);
+    const TPOIList second = randomList(4500);
+    const std::vector<bool> firstPaired = expected(first, second);
+    const std::vector<bool> secondPaired = expected(second, first);
+    ASSERT_NE(std::count(firstPaired.begin(), firstPaired.end(), true), 0);
+    ASSERT_NE(std::count(firstPaired.begin(), firstPaired.end(), false), 0);
+    const TKeyHash lengthOnly = [](QByteArrayView key) { return quint64(key.size()) * 0x9e3779b97f4a7c15ull; };
+    for (TKeyHash hash : {TKeyHash(CounterpartHash), lengthOnly}) {
+        const TCounterparts found = FindCounterparts(first, second, hash);
+        EXPECT_EQ(found.first, firstPaired);
+        EXPECT_EQ(found.second, secondPaired);
     }
 }
 
