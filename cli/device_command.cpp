@@ -98,7 +98,8 @@ int devicesCommand(const QStringList& arguments) {
     return ExitOk;
 }
 
-// send IN ROOT: every POI of IN into the active map folder of the device at ROOT.
+// send IN ROOT: every POI of IN into the active map folder of the device at ROOT, or into ROOT
+// itself where it is a plain folder.
 int sendCommand(const QStringList& arguments) {
     QStringList args = arguments;
     const bool noIndex = args.removeAll(QStringLiteral("--no-index")) > 0;
@@ -122,10 +123,9 @@ int sendCommand(const QStringList& arguments) {
         category = QFileInfo(in).completeBaseName();
 
     try {
-        const auto device = DeviceAt(root);
+        const auto device = SendTargetAt(root);
         if (!device)
-            throw PinmarqError(QStringLiteral("\"%1\" is not a device: there is no ttgo.bif at its root.")
-                                   .arg(DisplayPath(root)));
+            throw PinmarqError(QStringLiteral("\"%1\" is neither a device nor a folder.").arg(DisplayPath(root)));
         warnNotRegular(*device);
         if (device->mapFolder.isEmpty())
             throw PinmarqError(QStringLiteral("No active map folder was found on the device at \"%1\".")

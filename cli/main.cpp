@@ -48,13 +48,14 @@ Commands:
                      bytes, separated by tabs. Exit status 1 when none is found.
       --json         Print JSON Lines instead: "root", "mapFolder", "freeBytes".
   send IN ROOT       Put every POI of IN into the active map folder of the
-                     device at ROOT, as a category: an OV2 file with an area
-                     index, named after IN. An existing file of that name is
-                     kept as NAME.ov2.bak; files the device owns are refused.
-                     A name in another script is spelt in Latin letters
-                     (Ελλάδα: Ellada.ov2); where a file of that name holds
-                     another category, the POIs go to NAME_2.ov2 and the
-                     message says so.
+                     device at ROOT (a folder with ttgo.bif), or into ROOT
+                     itself when it is a plain folder, as a category: an OV2
+                     file with an area index, named after IN. An existing
+                     file of that name is kept as NAME.ov2.bak; files the
+                     device owns are refused. A name in another script is
+                     spelt in Latin letters (Ελλάδα: Ellada.ov2); where a
+                     file of that name holds another category, the POIs go
+                     to NAME_2.ov2 and the message says so.
       --category NAME  The category's name (made a name the device shows).
       --icon IMAGE   Also write the category's icon, NAME.bmp (22 x 22), from
                      a picture (PNG, JPEG, BMP, GIF, SVG and the other kinds

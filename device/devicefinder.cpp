@@ -144,6 +144,16 @@ std::optional<TDevice> DeviceAt(const QString& folder) {
     return device;
 }
 
+std::optional<TDevice> SendTargetAt(const QString& folder,
+                                    const std::function<std::optional<TDevice>(const QString&)>& deviceAt) {
+    if (std::optional<TDevice> device = deviceAt(folder))
+        return device;
+    const QString plain = withoutTrailingSlash(QDir::cleanPath(folder));
+    if (EntryKind(plain) != TEntryKind::Folder)
+        return std::nullopt;
+    return TDevice{plain, plain, FreeBytesAt(plain), {}};
+}
+
 QStringList MountedVolumes() {
     QStringList volumes;
 #ifdef Q_OS_LINUX

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct TDevice {
 // only folder at the root that holds a .pna file. Paths are as NativePath takes them; only regular
 // files are read, and none of them blocks.
 std::optional<TDevice> DeviceAt(const QString& folder);
+
+// Where POIs sent to `folder` go, as the window's Send to device and pinmarq-cli send both take
+// it: a folder laid out like a device (one `deviceAt` finds there) is that device, and the POIs go
+// to its active map folder (empty when none was found); any other existing folder takes them
+// itself, as the map folder of a device of its own. Nothing for a path that is no folder.
+std::optional<TDevice> SendTargetAt(
+    const QString& folder, const std::function<std::optional<TDevice>(const QString&)>& deviceAt = &DeviceAt);
 
 // The mount points of the mounted volumes, less the system's own (/proc, /sys, /dev and the like).
 QStringList MountedVolumes();

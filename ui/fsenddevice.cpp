@@ -1,6 +1,5 @@
 #include "fsenddevice.h"
 
-#include "devicefiles.h"
 #include "deviceicon.h"
 #include "devicename.h"
 #include "error.h"
@@ -85,17 +84,10 @@ QString sizeText(qint64 bytes, const QString& language) {
 }
 
 // Looks at a folder chosen by "Other folder…": a device there, or else the folder itself as the
-// place the POIs go, as pinmarq-cli sends to a plain folder. Runs on the search's thread, so that
+// place the POIs go, by the rule pinmarq-cli send follows too. Runs on the search's thread, so that
 // asking a volume for its free room holds up no one either.
 TDeviceSearch::TLookup chosenFolderLookup(TDeviceSearch::TLookup lookup) {
-    return [lookup = std::move(lookup)](const QString& folder) -> std::optional<TDevice> {
-        std::optional<TDevice> device = lookup(folder);
-        if (!device) {
-            const QString plain = QDir::cleanPath(folder);
-            device = TDevice{plain, plain, FreeBytesAt(plain), {}};
-        }
-        return device;
-    };
+    return [lookup = std::move(lookup)](const QString& folder) { return SendTargetAt(folder, lookup); };
 }
 
 } // namespace

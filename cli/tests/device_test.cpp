@@ -109,8 +109,20 @@ TEST(CliSend, SendsIndexedWithIconAndRefusesDeviceFiles) {
     const CliRun refused = cli({u"send"_s, gpx, device.path({}), u"--category"_s, u"PAx"_s});
     EXPECT_EQ(refused.status, 3);
     EXPECT_TRUE(refused.err.contains("\"PAx.ov2\"")) << refused.err.toStdString();
-    EXPECT_EQ(cli({u"send"_s, gpx, files.path({})}).status, 3) << "not a device";
+    const CliRun nowhere = cli({u"send"_s, gpx, files.path(u"no such folder"_s)});
+    EXPECT_EQ(nowhere.status, 3);
+    EXPECT_TRUE(nowhere.err.contains("is neither a device nor a folder")) << nowhere.err.toStdString();
     EXPECT_EQ(cli({u"send"_s, gpx}).status, 2);
+}
+
+// A folder without a device's layout takes the POIs itself, as the window's Other folder does.
+TEST(CliSend, APlainFolderTakesThePOIsItself) {
+    TempDir folder, files;
+    const QString gpx = files.write(u"Fuel.gpx"_s, twoWaypoints);
+    const CliRun sent = cli({u"send"_s, gpx, folder.path({}) + u'/'});
+    ASSERT_EQ(sent.status, 0) << sent.err.toStdString();
+    EXPECT_TRUE(sent.out.startsWith("Category: Fuel\n")) << sent.out.toStdString();
+    EXPECT_EQ(cli({u"check"_s, folder.path(u"Fuel.ov2"_s)}).status, 0);
 }
 
 // A FIFO where a device keeps currentmap.dat, or given as the icon, is refused at once: nothing

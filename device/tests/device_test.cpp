@@ -93,6 +93,41 @@ TEST(DeviceFinder, FindsTheMapFolderEachWay) {
     }
 }
 
+// Where sent POIs go: a device's active map folder (none found: none), else any existing folder
+// itself; a path that is no folder takes nothing.
+TEST(DeviceFinder, SendTargetIsADevicesMapFolderOrAPlainFolder) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> layout;
+        QString given;     // relative to the scratch folder
+        bool target;
+        QString root;      // relative to the scratch folder
+        QString mapFolder; // relative to the scratch folder; empty: none found
+    } cases[] = {
+        {"a device", {{u"ttgo.bif"_s, "CurrentMap=Europe\n"}, {u"Europe/"_s, {}}}, {}, true, {}, u"Europe"_s},
+        {"a device without a map folder", {{u"ttgo.bif"_s, "CurrentMap=Gone\n"}}, {}, true, {}, {}},
+        {"a plain folder", {{u"POI/"_s, {}}}, u"POI/"_s, true, u"POI"_s, u"POI"_s},
+        {"a map folder chosen itself", {{u"ttgo.bif"_s, "CurrentMap=Europe\n"}, {u"Europe/"_s, {}}},
+         u"Europe"_s, true, u"Europe"_s, u"Europe"_s},
+        {"a missing folder", {}, u"gone"_s, false, {}, {}},
+        {"a file", {{u"list.ov2"_s, "x"}}, u"list.ov2"_s, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        layOut(dir, c.layout);
+        const QString base = QDir::cleanPath(dir.path({}));
+        const auto target = SendTargetAt(dir.path(c.given));
+        ASSERT_EQ(target.has_value(), c.target);
+        if (!target)
+            continue;
+        const auto at = [&base](const QString& relative) { return relative.isEmpty() ? base : base + u'/' + relative; };
+        EXPECT_EQ(target->root, at(c.root));
+        EXPECT_EQ(target->mapFolder, c.mapFolder.isEmpty() ? QString() : at(c.mapFolder));
+        EXPECT_GT(target->freeBytes, 0);
+    }
+}
+
 // A volume may hold a FIFO where a device keeps a file; it is neither opened nor waited for, and
 // what else tells the map folder still does.
 TEST(DeviceFinder, FifosAreNotWaitedFor) {
