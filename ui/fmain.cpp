@@ -16,7 +16,6 @@
 #include "qtdialogs.h"
 #include "qttranslations.h"
 #include "saveprogress.h"
-#include "showcoordinates.h"
 #include "sidepane.h"
 #include "systemlanguage.h"
 #include "tintedicons.h"
@@ -55,8 +54,8 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     buildPanes();
     buildMap();
     commands_ = std::make_unique<TWindowCommands>(TWindowCommands::TParts{
-        this, *state_, *messages_, MyLang, VersionString, panes_[0], panes_[1], mapDock_});
-    commands_->Run = [this](const std::function<void()>& command) { run(command); };
+        this, *state_, *messages_, MyLang, VersionString, panes_[0], panes_[1], mapDock_, minimumWidth});
+    commands_->SwitchLanguage = [this](const QString& code) { SwitchLanguage(code); };
     buildMenus();
     TintIcons(this);
     setMinimumSize(minimumWidth, minimumHeight);
@@ -119,7 +118,7 @@ void TMain::connectPane(TSidePane* pane, TSide& side, void (TMainState::*codePag
     });
     pane->List()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pane->List(), &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& position) {
-        commands_->ShowRowMenu(pane == panes_[1], pane->List(), position);
+        actions_->ShowRowMenu(pane == panes_[1], pane->List(), position);
     });
 }
 
@@ -129,56 +128,50 @@ void TMain::buildMenus() {
     mEdit_ = Named(menuBar()->addMenu(EditMenuTitle(MyLang.Language())), "mEdit");
     mEdit_->menuAction()->setObjectName(QStringLiteral("mEditAction"));
     ExcludeFromTranslation(mEdit_->menuAction()); // its title is kept apart from the tables
-    auto* language = new QMenu(menuBar());
-    menuBar()->addMenu(language);
+    mLanguage_ = Named(menuBar()->addMenu(QString()), "mLanguage");
+    mLanguage_->menuAction()->setObjectName(QStringLiteral("mLanguageAction"));
+    ExcludeFromTranslation(mLanguage_->menuAction());
     menuBar()->addMenu(mView_);
     mAbout_ = Named(menuBar()->addMenu(QStringLiteral("About")), "mAbout");
     mAbout_->menuAction()->setObjectName(QStringLiteral("mAboutAction"));
-    const TWindowActions::TPlaces places{this, panes_[0]->List(), panes_[1]->List(), [this, file](const char* name) {
-                                             return qstrcmp(name, "mFile") == 0   ? file
-                                                    : qstrcmp(name, "mEdit") == 0 ? mEdit_
-                                                                                   : mAbout_;
-                                         }};
+    const std::pair<const char*, QMenu*> menus[] = {
+        {"mFile", file}, {"mEdit", mEdit_}, {"mView", mView_}, {"mLanguage", mLanguage_}, {"mAbout", mAbout_}};
+    const TWindowActions::TPlaces places{
+        this, panes_[0]->List(), panes_[1]->List(),
+        [menus](const char* name) {
+            for (const auto& [menuName, menu] : menus)
+                if (qstrcmp(name, menuName) == 0)
+                    return menu;
+            return static_cast<QMenu*>(nullptr);
+        },
+        [this](const char* name) { return qstrcmp(name, "aShowMap") == 0 ? mapDock_->toggleViewAction() : nullptr; }};
     actions_ = new TWindowActions(places, *state_, *commands_, [this](const auto& command) { run(command); });
     fileMenu_ = new TFileMenu(
         file, actions_->Action("aQuit"),
         [this](const QString& path, bool poiSide) { poiSide ? OpenPOIFile(path) : OpenDumpFile(path); }, this,
         splitter_);
     state_->Opened = [this](const QString& path, bool poiSide) { fileMenu_->Opened(path, poiSide); };
-    languageMenu_ = new TLanguageMenu(language, [this](const QString& code) { SwitchLanguage(code); });
     // Counts and enabled states follow the history wherever it moves.
     connect(&state_->History, &QUndoStack::indexChanged, this, &TMain::ShowState);
     connect(&state_->History, &QUndoStack::cleanChanged, this, &TMain::showHistory);
     showHistory();
 }
 
-// The map in a dock beside the lists, shown from the View menu (F9); shown at first where the screen
-// has room for it, then as the user left it. The View menu also shows the coordinates.
+// The map in a dock beside the lists, shown from the View menu (F9, a row of the action table);
+// shown at first where the screen has room for it, then as the user left it.
 void TMain::buildMap() {
     mapDock_ = new TMapDock(*state_, panes_[0]->List(), panes_[1]->List(), this);
     addDockWidget(Qt::RightDockWidgetArea, mapDock_);
     mView_ = Named(new QMenu(this), "mView");
     mView_->menuAction()->setObjectName(QStringLiteral("mViewAction"));
     ExcludeFromTranslation(mView_->menuAction());
-    QAction* show = mapDock_->toggleViewAction();
-    show->setObjectName(QStringLiteral("aShowMap"));
-    show->setShortcut(QKeySequence(Qt::Key_F9));
-    ExcludeFromTranslation(show);
-    mView_->addAction(show);
     const QScreen* screen = QGuiApplication::primaryScreen();
     mapDock_->setVisible(screen && screen->availableGeometry().width() >= 1100); // until the settings say
-    connect(show, &QAction::triggered, this, [this](bool shown) { // the user's choice, not a closing window
-        if (settings_)
-            settings_->setValue(QStringLiteral("map/shown"), shown);
-        if (shown)
-            MakeRoomForDock(*this, *mapDock_, minimumWidth);
-    });
-    showCoordinates_ = new TShowCoordinates(mView_, {&state_->Dump.list, &state_->POI.list}, [this] {
-        state_->Dump.setCount(); // a find text may match more or fewer entries now
-        state_->POI.setCount();
-        ShowState();
-    });
     state_->SaveProgress = [this] { return SaveProgressDialog(this, MyLang.Language()); };
+}
+
+QMenu* TMain::RowMenu(bool poiSide, int row) {
+    return actions_->RowMenu(poiSide, row);
 }
 
 void TMain::run(const std::function<void()>& command) {
@@ -256,7 +249,7 @@ void TMain::FormCreate(const std::optional<QString>& language, const QString& ve
     if (!MyLang.HasTable(MyLang.Language()))
         MyLang.SelectLanguage(QStringLiteral("en"));
     VersionString = version;
-    languageMenu_->SetFollowsSystem(!language);
+    commands_->FollowsSystemLanguage = !language;
     applyLanguage();
     if (!commands_->EditPOI)
         commands_->EditPOI = new TEditPOI(MyLang, this);
@@ -268,7 +261,7 @@ void TMain::applyLanguage() {
     state_->Language = language;
     UseQtTranslations(language);
     fileMenu_->Retranslate(language);
-    languageMenu_->Retranslate(language);
+    mLanguage_->setTitle(LanguageMenuTitle(language));
     for (QPushButton* b : findChildren<QPushButton*>()) {
         // The icon-only buttons say what they do in a tooltip and to screen readers.
         if (const QString name = IconButtonName(b->objectName(), language); !name.isEmpty()) {
@@ -280,11 +273,9 @@ void TMain::applyLanguage() {
     mEdit_->setTitle(EditMenuTitle(language));
     for (TSidePane* pane : panes_)
         pane->relayout(); // translated texts may need wider buttons
+    mapDock_->setLanguage(language); // before the actions: its title names its toggle until they do
     actions_->Retranslate(language, [this](const QString& key) { return MyLang.Getressource(key); });
-    mapDock_->setLanguage(language);
     mView_->setTitle(ViewMenuTitle(language));
-    mapDock_->toggleViewAction()->setText(ShowMapText(language));
-    showCoordinates_->Retranslate(language);
     ShowState(); // the path labels may hold texts of our own
 }
 
@@ -295,12 +286,14 @@ void TMain::SwitchLanguage(const QString& code) {
 }
 
 void TMain::UseSettings(QSettings* settings) {
-    settings_ = settings;
+    commands_->Settings = settings;
     if (settings && settings->contains(QStringLiteral("map/shown")))
         mapDock_->setVisible(settings->value(QStringLiteral("map/shown")).toBool());
     fileMenu_->UseSettings(settings);
-    languageMenu_->UseSettings(settings);
-    showCoordinates_->UseSettings(settings);
+    // The coordinates as the user left them: chosen again, as from the View menu.
+    if (QAction* coordinates = actions_->Action("aShowCoordinates");
+        settings && coordinates->isChecked() != TWindowCommands::CoordinatesKept(*settings))
+        coordinates->trigger();
     if (auto* chooser = dynamic_cast<TQtFileChooser*>(ownFiles_.get()))
         chooser->setSettings(settings);
 }

@@ -6,7 +6,6 @@
 #include "windowcommands.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QUrl>
 #include <array>
 #include <functional>
@@ -18,10 +17,8 @@ class QSettings;
 class QSplitter;
 class TEditPOI;
 class TFileMenu;
-class TLanguageMenu;
 class TMapDock;
 class TShellWindows;
-class TShowCoordinates;
 class TSidePane;
 class TWindowActions;
 
@@ -69,7 +66,7 @@ public:
 
     // A row's own menu (right click or the menu key) for `row` of the input or the POI list; nullptr
     // for a row that is not there.
-    QMenu* RowMenu(bool poiSide, int row) { return commands_->RowMenu(poiSide, row); }
+    QMenu* RowMenu(bool poiSide, int row);
     // Opens a web address in the system's browser; tests put their own in its place.
     static inline std::function<bool(const QUrl&)>& OpenUrl = TWindowCommands::OpenUrl;
     TMapDock* MapDock() const { return mapDock_; }
@@ -113,7 +110,5 @@ private:
     bool placed_ = false;
     bool retintQueued_ = false;
     TFileMenu* fileMenu_ = nullptr;
-    TLanguageMenu* languageMenu_ = nullptr;
-    TShowCoordinates* showCoordinates_ = nullptr;
-    QPointer<QSettings> settings_; // the program's one settings file, once given
+    QMenu* mLanguage_ = nullptr;
 };

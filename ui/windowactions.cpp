@@ -9,10 +9,16 @@
 
 #include "duplicatetexts.h"
 #include "historytexts.h"
+#include "languagemenu.h"
+#include "maptexts.h"
+#include "owntext.h"
+#include "showcoordinates.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPushButton>
+#include <map>
 
 namespace {
 
@@ -34,89 +40,153 @@ QString findDuplicatesText(const QString& language) {
     return DuplicatesText(TDuplicatesText::Command, language);
 }
 
+QString showOnMapText(const QString& language) {
+    return mapTexts(language).showOnMap;
+}
+
+QString openInWebMapText(const QString& language) {
+    return mapTexts(language).openInWebMap;
+}
+
+QString copyCoordinatesText(const QString& language) {
+    return mapTexts(language).copyCoordinates;
+}
+
+QString editRowText(const QString& language) {
+    return TOwnText{u"Bearbeiten …", u"Edit…", u"Modifier…"}.In(language);
+}
+
+QString deleteRowText(const QString& language) {
+    return TOwnText{u"Löschen", u"Delete", u"Supprimer"}.In(language);
+}
+
+// A command as the action's signal gives it: the toggle's new state, the choice's key, the row its
+// menu was opened on.
+struct TCall {
+    TMainState& state;
+    TWindowCommands& commands;
+    bool checked;
+    const char* key;
+    TListRow at;
+
+    void operator()(void (TMainState::*command)()) const { (state.*command)(); }
+    void operator()(void (TWindowCommands::*command)()) const { (commands.*command)(); }
+    void operator()(void (TWindowCommands::*command)(bool)) const { (commands.*command)(checked); }
+    void operator()(void (TWindowCommands::*command)(const QString&)) const {
+        (commands.*command)(QString::fromLatin1(key));
+    }
+    void operator()(void (TWindowCommands::*command)(TListRow)) const { (commands.*command)(at); }
+};
+
 } // namespace
 
 // name, button, menu, apart, icon, text kind, text key, own text, scope, standard key, keys, enabled as,
-// state command, window command
+// command
 const std::vector<TActionRow>& ActionTable() {
     static const std::vector<TActionRow> table = {
         // File menu (TFileMenu puts the recent files before Quit)
-        {"aOpenInput", nullptr, "mFile", false, nullptr, K::FileMenu, "aOpenInput", nullptr, S::Window, noKey, {}, {},
-         &M::bOpenClick, nullptr},
+        {"aOpenInput", nullptr, "mFile", false, nullptr, K::FileMenu, "aOpenInput", nullptr, S::Window, noKey, {}, {}, &M::bOpenClick},
         {"aOpenPOIFile", nullptr, "mFile", false, nullptr, K::FileMenu, "aOpenPOIFile", nullptr, S::Window,
-         QKeySequence::Open, {"Ctrl+O"}, {}, &M::bPOIClick, nullptr},
+         QKeySequence::Open, {"Ctrl+O"}, {}, &M::bPOIClick},
         {"aSave", nullptr, "mFile", false, nullptr, K::FileMenu, "aSave", nullptr, S::Window, QKeySequence::Save,
-         {"Ctrl+S"}, {}, nullptr, &W::save},
+         {"Ctrl+S"}, {}, &W::save},
         {"aSaveAs", nullptr, "mFile", false, nullptr, K::FileMenu, "aSaveAs", nullptr, S::Window,
-         QKeySequence::SaveAs, {"Ctrl+Shift+S"}, {}, nullptr, &W::saveAs},
+         QKeySequence::SaveAs, {"Ctrl+Shift+S"}, {}, &W::saveAs},
         {"aSendDevice", nullptr, "mFile", false, nullptr, K::FileMenu, "aSendDevice", nullptr, S::Window, noKey, {},
-         {}, nullptr, &W::sendToDevice},
+         {}, &W::sendToDevice},
         {"aQuit", nullptr, "mFile", false, nullptr, K::FileMenu, "aQuit", nullptr, S::Window, QKeySequence::Quit,
-         {"Ctrl+Q"}, {}, nullptr, &W::quit},
+         {"Ctrl+Q"}, {}, &W::quit},
         // Edit menu
         {"aUndo", nullptr, "mEdit", false, nullptr, K::History, nullptr, nullptr, S::Window, QKeySequence::Undo,
-         {"Ctrl+Z"}, {}, nullptr, &W::undo},
+         {"Ctrl+Z"}, {}, &W::undo},
         {"aRedo", nullptr, "mEdit", false, nullptr, K::History, nullptr, nullptr, S::Window, QKeySequence::Redo,
-         {"Ctrl+Shift+Z", "Ctrl+Y"}, {}, nullptr, &W::redo},
+         {"Ctrl+Shift+Z", "Ctrl+Y"}, {}, &W::redo},
         {"aFind", nullptr, "mEdit", false, nullptr, K::Own, nullptr, &FindText, S::Window, QKeySequence::Find,
-         {"Ctrl+F"}, {}, nullptr, &W::find},
-        {"aNewPOI", nullptr, "mEdit", true, nullptr, K::Own, nullptr, &NewPOIText, S::Window, noKey, {}, {}, nullptr,
-         &W::newPOI},
+         {"Ctrl+F"}, {}, &W::find},
+        {"aNewPOI", nullptr, "mEdit", true, nullptr, K::Own, nullptr, &NewPOIText, S::Window, noKey, {}, {}, &W::newPOI},
         {"aFindDuplicates", "bDuplicates", "mEdit", false, nullptr, K::Own, nullptr, &findDuplicatesText, S::Window,
-         noKey, {}, C::bDuplicates, nullptr, &W::findDuplicates},
+         noKey, {}, C::bDuplicates, &W::findDuplicates},
+        // View menu (the map's toggle is the dock's own action, which Qt keeps in step with the dock)
+        {"aShowMap", nullptr, "mView", false, nullptr, K::Own, nullptr, &ShowMapText, S::Window, noKey, {"F9"}, {},
+         &W::showMap},
+        {"aShowCoordinates", nullptr, "mView", false, nullptr, K::Own, nullptr, &ShowCoordinatesText, S::Window,
+         noKey, {}, {}, &W::showCoordinates},
+        // Language menu: each language by its own name
+        {"aLanguageDe", nullptr, "mLanguage", false, nullptr, K::Language, "de", nullptr, S::Window, noKey, {}, {},
+         &W::chooseLanguage},
+        {"aLanguageEn", nullptr, "mLanguage", false, nullptr, K::Language, "en", nullptr, S::Window, noKey, {}, {},
+         &W::chooseLanguage},
+        {"aLanguageFr", nullptr, "mLanguage", false, nullptr, K::Language, "fr", nullptr, S::Window, noKey, {}, {},
+         &W::chooseLanguage},
+        {"aLanguageSystem", nullptr, "mLanguage", false, nullptr, K::Language, "", nullptr, S::Window, noKey, {}, {},
+         &W::chooseLanguage},
         // About menu
         {"mInfo", nullptr, "mAbout", false, "baseline_info_black", K::Resource, "mInfo", nullptr, S::Window, noKey, {},
-         {}, nullptr, &W::showInfo},
+         {}, &W::showInfo},
         {"mHelp", nullptr, "mAbout", false, "baseline_help_black", K::Resource, "mHelp", nullptr, S::Window, noKey, {},
-         {}, nullptr, &W::showHelp},
+         {}, &W::showHelp},
         {"mNewVersion", nullptr, "mAbout", false, "baseline_fiber_new_black", K::Resource, "mCheck", nullptr, S::Window,
-         noKey, {}, {}, nullptr, &W::checkForNewVersion},
+         noKey, {}, {}, &W::checkForNewVersion},
         // The input pane
         {"aOpenDump", "bOpen", nullptr, false, nullptr, K::Design, "Open &Dump", nullptr, S::InputList, noKey, {"O"},
-         {}, &M::bOpenClick, nullptr},
+         {}, &M::bOpenClick},
         {"aSortJSONOrder", "bSortJSONOrder", nullptr, false, nullptr, K::Design, "Appearance", nullptr, S::InputList,
-         noKey, {}, C::bSortJSONOrder, &M::bSortJSONOrderClick, nullptr},
+         noKey, {}, C::bSortJSONOrder, &M::bSortJSONOrderClick},
         {"aSortJSONName", "bSortJSONName", nullptr, false, nullptr, K::Design, "Name", nullptr, S::InputList, noKey,
-         {}, C::bSortJSONName, &M::bSortJSONNameClick, nullptr},
+         {}, C::bSortJSONName, &M::bSortJSONNameClick},
         {"aAllJSON", "bAllJSON", nullptr, false, nullptr, K::IconButton, "bAllJSON", nullptr, S::InputList, noKey, {},
-         C::bAllJSON, &M::bAllJSONClick, nullptr},
+         C::bAllJSON, &M::bAllJSONClick},
         {"aNoneJSON", "bNoneJSON", nullptr, false, nullptr, K::IconButton, "bNoneJSON", nullptr, S::InputList, noKey,
-         {}, C::bNoneJSON, &M::bNoneJSONClick, nullptr},
+         {}, C::bNoneJSON, &M::bNoneJSONClick},
         {"aCompare", "bCompare", nullptr, false, nullptr, K::Design, "Compare", nullptr, S::InputList, noKey, {},
-         C::bCompare, &M::bCompareClick, nullptr},
+         C::bCompare, &M::bCompareClick},
         {"aCopyToPOI", "bCopy", nullptr, false, nullptr, K::Design, "&Copy to POI", nullptr, S::InputList, noKey,
-         {"C", "F5"}, C::bCopy, &M::bCopyClick, nullptr},
+         {"C", "F5"}, C::bCopy, &M::bCopyClick},
         // The POI pane
         {"aOpenPOI", "bPOI", nullptr, false, nullptr, K::Design, "Open &POI File", nullptr, S::POIList, noKey, {"O"},
-         {}, &M::bPOIClick, nullptr},
+         {}, &M::bPOIClick},
         {"aSortPOIOrder", "lSortPOIOrder", nullptr, false, nullptr, K::Design, "Appearance", nullptr, S::POIList,
-         noKey, {}, C::lSortPOIOrder, &M::lSortPOIOrderClick, nullptr},
+         noKey, {}, C::lSortPOIOrder, &M::lSortPOIOrderClick},
         {"aSortPOIName", "lSortPOIName", nullptr, false, nullptr, K::Design, "Name", nullptr, S::POIList, noKey, {},
-         C::lSortPOIName, &M::lSortPOINameClick, nullptr},
+         C::lSortPOIName, &M::lSortPOINameClick},
         {"aAllPOI", "bAllPOI", nullptr, false, nullptr, K::IconButton, "bAllPOI", nullptr, S::POIList, noKey, {},
-         C::bAllPOI, &M::bAllPOIClick, nullptr},
+         C::bAllPOI, &M::bAllPOIClick},
         {"aNonePOI", "bNonePOI", nullptr, false, nullptr, K::IconButton, "bNonePOI", nullptr, S::POIList, noKey, {},
-         C::bNonePOI, &M::bNonePOIClick, nullptr},
+         C::bNonePOI, &M::bNonePOIClick},
         {"aClearPOI", "bClearPOI", nullptr, false, nullptr, K::Design, "Clear POIs", nullptr, S::POIList, noKey, {},
-         C::bClearPOI, &M::bClearPOIClick, nullptr},
+         C::bClearPOI, &M::bClearPOIClick},
         {"aDeletePOIs", "bDelete", nullptr, false, nullptr, K::Design, "Delete POIs", nullptr, S::POIList, noKey,
-         {"Del"}, C::bDelete, &M::bDeleteClick, nullptr},
+         {"Del"}, C::bDelete, &M::bDeleteClick},
         {"aSavePOIs", "bSave", nullptr, false, nullptr, K::Design, "Save POIs", nullptr, S::POIList, noKey, {"S"},
-         C::bSave, nullptr, &W::saveAs},
+         C::bSave, &W::saveAs},
         {"aEditPOIs", "bEditPOI", nullptr, false, nullptr, K::Design, "Edit POIs", nullptr, S::POIList, noKey, {},
-         C::bEditPOI, nullptr, &W::editPOIs},
+         C::bEditPOI, &W::editPOIs},
         {"aInsertPOI", nullptr, nullptr, false, nullptr, K::Own, nullptr, &NewPOIText, S::POIListExact, noKey, {"Ins"},
-         {}, nullptr, &W::newPOI},
+         {}, &W::newPOI},
         {"aEditPOIRow", nullptr, nullptr, false, nullptr, K::Design, "Edit POIs", nullptr, S::POIListExact, noKey,
-         {"Return", "Enter", "F2"}, {}, nullptr, &W::editCurrentPOI},
+         {"Return", "Enter", "F2"}, {}, &W::editCurrentPOI},
+        // A row's menu (rowmenu.cpp), of either list; editing and deleting that row only on the POI side
+        {"aShowOnMap", nullptr, "mRow", false, nullptr, K::Own, nullptr, &showOnMapText, S::Rows, noKey, {}, {},
+         &W::rowShowOnMap},
+        {"aOpenWebMap", nullptr, "mRow", false, nullptr, K::Own, nullptr, &openInWebMapText, S::Rows, noKey, {}, {},
+         &W::rowOpenInWebMap},
+        {"aCopyCoordinates", nullptr, "mRow", false, nullptr, K::Own, nullptr, &copyCoordinatesText, S::Rows, noKey,
+         {}, {}, &W::rowCopyCoordinates},
+        {"aEditRow", nullptr, "mRow", true, nullptr, K::Own, nullptr, &editRowText, S::POIRows, noKey, {}, {},
+         &W::rowEdit},
+        {"aDeleteRow", nullptr, "mRow", false, nullptr, K::Own, nullptr, &deleteRowText, S::POIRows, noKey, {}, {},
+         &W::rowDelete},
     };
     return table;
 }
 
 TWindowActions::TWindowActions(const TPlaces& places, TMainState& state, TWindowCommands& commands, TRun run)
-    : QObject(places.window), places_(places), state_(state) {
+    : QObject(places.window), places_(places), state_(state), commands_(commands) {
+    std::map<QByteArray, QActionGroup*> choices; // a group of choices for each menu that has some
     for (const TActionRow& row : ActionTable()) {
-        auto* a = new QAction(places.window);
+        QAction* a = places.ownAction ? places.ownAction(row.name) : nullptr;
+        if (!a)
+            a = new QAction(places.window);
         a->setObjectName(QLatin1StringView(row.name));
         if (row.textKind == TActionTextKind::Design)
             a->setText(QString::fromUtf8(row.textKey)); // the tables translate it
@@ -124,8 +194,21 @@ TWindowActions::TWindowActions(const TPlaces& places, TMainState& state, TWindow
             ExcludeFromTranslation(a); // set by Retranslate
         if (row.icon)
             a->setProperty(kIconProperty, QString(QStringLiteral(":/icons/") + QLatin1StringView(row.icon)));
-        connect(a, &QAction::triggered, this, [&state, &commands, run, &row] {
-            run([&state, &commands, &row] { row.stateCommand ? (state.*row.stateCommand)() : (commands.*row.windowCommand)(); });
+        if (std::holds_alternative<void (TWindowCommands::*)(bool)>(row.command)) {
+            a->setCheckable(true);
+        } else if (std::holds_alternative<void (TWindowCommands::*)(const QString&)>(row.command)) {
+            a->setCheckable(true);
+            a->setData(QString::fromLatin1(row.textKey));
+            QActionGroup*& group = choices[row.menu];
+            if (!group)
+                group = new QActionGroup(this);
+            group->addAction(a);
+        }
+        // A toggle runs on the user's choice (triggered), not whenever its check changes: the map's
+        // dock also unchecks its toggle when the window closes, which is no choice to keep.
+        connect(a, &QAction::triggered, this, [this, &state, &commands, run, &row](bool checked) {
+            const TCall call{state, commands, checked, row.textKey, rowMenuAt_};
+            run([&call, &row] { std::visit(call, row.command); });
         });
         switch (row.scope) {
         case TActionScope::Window: {
@@ -156,8 +239,11 @@ TWindowActions::TWindowActions(const TPlaces& places, TMainState& state, TWindow
             if (!row.keys.empty())
                 (row.scope == TActionScope::InputList ? places.inputList : places.poiList)->addAction(a);
             break;
+        case TActionScope::Rows:
+        case TActionScope::POIRows:
+            break; // a row's menu shows them as it opens (RowMenu)
         }
-        if (row.menu) {
+        if (row.menu && row.scope != TActionScope::Rows && row.scope != TActionScope::POIRows) {
             QMenu* menu = places.menu(row.menu);
             if (row.apart)
                 menu->addSeparator();
@@ -205,6 +291,10 @@ void TWindowActions::Retranslate(const QString& language, const std::function<QS
             break;
         case TActionTextKind::Own:
             a->setText(row.ownText(language));
+            break;
+        case TActionTextKind::Language:
+            a->setText(LanguageChoiceText(row.textKey, language));
+            a->setChecked(commands_.LanguageChosen(QString::fromLatin1(row.textKey), language));
             break;
         }
     }

@@ -1,25 +1,28 @@
 #pragma once
 
 #include "controls.h"
+#include "windowcommands.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class QAction;
 class QMenu;
 class QPushButton;
 class QWidget;
+class QAbstractItemView;
 class TMainState;
-class TWindowCommands;
 
-// Where an action's keys work: anywhere in the window, or only while one list has the focus; a
-// command without keys is reached by its button or menu entry alone.
-// A list's keys count with any modifier held (see TWindowActions); POIListExact keys only as they are.
-enum class TActionScope { Window, InputList, POIList, POIListExact };
+// Where an action works. Keys: anywhere in the window, or only while one list has the focus; a
+// command without keys is reached by its button or menu entry alone. A list's keys count with any
+// modifier held (see TWindowActions); POIListExact keys only as they are. Rows and POIRows are the
+// entries of a row's own menu (right click or the menu key), of either list or of the POI list only.
+enum class TActionScope { Window, InputList, POIList, POIListExact, Rows, POIRows };
 
 // How an action's text is found in the window's language.
 enum class TActionTextKind {
@@ -29,27 +32,37 @@ enum class TActionTextKind {
     FileMenu,   // a text of the File menu (FileMenuText of `key`)
     Own,        // a text of its own, kept apart from the tables
     History,    // set by the window from the history's state (Undo, Redo)
+    Language,   // the language `key` names ("de", "en", "fr"; empty: the system's), by its own name
 };
 
+// What an action runs; what the command takes says what kind of action it is.
+using TActionCommand = std::variant<
+    void (TMainState::*)(),                      // a command of the state
+    void (TWindowCommands::*)(),                 // one that opens a dialog or works on the window
+    void (TWindowCommands::*)(bool on),          // a toggle: checkable, given its new state
+    void (TWindowCommands::*)(const QString& choice), // one of its menu's choices: checkable, one at a
+                                                      // time, given the row's text key
+    void (TWindowCommands::*)(TListRow at)>;     // an entry of a row's menu, given that row
+
 // One command of the window: the action's name, its text, its keys and where they work, when it is
-// enabled, and what it runs. Its button and its menu entry show this same action, so its keys and its
-// enabled state are set once, here.
+// enabled, and what it runs. Its button and its menu entries show this same action, so its keys and
+// its enabled state are set once, here.
 struct TActionRow {
     const char* name;       // the QAction's object name
     const char* button;     // the pane button that shows it; nullptr for none
-    const char* menu;       // the menu that shows it ("mFile", "mEdit", "mAbout"); nullptr for none
+    const char* menu;       // the menu that shows it ("mFile", "mEdit", "mView", "mLanguage", "mAbout",
+                            // or "mRow", a row's menu); nullptr for none
     bool apart;             // a separator before it in its menu
     const char* icon;       // the menu entry's icon (a resource of icons.qrc); nullptr for none
     TActionTextKind textKind;
-    const char* textKey;    // the design text, table key or button name its kind needs
+    const char* textKey;    // the design text, table key, button name or language its kind needs
     QString (*ownText)(const QString& language); // for TActionTextKind::Own
     TActionScope scope;
     QKeySequence::StandardKey standard; // the platform's keys first (UnknownKey for none)
     std::vector<const char*> keys;      // then these, in QKeySequence's portable form
     std::optional<TControl> enabledAs;  // enabled as that control is; always enabled without one (a
                                         // list's key is always enabled, its button follows the rule)
-    void (TMainState::*stateCommand)(); // the command: one of the state's,
-    void (TWindowCommands::*windowCommand)(); // or one that opens a dialog or works on the window
+    TActionCommand command;
 };
 
 // Every command of the window, buttons, menus and keys alike, in the order the menus show them.
@@ -68,21 +81,32 @@ public:
         QWidget* inputList;
         QWidget* poiList;
         std::function<QMenu*(const char* name)> menu;
+        // An action a widget keeps of its own for a row (the map dock's toggle, which Qt keeps in
+        // step with the dock); nullptr where the table makes the action.
+        std::function<QAction*(const char* name)> ownAction;
     };
     TWindowActions(const TPlaces& places, TMainState& state, TWindowCommands& commands, TRun run);
 
     QAction* Action(const char* name) const;
-    // Texts in the window's language, with `resource` for the table's keys, and the list keys again
-    // (the translated buttons' mnemonics may have changed).
+    // Texts in the window's language, with `resource` for the table's keys, the check of the chosen
+    // language, and the list keys again (the translated buttons' mnemonics may have changed).
     void Retranslate(const QString& language, const std::function<QString(const QString&)>& resource);
     // The enabled states, from the state's rules.
     void ShowEnabled();
+
+    // A row's own menu for `row` of the input or the POI list (rowmenu.cpp): the table's row-menu
+    // entries, whose commands then take that row; nullptr for a row that is not there.
+    QMenu* RowMenu(bool poiSide, int row);
+    // That menu at the row under `position` of `list`, or under the menu key at the current row.
+    void ShowRowMenu(bool poiSide, QAbstractItemView* list, const QPoint& position);
 
 private:
     void updateListKeys();
 
     TPlaces places_;
     TMainState& state_;
+    TWindowCommands& commands_;
     std::vector<QAction*> actions_; // by table row
     std::vector<QPushButton*> buttons_;
+    TListRow rowMenuAt_{false, -1}; // the row the last row's menu was opened on
 };

@@ -8,19 +8,43 @@
 #include "fsenddevice.h"
 #include "langstore.h"
 #include "mainstate.h"
+#include "mapdock.h"
+#include "mapview.h"
 #include "poilistview.h"
 #include "shellwindows.h"
 #include "sidepane.h"
+#include "weblinks.h"
+#include "windowplace.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 
 namespace {
+
+const QString coordinatesKey = QStringLiteral("view/showCoordinates");
 
 std::function<bool(TPOIFields&)> dialogOf(TEditPOI* edit) {
     return [edit](TPOIFields& fields) { return edit->Edit(fields); };
 }
 
+// The record behind a row a row's menu was opened on, while that row is still there.
+std::optional<TPOIData> recordAt(const TMainState& state, TListRow at) {
+    const TSide& side = at.poiSide ? state.POI : state.Dump;
+    if (!side.records || at.row < 0 || at.row >= side.list.Count())
+        return std::nullopt;
+    return side.records->At(side.list.TagAt(at.row));
+}
+
 } // namespace
+
+std::function<bool(const QUrl&)> TWindowCommands::OpenUrl = [](const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+};
+
+bool TWindowCommands::CoordinatesKept(const QSettings& settings) {
+    return settings.value(coordinatesKey, false).toBool();
+}
 
 void TWindowCommands::save() {
     p_.state.SaveToCurrentFile();
@@ -118,4 +142,56 @@ void TWindowCommands::showHelp() {
 void TWindowCommands::checkForNewVersion() {
     if (Shell)
         Shell->CheckForNewVersion({p_.window, p_.version, p_.lang, p_.messages});
+}
+
+// The user's choice, not a window that closes and hides the map with it: only this is kept.
+void TWindowCommands::showMap(bool shown) {
+    if (Settings)
+        Settings->setValue(QStringLiteral("map/shown"), shown);
+    if (shown)
+        MakeRoomForDock(*p_.window, *p_.map, p_.listsWidth);
+}
+
+void TWindowCommands::showCoordinates(bool shown) {
+    if (Settings)
+        Settings->setValue(coordinatesKey, shown);
+    for (TSide* side : {&p_.state.Dump, &p_.state.POI}) {
+        side->list.setShowCoordinates(shown);
+        side->setCount(); // a find text may match more or fewer entries now
+    }
+}
+
+void TWindowCommands::chooseLanguage(const QString& code) {
+    FollowsSystemLanguage = code.isEmpty();
+    if (Settings)
+        Settings->setValue(QStringLiteral("language"), code);
+    if (SwitchLanguage)
+        SwitchLanguage(code);
+}
+
+void TWindowCommands::rowShowOnMap(TListRow at) {
+    if (!recordAt(p_.state, at))
+        return;
+    p_.map->show();
+    p_.map->Map()->centreOn(at.poiSide ? MapView::PoiSide : MapView::InputSide, at.row);
+}
+
+void TWindowCommands::rowOpenInWebMap(TListRow at) {
+    if (const auto r = recordAt(p_.state, at))
+        OpenUrl(webMapUrl(r->long_, r->lat));
+}
+
+void TWindowCommands::rowCopyCoordinates(TListRow at) {
+    if (const auto r = recordAt(p_.state, at))
+        QGuiApplication::clipboard()->setText(coordinateText(r->long_, r->lat));
+}
+
+void TWindowCommands::rowEdit(TListRow at) {
+    if (at.poiSide)
+        editRow(at.row);
+}
+
+void TWindowCommands::rowDelete(TListRow at) {
+    if (at.poiSide)
+        p_.state.DeletePOIAt(at.row);
 }

@@ -41,7 +41,10 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -688,9 +691,16 @@ struct NotedShell : TShellWindows {
 };
 
 // Every action of the table: a text in each language, its keys, and the command it runs. Both lists
-// are loaded, so that every command is enabled; each asks something or changes something.
+// are loaded, so that every command is enabled; each asks something or changes something. A row's
+// menu entry runs on the row its menu was opened on.
 TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
     const QStringList keys = TLangStore::SourceList();
+    QUrl opened;
+    const auto opener = TMain::OpenUrl;
+    TMain::OpenUrl = [&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    };
     for (const TActionRow& row : ActionTable()) {
         SCOPED_TRACE(row.name);
         if (row.textKind == TActionTextKind::Design) {
@@ -704,7 +714,11 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
         }
         if (QByteArrayView(row.name) == "aQuit")
             continue; // closes the test's window; the File menu's test presses it
+        // A language's choice is tried in a window of another language.
+        const bool french = QByteArrayView(row.textKey) == "fr" && row.textKind == TActionTextKind::Language;
         POIWindow w({{"A", "", 1, 1}, {"B", "", 2, 2}}, QStringLiteral("fr"));
+        if (french)
+            w.main.SwitchLanguage(QStringLiteral("de"));
         w.files.answers = {writePOIFile(w.dir, "in.ov2", {{"A", "", 1, 1}, {"C", "", 3, 3}})};
         w.click("bOpen");
         w.messages.take();
@@ -730,6 +744,30 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
         const QDateTime saved = QFileInfo(w.poi().label).lastModified();
         const QString checks = w.texts() + QString::number(w.poi().list.CheckedCount());
         const QByteArray focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toLatin1() : "";
+        // What else a command may change: the language, the checks of the View and language menus,
+        // the map, the clipboard, the browser, and the choices the settings keep (the map's even
+        // where the screen has no room to show it).
+        QSettings settings(w.dir.path(QStringLiteral("pinmarq.conf")), QSettings::IniFormat);
+        w.main.UseSettings(&settings);
+        const auto shown = [&w, &opened, &settings] {
+            QString s = w.main.MyLang.Language() + QString::number(w.main.MapDock()->isVisible()) +
+                        QGuiApplication::clipboard()->text() + opened.toString();
+            for (const TActionRow& r : ActionTable())
+                s += QString::number(w.main.findChild<QAction*>(QString::fromLatin1(r.name))->isChecked());
+            for (const QString& key : settings.allKeys())
+                s += key + settings.value(key).toString();
+            return s;
+        };
+        QGuiApplication::clipboard()->clear();
+        opened.clear();
+        w.main.MapDock()->hide();
+        const QString before = shown();
+        std::unique_ptr<QMenu> rowMenu;
+        if (row.scope == TActionScope::Rows || row.scope == TActionScope::POIRows) {
+            rowMenu.reset(w.main.RowMenu(true, 1));
+            ASSERT_NE(rowMenu, nullptr);
+            EXPECT_TRUE(rowMenu->actions().contains(action)) << "the menu shows the table's action";
+        }
         w.messages.answers = {false};
         w.files.answers = {QString()};
         bool dialog = false; // a command with a dialog of its own shows it, here closed at once
@@ -747,9 +785,65 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
         const bool changed = w.main.State().History.count() != steps ||
                              QFileInfo(w.poi().label).lastModified() != saved ||
                              w.texts() + QString::number(w.poi().list.CheckedCount()) != checks ||
-                             (QApplication::focusWidget() && QApplication::focusWidget()->objectName().toLatin1() != focus);
+                             (QApplication::focusWidget() && QApplication::focusWidget()->objectName().toLatin1() != focus) ||
+                             shown() != before;
         EXPECT_TRUE(!asked.isEmpty() || changed || dialog || history) << "the action ran no command";
+        if (QByteArrayView(row.name) == "aCopyCoordinates") {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.00002, 0.00002") << "the row the menu was opened on";
+        }
         QApplication::processEvents();
+    }
+    TMain::OpenUrl = opener;
+}
+
+// Every entry of the window's menus, of a row's menu on either side and of the window's own context
+// menu is an action of the table, the very one the window holds under its name; and every row of the
+// table that names a menu is found there. No command lives outside the table.
+TEST(MainWindow, EveryMenuEntryIsAnActionOfTheTable) {
+    POIWindow w({{"P", "", 1, 1}});
+    w.main.OpenDumpFile(writePOIFile(w.dir, "in.ov2", {{"A", "", 1, 1}}));
+    w.messages.take();
+    QStringList names;
+    for (const TActionRow& row : ActionTable())
+        names << QString::fromLatin1(row.name);
+    std::map<QString, QList<QAction*>> entries; // by menu
+    const std::function<void(const QString&, const QList<QAction*>&)> collect = [&](const QString& menu,
+                                                                                     const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->isSeparator())
+                continue;
+            if (QMenu* sub = a->menu()) {
+                if (sub->objectName() != "mRecent") // its entries are the files opened last, each opening its own
+                    collect(sub->objectName(), sub->actions());
+                continue;
+            }
+            entries[menu] << a;
+        }
+    };
+    collect(QStringLiteral("menuBar"), w.main.menuBar()->actions());
+    const std::unique_ptr<QMenu> inputRow(w.main.RowMenu(false, 0)), poiRow(w.main.RowMenu(true, 0));
+    const std::unique_ptr<QMenu> popup(w.main.createPopupMenu()); // the window's own, over the dock's title
+    ASSERT_TRUE(inputRow && poiRow && popup);
+    collect(QStringLiteral("mRow"), inputRow->actions());
+    collect(QStringLiteral("mRow"), poiRow->actions());
+    collect(QStringLiteral("popup"), popup->actions());
+    EXPECT_TRUE(entries.count(QStringLiteral("menuBar")) == 0) << "the menu bar holds menus only";
+    int count = 0;
+    for (const auto& [menu, actions] : entries) {
+        for (QAction* a : actions) {
+            SCOPED_TRACE(QString(menu + u' ' + a->objectName() + u' ' + a->text()).toStdString());
+            EXPECT_TRUE(names.contains(a->objectName()));
+            EXPECT_EQ(w.main.findChild<QAction*>(a->objectName()), a) << "a copy, not the window's action";
+            ++count;
+        }
+    }
+    EXPECT_GE(count, 20);
+    for (const TActionRow& row : ActionTable()) {
+        if (!row.menu)
+            continue;
+        SCOPED_TRACE(row.name);
+        auto* a = w.main.findChild<QAction*>(QString::fromLatin1(row.name));
+        EXPECT_TRUE(entries[QString::fromLatin1(row.menu)].contains(a)) << "not in " << row.menu;
     }
 }
 
@@ -765,11 +859,18 @@ TEST(MapAndRowMenu, RowMenuAndMapClicks) {
     };
     QMenu* menu = w.main.RowMenu(true, 0);
     ASSERT_NE(menu, nullptr);
-    menu->findChild<QAction*>("aOpenWebMap")->trigger();
+    const auto entry = [menu](const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1StringView(name))
+                return a;
+        ADD_FAILURE() << name << " is not in the row's menu";
+        return new QAction(menu);
+    };
+    entry("aOpenWebMap")->trigger();
     EXPECT_EQ(opened.toString(), "https://www.openstreetmap.org/?mlat=52.52001&mlon=13.40495#map=17/52.52001/13.40495");
-    menu->findChild<QAction*>("aCopyCoordinates")->trigger();
+    entry("aCopyCoordinates")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "52.52001, 13.40495");
-    menu->findChild<QAction*>("aDeleteRow")->trigger();
+    entry("aDeleteRow")->trigger();
     EXPECT_EQ(w.messages.take(), QStringList{"confirm rsDeletePOIs"});
     EXPECT_EQ(w.texts(), "Q|b");
     w.main.State().History.undo();
