@@ -6,8 +6,11 @@
 
 // A panel whose children keep their designed distances to the edges they are anchored to, as the
 // window was designed at a fixed size: a child anchored left and right stretches with the panel, one
-// anchored right or bottom moves with that edge. A button grows to fit its text where a language
-// needs more room than the design gave it, away from the edge it is anchored to.
+// anchored right or bottom moves with that edge. Where a language or a larger font needs more room
+// than the design gave, a button, a label or a drop-down of a fixed width grows to its text (a
+// drop-down to its longest entry), away from the edge it is anchored to, and a label grows to its
+// font's line height about its row; its neighbours on the row make way, a stretching one by giving up
+// width. The panel lays its children out again whenever one of them asks for another size.
 class TAnchoredPane : public QWidget {
     Q_OBJECT
 public:
@@ -23,9 +26,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void keepButtonsApart(QList<QRect>& places) const;
+    void keepApart(QList<QRect>& places) const;
 
     struct Placement {
         QWidget* child;

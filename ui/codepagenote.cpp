@@ -17,7 +17,9 @@ TCodePageNote::TCodePageNote(QWidget* parent) : QFrame(parent) {
     row->setSpacing(4);
     text_ = new QLabel(this);
     text_->setForegroundRole(QPalette::ToolTipText);
-    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long page name never widens the pane
+    // A long text wraps beside the buttons, and the note grows to its lines; it never widens the pane.
+    text_->setWordWrap(true);
+    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     use_ = new QPushButton(this);
     use_->setObjectName(QStringLiteral("bUseCodePage"));
     close_ = new QToolButton(this);

@@ -2,9 +2,10 @@
 
 #include <QLabel>
 
-// A file's path shown on one line: too long for the label, it loses characters in the middle, so
-// that the start of the path and the file's name stay visible ("/home/…/Downloads/favourites.ov2");
-// the tooltip holds it whole.
+// A file's path shown on one line: too long for the label, it loses characters in the middle of its
+// folders, so that the start of the path and the file's whole name stay visible
+// ("/home/…/Downloads/favourites.ov2"); only a name too long for the label itself loses characters
+// of its own. The tooltip holds the path whole.
 class TPathLabel : public QLabel {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <span>
 
 namespace {
@@ -166,8 +167,7 @@ TSidePane::TSidePane(Side side, TCheckList& model, QWidget* parent)
         ExcludeFromTranslation(l); // the program sets these texts itself
     find_ = Named(new TFindField(this), design_.find);
     find_->setAccessibleName(QString::fromUtf8(design_.findName));
-    // The code page box is wide enough for "Europe occidentale (1252)"; the find field takes what
-    // a wider window gives.
+    // The find field takes what the code page box beside it leaves.
     place(find_, {8, findTop, 135, 24}, leftTop | Qt::RightEdge);
     connect(find_, &QLineEdit::textChanged, this, &TSidePane::findChanged);
     codePage_ = Named(new QComboBox(this), design_.codePage);
@@ -175,27 +175,31 @@ TSidePane::TSidePane(Side side, TCheckList& model, QWidget* parent)
     ExcludeFromTranslation(codePage_); // its items are named apart from the tables
     for (int page : ChoosableCodePages())
         codePage_->addItem(CodePageName(page, QStringLiteral("en")), page);
-    // The open list is as wide as its longest name, and the closed box says its whole name in a
-    // tooltip, for the names longer than the box ("Chinois traditionnel (950)").
-    codePage_->view()->setMinimumWidth(codePage_->view()->sizeHintForColumn(0) + 24);
+    // The box is as wide as its longest name in the window's language and font, its names renamed
+    // with the language ("Chinesisch, traditionell (950)"); the pane grows it to that width.
+    codePage_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     codePage_->setToolTip(codePage_->currentText());
     connect(codePage_, &QComboBox::currentTextChanged, codePage_, &QWidget::setToolTip);
     connect(codePage_, &QComboBox::activated, this,
             [this](int index) { emit codePageChosen(codePage_->itemData(index).toInt()); });
     place(codePage_, {147, findTop, 190, 24}, rightTop);
-    list_ = Named(new TPOIListView(this), design_.list);
+    // The note sits at the top of the list's place, as high as its text needs at the pane's width,
+    // and the list takes the rest.
+    listArea_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(listArea_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(2);
+    note_ = Named(new TCodePageNote(listArea_), design_.note);
+    note_->hide();
+    list_ = Named(new TPOIListView(listArea_), design_.list);
     list_->setAccessibleName(QString::fromUtf8(design_.listName));
     list_->setModel(&model);
     list_->setSelectionMode(design_.selection);
-    listDesign_ = {8, listTop, 329, checkedTop - 2 - listTop};
-    place(list_, listDesign_, allEdges);
+    stack->addWidget(note_);
+    stack->addWidget(list_, 1);
+    place(listArea_, {8, listTop, 329, checkedTop - 2 - listTop}, allEdges);
     checked_ = Named(new TCheckedLabel(model, this), design_.checked);
     place(checked_, {8, checkedTop, 329, 17}, leftBottom | Qt::RightEdge);
-    // The note sits at the top of the list's place, which the list leaves while it shows.
-    note_ = Named(new TCodePageNote(this), design_.note);
-    place(note_, {listDesign_.left(), listDesign_.top(), listDesign_.width(), 26},
-          Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
-    note_->hide();
     connect(note_, &TCodePageNote::accepted, this, &TSidePane::codePageAccepted);
     connect(note_, &TCodePageNote::dismissed, this, &TSidePane::noteDismissed);
     focusChain_ = {open, byOrder_, byName_, find_, codePage_, list_};
@@ -234,7 +238,7 @@ void TSidePane::Show(TSide& side, const QString& language) {
     const int page = side.suggestedCodePage;
     const bool offered = page != 0 && page != side.list.CodePage();
     note_->Offer(offered ? page : 0, language);
-    setDesign(list_, offered ? listDesign_.adjusted(0, 28, 0, 0) : listDesign_);
+    listArea_->layout()->activate(); // the list moves at once, not on the next turn of the event loop
 }
 
 void TSidePane::dragEnterEvent(QDragEnterEvent* event) {

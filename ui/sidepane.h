@@ -66,5 +66,5 @@ private:
     TCodePageNote* note_;
     TPOIListView* list_;
     TCheckedLabel* checked_;
-    QRect listDesign_; // the list's place without the note
+    QWidget* listArea_; // the note above the list
 };
