@@ -193,7 +193,6 @@ TCheckList::TakenRows TCheckList::takeRows(const std::function<bool(const Row&)>
     taken.positions.reserve(count);
     taken.tags.reserve(count);
     taken.checked.reserve(count);
-    taken.own.reserve(count);
     TUpdateBracket bracket(*this);
     size_t kept = 0;
     for (size_t row = 0; row < rows_.size(); ++row) {
@@ -206,9 +205,7 @@ TCheckList::TakenRows TCheckList::takeRows(const std::function<bool(const Row&)>
         taken.tags.push_back(r.tag);
         taken.checked.push_back(r.checked);
         if (r.own)
-            taken.own.emplace_back(std::move(own_[r.own - 1]));
-        else
-            taken.own.emplace_back();
+            taken.own.emplace_back(int(taken.positions.size() - 1), std::move(own_[r.own - 1]));
     }
     rows_.resize(kept);
     return taken;
@@ -248,14 +245,16 @@ void TCheckList::PutBackRows(TakenRows rows, const std::vector<int>& newTag) {
     std::vector<Row> merged;
     merged.reserve(rows_.size() + rows.positions.size());
     size_t next = 0;
+    auto own = rows.own.begin();
     for (size_t i = 0; i < rows.positions.size(); ++i) {
         while (int(merged.size()) < rows.positions[i] && next < rows_.size())
             merged.push_back(rows_[next++]);
         Row r{rows.tags[i], 0, 1u, rows.checked[i] ? 1u : 0u};
         forgetKey(r.tag);
-        if (rows.own[i]) {
-            own_.push_back(std::move(*rows.own[i]));
+        if (own != rows.own.end() && size_t(own->first) == i) {
+            own_.push_back(std::move(own->second));
             r.own = quint32(own_.size());
+            ++own;
         }
         merged.push_back(r);
     }

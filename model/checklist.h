@@ -56,7 +56,7 @@ public:
         std::vector<int> positions; // ascending, each the row's position before any was taken
         std::vector<int> tags;
         std::vector<bool> checked;
-        std::vector<std::optional<OwnTexts>> own;
+        std::vector<std::pair<int, OwnTexts>> own; // (index among these, texts) for the few that had them
         int size() const { return int(positions.size()); }
     };
 

@@ -143,6 +143,7 @@ TEST(CheckList, TakenRowsGoBackWhereTheyWere) {
         side.add(n, false);
     side.list.Item(1).setText(QStringLiteral("B!"));
     SortByName(side.list); // a, B!, c, d, e
+    side.list.Item(3).setText(QStringLiteral("D!"));
     side.list.Item(1).setChecked(true);
     side.list.Item(3).setChecked(true);
     const std::vector<int> before = side.list.Tags();
@@ -161,6 +162,7 @@ TEST(CheckList, TakenRowsGoBackWhereTheyWere) {
     side.list.PutBackRows(std::move(taken), oldTag);
     EXPECT_EQ(side.list.Tags(), before);
     EXPECT_EQ(side.list.Item(1).Text(), QStringLiteral("B!"));
+    EXPECT_EQ(side.list.Item(3).Text(), QStringLiteral("D!"));
     EXPECT_TRUE(side.list.Item(1).Checked());
     EXPECT_TRUE(side.list.Item(3).Checked());
     EXPECT_EQ(side.list.CheckedCount(), 2);
