@@ -201,6 +201,19 @@ void SortByName(benchmark::State& state) {
 }
 WINDOW_CASE(SortByName);
 
+// The first sort after the names changed, with nothing kept from an earlier one.
+void SortByNameFirstTime(benchmark::State& state) {
+    timed(
+        state,
+        [](LatencyWindow& w) {
+            w.click("lSortPOIOrder");
+            TPOIList& records = *w.main.State().POI.records;
+            records.SetName(0, records[0].name.toByteArray());
+        },
+        [](LatencyWindow& w) { w.click("lSortPOIName"); }, [](LatencyWindow& w) { w.click("lSortPOIOrder"); });
+}
+WINDOW_CASE(SortByNameFirstTime);
+
 void SortByDate(benchmark::State& state) {
     timed(
         state, [](LatencyWindow& w) { w.click("lSortPOIName"); }, [](LatencyWindow& w) { w.click("lSortPOIOrder"); });

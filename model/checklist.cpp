@@ -179,6 +179,18 @@ void TCheckList::Permute(const std::vector<int>& order) {
     }
 }
 
+const std::vector<int>* TCheckList::KeptNameOrder() const {
+    const NameOrder& o = nameOrder_;
+    if (!records_ || o.records != records_ || o.generation != records_->Generation() || o.codePage != CodePage() ||
+        o.tags.empty())
+        return nullptr;
+    return &o.tags;
+}
+
+void TCheckList::keepNameOrder(std::vector<int> tags) {
+    nameOrder_ = {records_, records_ ? records_->Generation() : 0, CodePage(), std::move(tags)};
+}
+
 void TCheckList::CheckUnpaired(const std::vector<bool>& paired) {
     for (Row& r : rows_)
         r.checked = !(r.tag >= 0 && size_t(r.tag) < paired.size() && paired[size_t(r.tag)]);

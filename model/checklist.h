@@ -165,6 +165,12 @@ public:
     int SortMode() const { return sortMode_; }
     void setSortMode(int mode) { sortMode_ = mode; }
 
+    // The records' tags in name order, kept from the last sort of a list that showed all of them
+    // by their own names, for as long as the records, their names and the code page stay the same:
+    // sorting again is then only a matter of placing the rows. Null when there is none to use.
+    const std::vector<int>* KeptNameOrder() const;
+    void keepNameOrder(std::vector<int> tags);
+
     // Bytes the rows hold, for measuring.
     qint64 MemoryUse() const;
 
@@ -228,6 +234,14 @@ private:
     QByteArray keys_;      // of the plain ASCII records
     QByteArray pagedKeys_; // of the others
     std::unique_ptr<TRecordKeyMaker> keyMaker_; // of the page the keys are in
+
+    struct NameOrder {
+        const TPOIList* records = nullptr;
+        quint64 generation = 0;
+        int codePage = 0;
+        std::vector<int> tags;
+    };
+    NameOrder nameOrder_;
 };
 
 // Keeps a list's update bracket open for a scope, also when an exception leaves it.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -98,13 +100,30 @@ private:
 } // namespace
 
 void SortByAppearance(TCheckList& list) {
-    std::vector<std::pair<int, int>> byTag(size_t(list.Count()));
-    for (int row = 0; row < list.Count(); ++row)
-        byTag[size_t(row)] = {list.TagAt(row), row};
-    std::sort(byTag.begin(), byTag.end());
-    std::vector<int> order(byTag.size());
-    for (size_t i = 0; i < byTag.size(); ++i)
-        order[i] = byTag[i].second;
+    const size_t n = size_t(list.Count());
+    int largest = -1;
+    bool counted = true; // tags are record indexes, so counting places them without comparing
+    for (size_t row = 0; row < n && counted; ++row) {
+        const int tag = list.TagAt(int(row));
+        counted = tag >= 0 && size_t(tag) < 4 * n + 16;
+        largest = std::max(largest, tag);
+    }
+    std::vector<int> order(n);
+    if (counted) {
+        std::vector<int> next(size_t(largest) + 2, 0);
+        for (size_t row = 0; row < n; ++row)
+            ++next[size_t(list.TagAt(int(row))) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        for (size_t row = 0; row < n; ++row)
+            order[size_t(next[size_t(list.TagAt(int(row)))]++)] = int(row);
+    } else {
+        std::vector<std::pair<int, int>> byTag(n);
+        for (size_t row = 0; row < n; ++row)
+            byTag[row] = {list.TagAt(int(row)), int(row)};
+        std::sort(byTag.begin(), byTag.end());
+        for (size_t i = 0; i < n; ++i)
+            order[i] = byTag[i].second;
+    }
     list.Permute(order);
 }
 
@@ -131,32 +150,50 @@ bool sortByRanks(TCheckList& list) {
         rank[b] = static_cast<unsigned char>(std::lower_bound(distinct.begin(), distinct.end(), unit[b]) -
                                              distinct.begin());
 
+    // The first sixteen ranks in two integers, zeros after the end; only names that agree in all
+    // sixteen and go on beyond them are compared in full. Equal names keep the order of their records.
     struct Key {
-        quint64 prefix; // the first eight ranks; zeros after the end, which the full comparison settles
-        size_t offset;
-        size_t size;
+        quint64 head;
+        quint64 next;
+        quint32 offset; // of the name's ranks past the sixteenth
+        quint32 size;
+        int tag;
         int row;
     };
     std::vector<Key> keys(static_cast<size_t>(n));
     std::vector<unsigned char> ranks;
     for (int row = 0; row < n; ++row) {
-        const QByteArrayView name = (*records)[list.TagAt(row)].name;
+        const int tag = list.TagAt(row);
+        const QByteArrayView name = (*records)[tag].name;
         Key& k = keys[size_t(row)];
-        k = {0, ranks.size(), size_t(name.size()), row};
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const unsigned char r = rank[static_cast<unsigned char>(name[i])];
-            ranks.push_back(r);
+        k = {0, 0, quint32(ranks.size()), quint32(name.size()), tag, row};
+        const qsizetype inHead = std::min<qsizetype>(name.size(), 16);
+        for (qsizetype i = 0; i < inHead; ++i) {
+            const quint64 r = rank[static_cast<unsigned char>(name[i])];
             if (i < 8)
-                k.prefix |= quint64(r) << (56 - 8 * i);
+                k.head |= r << (56 - 8 * i);
+            else
+                k.next |= r << (56 - 8 * (i - 8));
         }
+        for (qsizetype i = 16; i < name.size(); ++i)
+            ranks.push_back(rank[static_cast<unsigned char>(name[i])]);
     }
+    if (ranks.size() > std::numeric_limits<quint32>::max())
+        return false; // beyond the offsets' reach: the general way sorts it
     const unsigned char* base = ranks.data();
     std::sort(keys.begin(), keys.end(), [base](const Key& a, const Key& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const size_t common = std::min(a.size, b.size);
-        const int c = common ? std::memcmp(base + a.offset, base + b.offset, common) : 0; // no null to memcmp
-        return c != 0 ? c < 0 : a.size < b.size;
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        if (a.size > 16 && b.size > 16) {
+            const int c = std::memcmp(base + a.offset, base + b.offset, std::min(a.size, b.size) - 16);
+            if (c != 0)
+                return c < 0;
+        }
+        if (a.size != b.size)
+            return a.size < b.size;
+        return a.tag < b.tag;
     });
     std::vector<int> order(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
@@ -165,11 +202,38 @@ bool sortByRanks(TCheckList& list) {
     return true;
 }
 
-} // namespace
+// Rows that each show a record of their own by its name, every record once: the rows a kept name
+// order of the records can place.
+bool showsEveryRecordByName(const TCheckList& list) {
+    const TPOIList* records = list.Records();
+    if (!records || list.Count() != records->Count())
+        return false;
+    std::vector<bool> seen(size_t(records->Count()));
+    for (int row = 0; row < list.Count(); ++row) {
+        const int tag = list.TagAt(row);
+        if (list.OwnTextsAt(row) || tag < 0 || tag >= records->Count() || seen[size_t(tag)])
+            return false;
+        seen[size_t(tag)] = true;
+    }
+    return true;
+}
 
-void SortByName(TCheckList& list) {
-    if (sortByRanks(list))
-        return;
+bool sortByKeptOrder(TCheckList& list) {
+    const std::vector<int>* kept = list.KeptNameOrder();
+    if (!kept || !showsEveryRecordByName(list))
+        return false;
+    std::vector<int> rowOf(kept->size());
+    for (int row = 0; row < list.Count(); ++row)
+        rowOf[size_t(list.TagAt(row))] = row;
+    std::vector<int> order;
+    order.reserve(kept->size());
+    for (int tag : *kept)
+        order.push_back(rowOf[size_t(tag)]);
+    list.Permute(order);
+    return true;
+}
+
+void sortByComparer(TCheckList& list) {
     const NameComparer names(list);
     struct Key {
         quint64 prefix;
@@ -178,13 +242,25 @@ void SortByName(TCheckList& list) {
     std::vector<Key> keys(size_t(list.Count()));
     for (int row = 0; row < list.Count(); ++row)
         keys[size_t(row)] = {names.prefix(row), row};
-    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [&names, &list](const Key& a, const Key& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return names.compare(a.row, b.row) < 0;
+        const int c = names.compare(a.row, b.row);
+        return c != 0 ? c < 0 : list.TagAt(a.row) < list.TagAt(b.row);
     });
     std::vector<int> order(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         order[i] = keys[i].row;
     list.Permute(order);
+}
+
+} // namespace
+
+void SortByName(TCheckList& list) {
+    if (sortByKeptOrder(list))
+        return;
+    if (!sortByRanks(list))
+        sortByComparer(list);
+    if (showsEveryRecordByName(list))
+        list.keepNameOrder(list.Tags());
 }

@@ -4,6 +4,7 @@
 #include "error.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <cstring>
 #include <limits>
@@ -33,10 +34,26 @@ struct TPOIList::Arena {
     }
 };
 
-TPOIList::TPOIList() : arena_(std::make_unique<Arena>()) {}
+TPOIList::TPOIList() : arena_(std::make_unique<Arena>()) {
+    changed();
+}
 TPOIList::~TPOIList() = default;
-TPOIList::TPOIList(TPOIList&&) noexcept = default;
-TPOIList& TPOIList::operator=(TPOIList&&) noexcept = default;
+TPOIList::TPOIList(TPOIList&& other) noexcept : slots_(std::move(other.slots_)), arena_(std::move(other.arena_)) {
+    changed();
+    other.changed();
+}
+TPOIList& TPOIList::operator=(TPOIList&& other) noexcept {
+    slots_ = std::move(other.slots_);
+    arena_ = std::move(other.arena_);
+    changed();
+    other.changed();
+    return *this;
+}
+
+void TPOIList::changed() {
+    static std::atomic<quint64> last{0};
+    generation_ = ++last;
+}
 
 TPOIData TPOIList::At(int index) const {
     if (index < 0 || index >= Count())
@@ -64,6 +81,7 @@ int TPOIList::Add(QByteArrayView name, QByteArrayView id, qint64 long_, qint64 l
         throw PinmarqError(QStringLiteral("A POI list cannot hold more than %1 records.").arg(Count()));
     const char* text = store(name, id);
     slots_.push_back(Slot{long_, lat, text, quint32(name.size()), quint32(id.size())});
+    changed();
     return Count() - 1;
 }
 
@@ -72,6 +90,7 @@ void TPOIList::SetName(int index, QByteArrayView name) {
     Slot& s = slots_[size_t(index)];
     s.text = store(name, r.id);
     s.nameSize = quint32(name.size());
+    changed();
 }
 
 void TPOIList::SetId(int index, QByteArrayView id) {
@@ -79,6 +98,7 @@ void TPOIList::SetId(int index, QByteArrayView id) {
     Slot& s = slots_[size_t(index)];
     s.text = store(r.name, id);
     s.idSize = quint32(id.size());
+    changed();
 }
 
 void TPOIList::SetPosition(int index, qint64 long_, qint64 lat) {
@@ -90,6 +110,7 @@ void TPOIList::SetPosition(int index, qint64 long_, qint64 lat) {
 void TPOIList::Delete(int index) {
     At(index);
     slots_.erase(slots_.begin() + index);
+    changed();
 }
 
 std::vector<int> TPOIList::DeleteWhere(const std::vector<bool>& remove) {
@@ -104,6 +125,7 @@ std::vector<int> TPOIList::DeleteWhere(const std::vector<bool>& remove) {
         }
     }
     slots_.resize(kept);
+    changed();
     return newIndex;
 }
 
@@ -121,6 +143,7 @@ TPOIList::Taken TPOIList::TakeWhere(const std::vector<bool>& remove, std::vector
         }
     }
     slots_.resize(kept);
+    changed();
     return taken;
 }
 
@@ -131,6 +154,7 @@ TPOIList::Taken TPOIList::TakeFrom(int first) {
         taken.indexes_.push_back(i);
     taken.slots_.assign(slots_.begin() + first, slots_.end());
     slots_.resize(size_t(first));
+    changed();
     return taken;
 }
 
@@ -151,6 +175,7 @@ std::vector<int> TPOIList::PutBack(Taken taken) {
         merged.push_back(slots_[next++]);
     }
     slots_ = std::move(merged);
+    changed();
     return newIndex;
 }
 
@@ -158,6 +183,7 @@ void TPOIList::Clear() {
     slots_.clear();
     slots_.shrink_to_fit();
     arena_ = std::make_unique<Arena>();
+    changed();
 }
 
 qint64 TPOIList::MemoryUse() const {

@@ -37,6 +37,9 @@ public:
     TPOIList& operator=(TPOIList&&) noexcept;
 
     int Count() const { return static_cast<int>(slots_.size()); }
+    // Changes whenever a name or an id changes, or records come or go, and is never the same for two
+    // lists: what is worked out from the names can be kept while it stays the same.
+    quint64 Generation() const { return generation_; }
     bool IsEmpty() const { return slots_.empty(); }
     // Range-checked access; an index outside 0..Count()-1 raises a PinmarqError.
     TPOIData At(int index) const;
@@ -110,9 +113,12 @@ private:
     }
     const char* store(QByteArrayView name, QByteArrayView id);
 
+    void changed();
+
     std::vector<Slot> slots_;
     struct Arena;
     std::unique_ptr<Arena> arena_;
+    quint64 generation_ = 0;
 };
 
 // The texts a record shows where they differ from what its strings give in the code page: a name

@@ -168,6 +168,44 @@ TEST(CheckList, TakenRowsGoBackWhereTheyWere) {
     EXPECT_EQ(side.list.CheckedCount(), 2);
 }
 
+// Sorting again places the rows by the order kept from the last sort, as long as nothing it was
+// worked out from has changed since: a renamed, added or removed record, another code page or a
+// text of an item's own each make the next sort look at the names again.
+TEST(CheckList, SortingAgainFollowsWhatChanged) {
+    SetSystemCodePage(1252);
+    Side side;
+    for (const char* n : {"d", "b", "c", "a", "e"})
+        side.add(n, false);
+    auto sortAgain = [&side] {
+        SortByAppearance(side.list);
+        SortByName(side.list);
+        return side.texts();
+    };
+    EXPECT_EQ(sortAgain(), QStringLiteral("abcde"));
+    EXPECT_NE(side.list.KeptNameOrder(), nullptr);
+    EXPECT_EQ(sortAgain(), QStringLiteral("abcde"));
+    side.records.SetName(1, "f"); // was "b"
+    EXPECT_EQ(sortAgain(), QStringLiteral("acdef"));
+    side.add("b", false);
+    EXPECT_EQ(sortAgain(), QStringLiteral("abcdef"));
+    std::vector<bool> remove(size_t(side.records.Count()));
+    remove[0] = true; // "d"
+    side.list.DeleteTagged(remove, side.records.DeleteWhere(remove));
+    EXPECT_EQ(sortAgain(), QStringLiteral("abcef"));
+    // Bytes whose order the code pages reverse: superscript one before A-grave in 1252, the
+    // numero sign after Cyrillic A in 1251.
+    side.add("\xB9", false);
+    side.add("\xC0", false);
+    const QString latin = sortAgain();
+    side.list.setCodePage(1251);
+    const QString cyrillic = sortAgain();
+    EXPECT_EQ(latin.right(2), QString::fromUtf8("\u00B9\u00C0"));
+    EXPECT_EQ(cyrillic.right(2), QString::fromUtf8("\u0410\u2116"));
+    side.list.setCodePage(1252);
+    side.list.Item(side.list.Count() - 1).setText(QStringLiteral("0"));
+    EXPECT_TRUE(sortAgain().startsWith(u'0'));
+}
+
 TEST(CheckList, SortModeFlagsAndAccessibleTexts) {
     Side side;
     side.add("x", true);
