@@ -278,9 +278,21 @@ void UndoClear(benchmark::State& state) {
 }
 WINDOW_CASE(UndoClear);
 
-// The duplicates dialog: from the click until it shows, painted; then, within it, from an option's
-// change until the dialog shows the new count.
-void duplicates(benchmark::State& state, bool option) {
+// The duplicates dialog: from the click until it shows, painted; until it shows the count of the
+// opening options; and, within it, from an option's change until it shows the new count.
+enum class DuplicatesStep { Shows, Counted, OptionCounted };
+
+// Runs the event loop until the dialog's button is enabled again: its count is shown.
+void untilCounted(QDialog* dialog) {
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("bOk"));
+    QElapsedTimer patience;
+    patience.start();
+    while (!ok->isEnabled() && patience.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    settle();
+}
+
+void duplicates(benchmark::State& state, DuplicatesStep step) {
     LatencyWindow& w = window();
     w.showMap(state.range(0) != 0);
     for (auto _ : state) {
@@ -291,10 +303,13 @@ void duplicates(benchmark::State& state, bool option) {
             if (!dialog)
                 return;
             settle();
-            if (option) {
+            if (step == DuplicatesStep::Counted)
+                untilCounted(dialog);
+            if (step == DuplicatesStep::OptionCounted) {
+                untilCounted(dialog);
                 clock.start();
                 QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("cbSameName")), Qt::LeftButton);
-                settle();
+                untilCounted(dialog);
             }
             seconds = double(clock.nsecsElapsed()) / 1e9;
             dialog->reject();
@@ -307,12 +322,17 @@ void duplicates(benchmark::State& state, bool option) {
 }
 
 void DuplicatesDialog(benchmark::State& state) {
-    duplicates(state, false);
+    duplicates(state, DuplicatesStep::Shows);
 }
 WINDOW_CASE(DuplicatesDialog);
 
+void DuplicatesCount(benchmark::State& state) {
+    duplicates(state, DuplicatesStep::Counted);
+}
+WINDOW_CASE(DuplicatesCount);
+
 void DuplicatesOption(benchmark::State& state) {
-    duplicates(state, true);
+    duplicates(state, DuplicatesStep::OptionCounted);
 }
 WINDOW_CASE(DuplicatesOption);
 

@@ -20,6 +20,7 @@ const TOwnText texts[] = {
      u"Même &nom (sans tenir compte de la casse, des accents ni des espaces autour)"},
     {u"&Markieren", u"&Check them", u"&Cocher"},
     {u"Abbrechen", u"Cancel", u"Annuler"},
+    {u"Zähle Duplikate…", u"Counting duplicates…", u"Comptage des doublons…"},
 };
 
 } // namespace

@@ -13,6 +13,7 @@ enum class TDuplicatesText {
     SameName,   // the name option, with its mnemonic
     CheckThem,  // the button that checks the duplicates found
     Cancel,
+    Counting,   // in place of the number while a long list is counted
 };
 QString DuplicatesText(TDuplicatesText text, const QString& language);
 // "3 duplicates found."

@@ -2,13 +2,13 @@
 
 #include "duplicatesearch.h"
 #include "duplicatetexts.h"
+#include "dialogs.h"
 #include "reportederrors.h"
 #include "widgetnames.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -68,12 +68,21 @@ TDuplicateRule TDuplicates::Rule() const {
     return {double(eDistance_->value()), cbSameName_->isChecked()};
 }
 
+// A long list is counted beside the dialog, which says so meanwhile and takes further changes; the
+// button waits for the count of what the dialog shows.
 void TDuplicates::recount() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     found_ = -1;
-    RunReported(messages_, [this] { found_ = search_.Count(Rule()); });
-    QGuiApplication::restoreOverrideCursor();
-    lFound_->setText(found_ >= 0 ? DuplicatesFoundText(found_, language_) : QString());
-    lFound_->setAccessibleName(lFound_->text());
+    showFound(DuplicatesText(TDuplicatesText::Counting, language_));
+    search_.CountLater(Rule(), this, [this](int count, const QString& error) {
+        found_ = count;
+        if (!error.isEmpty())
+            messages_.ErrorReport(error);
+        showFound(count >= 0 ? DuplicatesFoundText(count, language_) : QString());
+    });
+}
+
+void TDuplicates::showFound(const QString& text) {
+    lFound_->setText(text);
+    lFound_->setAccessibleName(text);
     bOk_->setEnabled(found_ >= 0);
 }

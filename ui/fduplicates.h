@@ -29,6 +29,7 @@ public:
 
 private:
     void recount();
+    void showFound(const QString& text);
 
     TDuplicateSearch& search_;
     TMessages& messages_;

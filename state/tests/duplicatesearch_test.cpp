@@ -8,6 +8,8 @@
 #include "side_files.h"
 #include "state_fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,4 +153,48 @@ TEST(DuplicateSearch, WithAFilterOnlyTheShownEntriesCount) {
     EXPECT_EQ(w.shown(), "Station North- Station North+ station north+");
     w.s.eFindPOIChange(QString());
     EXPECT_EQ(w.shown(), "Station North- Park- Station North+ Park- station north+");
+}
+
+// Counted beside the window's thread, a count arrives through the event loop and is the count
+// worked out at once; a count overtaken by a later one never arrives, and the search may end
+// while one is still running. What was counted serves the checks.
+TEST(DuplicateSearch, CountsBesideTheWindow) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    QObject context;
+    const int before = TDuplicateSearch::CountAtOnceBelow;
+    TDuplicateSearch::CountAtOnceBelow = 0;
+    Window w({{"A", "", 0, 0}, {"A", "", 0, 1}, {"B", "", 5, 5}, {"b", "", 5, 5}, {"C", "", 900, 900}});
+    std::vector<std::pair<int, QString>> arrived;
+    auto record = [&arrived](int count, const QString& error) { arrived.emplace_back(count, error); };
+    auto untilArrived = [&arrived](size_t count) {
+        QElapsedTimer patience;
+        patience.start();
+        while (arrived.size() < count && patience.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    };
+    {
+        TDuplicateSearch search(w.s.POI.list);
+        search.CountLater({25, true}, &context, record);
+        EXPECT_TRUE(arrived.empty()); // not at once
+        untilArrived(1);
+        ASSERT_EQ(arrived.size(), 1u);
+        EXPECT_EQ(arrived[0], (std::pair<int, QString>{2, QString()}));
+
+        search.CountLater({25, false}, &context, record); // overtaken by the next
+        search.CountLater({0, false}, &context, record);
+        untilArrived(2);
+        QCoreApplication::processEvents(); // anything late would show now
+        ASSERT_EQ(arrived.size(), 2u);
+        EXPECT_EQ(arrived[1].first, 1); // at 0 m only "b" on top of "B"; the "A"s are 1.1 m apart
+        search.Check({0, false});
+        EXPECT_EQ(w.shown(), "A- A- B- b+ C-");
+
+        search.CountLater({0, false}, &context, record); // known already: given at once
+        EXPECT_EQ(arrived.size(), 3u);
+        search.CountLater({30, false}, &context, record); // still running when the search ends
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrived.size(), 3u);
+    TDuplicateSearch::CountAtOnceBelow = before;
 }

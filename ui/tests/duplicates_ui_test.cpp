@@ -2,6 +2,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 
 #include "codepage.h"
+#include "duplicatesearch.h"
 #include "fmain.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
@@ -114,4 +115,29 @@ TEST(DuplicatesWindow, CancelFromTheMenuChangesNothing) {
     });
     w.menuEntry()->trigger();
     EXPECT_EQ(w.shown(), "cafe nord Café Nord Zoo Zoo");
+}
+
+// A long list is counted beside the dialog: it opens saying so, with its button disabled, takes an
+// option meanwhile, and shows the count of what it shows once that is known.
+TEST(DuplicatesWindow, ALongListIsCountedWhileTheDialogShows) {
+    Window w;
+    const int before = TDuplicateSearch::CountAtOnceBelow;
+    TDuplicateSearch::CountAtOnceBelow = 0; // four entries count as a long list here
+    w.main.SwitchLanguage(QStringLiteral("fr"));
+    QStringList seen;
+    whenModal([&w, &seen](QWidget* dialog) {
+        auto* found = w.control<QLabel>("lFound", dialog);
+        auto* ok = w.control<QPushButton>("bOk", dialog);
+        seen << found->text() + (ok->isEnabled() ? " (enabled)" : "");
+        w.control<QSpinBox>("eDistance", dialog)->setValue(50); // before the first count arrived
+        seen << found->text() + (ok->isEnabled() ? " (enabled)" : "");
+        EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }, 10000));
+        seen << found->text() + (ok->isEnabled() ? " (enabled)" : "");
+        EXPECT_EQ(found->accessibleName(), found->text());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    w.button()->click();
+    TDuplicateSearch::CountAtOnceBelow = before;
+    EXPECT_EQ(seen, (QStringList{"Comptage des doublons…", "Comptage des doublons…", "2 doublons trouvés. (enabled)"}));
+    EXPECT_EQ(w.shown(), "cafe nord+ Café Nord Zoo Zoo+");
 }
