@@ -12,6 +12,7 @@
 #include "filemenu.h"
 #include "iconbuttontexts.h"
 #include "languagemenu.h"
+#include "panesplitter.h"
 #include "poilistview.h"
 #include "qtdialogs.h"
 #include "qttranslations.h"
@@ -53,8 +54,9 @@ TMain::TMain(TMessages* messages, TFileChooser* files, QWidget* parent) : QMainW
     state_ = std::make_unique<TMainState>(*messages_, files ? *files : *ownFiles_);
     buildPanes();
     buildMap();
-    commands_ = std::make_unique<TWindowCommands>(TWindowCommands::TParts{
-        this, *state_, *messages_, MyLang, VersionString, panes_[0], panes_[1], mapDock_, minimumWidth});
+    commands_ = std::make_unique<TWindowCommands>(
+        TWindowCommands::TParts{this, *state_, *messages_, MyLang, VersionString, panes_[0], panes_[1],
+                                mapDock_, [this] { return splitter_->Needed(); }});
     commands_->SwitchLanguage = [this](const QString& code) { SwitchLanguage(code); };
     buildMenus();
     TintIcons(this);
@@ -75,20 +77,23 @@ void TMain::buildPanes() {
     setCentralWidget(pSlider);
     auto* fill = new QHBoxLayout(pSlider);
     fill->setContentsMargins(0, 0, 0, 0);
-    splitter_ = Named(new QSplitter(Qt::Horizontal, pSlider), "Splitter1");
+    splitter_ = Named(new TPaneSplitter(pSlider), "Splitter1");
     fill->addWidget(splitter_);
-    splitter_->setHandleWidth(8);
+    splitter_->setHandleWidth(splitterHandleWidth);
     splitter_->setChildrenCollapsible(false);
     panes_ = {new TSidePane(TSidePane::Input, state_->Dump.list, splitter_),
               new TSidePane(TSidePane::POI, state_->POI.list, splitter_)};
+    // Neither list is squeezed below these, by the map's dock or anything else.
+    panes_[0]->setMinimumWidth(minimumInputPaneWidth);
+    panes_[1]->setMinimumWidth(minimumPOIPaneWidth);
     // The input pane keeps its width when the window is resized; the POI pane takes the change.
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     connect(splitter_, &QSplitter::splitterMoved, this, [this] {
         // Dragging never makes the input pane narrower than 320.
         const QList<int> sizes = splitter_->sizes();
-        if (sizes[0] < 320 && sizes[0] + sizes[1] >= 320 + minimumPOIPaneWidth)
-            splitter_->setSizes({320, sizes[0] + sizes[1] - 320});
+        splitter_->keep(sizes[0] < 320 && sizes[0] + sizes[1] >= 320 + minimumPOIPaneWidth ? 320 : sizes[0]);
+        FormResize(); // the map may take what the input pane gave up
     });
     QWidget* previous = nullptr;
     for (TSidePane* pane : panes_)
@@ -304,12 +309,12 @@ void TMain::FormResize() {
     if (w != width() || h != height())
         resize(w, h);
     if (mapDock_)
-        KeepListsRoom(*this, *mapDock_, minimumWidth);
-    const QList<int> sizes = splitter_->sizes();
-    if (sizes.size() == 2 && sizes[1] < minimumPOIPaneWidth) {
-        // The input pane gives up exactly what the POI pane lacks.
-        splitter_->setSizes({sizes[0] + sizes[1] - minimumPOIPaneWidth, minimumPOIPaneWidth});
-    }
+        KeepListsRoom(*this, *mapDock_, splitter_->Needed());
+    // The map, where it stays beside the lists, leaves them what they need; otherwise they have the
+    // window's width, and where that leaves the POI pane less than its minimum, the input pane gives
+    // up exactly what it lacks, also once the window is wider again.
+    if (!mapDock_ || mapDock_->isHidden() || mapDock_->isFloating())
+        splitter_->keep(std::min(splitter_->Kept(), w - splitterHandleWidth - minimumPOIPaneWidth));
 }
 
 void TMain::resizeEvent(QResizeEvent* event) {
@@ -321,12 +326,11 @@ void TMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!placed_) {
         placed_ = true;
-        // The input pane starts at its design width; the splitter knows its own width only now.
-        const int total = splitter_->width() - splitter_->handleWidth();
-        const int design = TSidePane::DesignSize().width();
-        splitter_->setSizes({design, std::max(0, total - design)});
+        // The input pane starts at its design width, or at the width the user left it.
+        splitter_->keep(TSidePane::DesignSize().width());
         FormResize();
-        fileMenu_->RestoreWindow();
+        if (fileMenu_->RestoreWindow())
+            splitter_->keep(splitter_->sizes()[0]);
         FitToScreen(*this);
     }
 }

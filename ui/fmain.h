@@ -14,10 +14,10 @@
 
 class QMenu;
 class QSettings;
-class QSplitter;
 class TEditPOI;
 class TFileMenu;
 class TMapDock;
+class TPaneSplitter;
 class TShellWindows;
 class TSidePane;
 class TWindowActions;
@@ -46,10 +46,15 @@ public:
     // The info and help windows and the version check, which the program provides.
     void setShellWindows(TShellWindows* shell) { commands_->Shell = shell; }
 
-    // The design's minimum window and the POI pane's minimum width, kept on every resize.
+    // The design's minimum window and both panes' minimum widths, kept on every resize and whatever
+    // the map does.
     static constexpr int minimumWidth = 640;
     static constexpr int minimumHeight = 320;
     static constexpr int minimumPOIPaneWidth = 320;
+    // The input pane's least width: what the smallest window leaves beside the POI pane and the
+    // splitter's handle.
+    static constexpr int splitterHandleWidth = 8;
+    static constexpr int minimumInputPaneWidth = minimumWidth - splitterHandleWidth - minimumPOIPaneWidth;
     void FormResize();
 
     // The open buttons' and the About menu's commands, as the program and its tests start them.
@@ -100,7 +105,7 @@ private:
     std::unique_ptr<TMainState> state_;
     std::unique_ptr<TWindowCommands> commands_;
     TWindowActions* actions_ = nullptr;
-    QSplitter* splitter_ = nullptr;
+    TPaneSplitter* splitter_ = nullptr;
     std::array<TSidePane*, 2> panes_{}; // input, POI
     QMenu* mEdit_ = nullptr;
     QMenu* mView_ = nullptr;

@@ -149,7 +149,7 @@ void TWindowCommands::showMap(bool shown) {
     if (Settings)
         Settings->setValue(QStringLiteral("map/shown"), shown);
     if (shown)
-        MakeRoomForDock(*p_.window, *p_.map, p_.listsWidth);
+        MakeRoomForDock(*p_.window, *p_.map, p_.listsWidth());
 }
 
 void TWindowCommands::showCoordinates(bool shown) {

@@ -36,7 +36,7 @@ public:
         TSidePane* inputPane;
         TSidePane* poiPane;
         TMapDock* map;
-        int listsWidth; // the room the lists keep beside the map
+        std::function<int()> listsWidth; // the room the lists keep beside the map, as they are now
     };
     explicit TWindowCommands(const TParts& parts) : p_(parts) {}
 

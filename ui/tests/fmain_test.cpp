@@ -13,6 +13,7 @@
 #include "rename_preview_text.h"
 #include "scripted_dialogs.h"
 #include "side_files.h"
+#include "sidepane.h"
 #include "test_window.h"
 
 #include <QAction>
@@ -945,6 +946,63 @@ TEST(MapAndRowMenu, TheMapGivesWayToTheLists) {
             const QRect screen = w.main.screen()->availableGeometry();
             if (screen.width() >= 1200) {
                 EXPECT_TRUE(dock->isVisible());
+            }
+        }
+    }
+    // Each way the map may come to a window with little room for it: both lists keep at least their
+    // minimum widths and the input pane its width unless the POI pane needs some of it, every control
+    // of both panes stays whole in the window, and the map takes none of their room. (The target runs
+    // this once more at twice the scale on a screen of 1280 x 800.)
+    const struct {
+        const char* path;
+        QSize start; // empty: the window's own first size
+        bool mapAtStart;
+        int narrowTo; // 0: not narrowed
+        bool f9;
+    } paths[] = {
+        {"narrowed to the smallest width with the map", {}, true, TMain::minimumWidth, false},
+        {"started at the smallest width with the map", {TMain::minimumWidth, 480}, true, 0, false},
+        {"F9 a little wider", {700, 500}, false, 0, true},
+        {"started as large as the screen allows, with the map", {4000, 3000}, true, 0, false},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        TScriptedMessages messages;
+        TScriptedFiles files;
+        TMain main(&messages, &files);
+        main.FormCreate(QStringLiteral("de"), QStringLiteral("1.2.3"));
+        main.MapDock()->setVisible(p.mapAtStart);
+        if (!p.start.isEmpty())
+            main.resize(p.start);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        if (p.narrowTo)
+            main.resize(p.narrowTo, main.height());
+        if (p.f9)
+            main.findChild<QAction*>("aShowMap")->trigger();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const auto* splitter = main.findChild<QSplitter*>("Splitter1");
+        const QList<int> sizes = splitter->sizes();
+        const int lists = splitter->width() - splitter->handleWidth();
+        SCOPED_TRACE(
+            QString("window %1, panes %2 + %3").arg(main.width()).arg(sizes[0]).arg(sizes[1]).toStdString());
+        EXPECT_GE(sizes[0], TMain::minimumInputPaneWidth);
+        EXPECT_GE(sizes[1], TMain::minimumPOIPaneWidth);
+        EXPECT_EQ(sizes[0], std::min(TSidePane::DesignSize().width(), lists - TMain::minimumPOIPaneWidth));
+        const QWidget* dock = main.MapDock();
+        const QRect dockPlace = dock->isVisible() ? dock->geometry() : QRect();
+        for (const char* name : {"pDump", "pPOI"}) {
+            const auto* pane = main.findChild<QWidget*>(name);
+            const QRect paneRect(pane->mapTo(&main, QPoint(0, 0)), pane->size());
+            EXPECT_FALSE(paneRect.intersects(dockPlace)) << name;
+            for (const QWidget* c : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!c->isVisible())
+                    continue;
+                const QRect r(c->mapTo(&main, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(paneRect.contains(r) && main.rect().contains(r))
+                    << name << " " << c->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                    << r.width() << "x" << r.height();
             }
         }
     }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // Before QApplication, so that test discovery works without a display too.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before QApplication, so that test discovery works without a display too; a run may name a
+    // screen of its own for the offscreen platform.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1StringView("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true); // settings of the tests stay apart from the user's
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
