@@ -25,8 +25,8 @@ bool stretches(Qt::Edges anchors) {
     return (anchors & Qt::LeftEdge) && (anchors & Qt::RightEdge);
 }
 
-// The width `child` needs for its text: a button's or a plain label's text, a drop-down's longest
-// entry; 0 for a child that takes the width it is given (a stretching one, an eliding label).
+// The width `child` needs for its text: a button's or a plain label's text, what a drop-down asks
+// for; 0 for a child that takes the width it is given (a stretching one, an eliding label).
 int neededWidth(const QWidget* child, Qt::Edges anchors) {
     if (stretches(anchors))
         return 0;

@@ -8,7 +8,7 @@
 // window was designed at a fixed size: a child anchored left and right stretches with the panel, one
 // anchored right or bottom moves with that edge. Where a language or a larger font needs more room
 // than the design gave, a button, a label or a drop-down of a fixed width grows to its text (a
-// drop-down to its longest entry), away from the edge it is anchored to, and a label grows to its
+// drop-down to the width it asks for), away from the edge it is anchored to, and a label grows to its
 // font's line height about its row; its neighbours on the row make way, a stretching one by giving up
 // width. The panel lays its children out again whenever one of them asks for another size.
 class TAnchoredPane : public QWidget {

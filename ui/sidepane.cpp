@@ -1,6 +1,7 @@
 #include "sidepane.h"
 
 #include "checkedlabel.h"
+#include "codepagebox.h"
 #include "codepagenames.h"
 #include "codepagenote.h"
 #include "countlabel.h"
@@ -170,14 +171,13 @@ TSidePane::TSidePane(Side side, TCheckList& model, QWidget* parent)
     // The find field takes what the code page box beside it leaves.
     place(find_, {8, findTop, 135, 24}, leftTop | Qt::RightEdge);
     connect(find_, &QLineEdit::textChanged, this, &TSidePane::findChanged);
-    codePage_ = Named(new QComboBox(this), design_.codePage);
+    codePage_ = Named(new TCodePageBox(this), design_.codePage);
     codePage_->setAccessibleName(QString::fromUtf8(design_.codePageName));
     ExcludeFromTranslation(codePage_); // its items are named apart from the tables
     for (int page : ChoosableCodePages())
         codePage_->addItem(CodePageName(page, QStringLiteral("en")), page);
-    // The box is as wide as its longest name in the window's language and font, its names renamed
-    // with the language ("Chinesisch, traditionell (950)"); the pane grows it to that width.
-    codePage_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The box is as wide as the name it shows in the window's language and font (names are renamed
+    // with the language), and the pane grows it to that width.
     codePage_->setToolTip(codePage_->currentText());
     connect(codePage_, &QComboBox::currentTextChanged, codePage_, &QWidget::setToolTip);
     connect(codePage_, &QComboBox::activated, this,

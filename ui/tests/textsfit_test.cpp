@@ -1,17 +1,24 @@
 // The window's texts show whole with the default font and with a larger one (a dark theme's 12 pt),
 // also at twice the scale (this target runs once more with QT_SCALE_FACTOR=2): labels as high as
-// their font's lines, the code page box as wide as its longest entry, the code page note's text
-// beside its button, and a path that loses characters in its folders, never in the file's name.
+// their font's lines, the code page box as wide as its shown entry and the find field's placeholder
+// whole beside it, the code page note's text beside its button, and a path that loses characters in
+// its folders, never in the file's name.
 #include "codepagenote.h"
 #include "pathlabel.h"
 #include "side_files.h"
 #include "test_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +48,35 @@ QRect drawnText(const QLabel* label) {
     const QRect room = label->contentsRect();
     const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
     return label->fontMetrics().boundingRect(room, flags, label->text()).translated(label->pos());
+}
+
+// The width a line edit leaves its text, as it draws it: its contents less the buttons shown inside it
+// (the clear button shows only beside a text) and the margin it keeps on either side.
+int textRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    room = room.marginsRemoved(edit->textMargins());
+    for (const QToolButton* button : edit->findChildren<QToolButton*>())
+        if (button->isVisibleTo(edit))
+            room.setRight(std::min(room.right(), button->geometry().left() - 1));
+    constexpr int margin = 2; // QLineEdit's own, beside the text
+    return room.width() - 2 * margin;
+}
+
+// The width a closed drop-down gives the entry it shows.
+int textRoom(const QComboBox* box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.currentText = box->currentText();
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
 }
 
 } // namespace
@@ -79,9 +115,30 @@ TEST_P(AppFont, LabelsAreAsHighAsTheirLines) {
     }
 }
 
-// The code page drop-down is as wide as its longest entry in the window's language, and the find
-// field beside it keeps clear of it.
-TEST_P(AppFont, CodePageBoxFitsItsLongestEntry) {
+// With each side at its first width, the find field shows its whole placeholder beside the code page
+// drop-down, with either font.
+TEST_P(AppFont, FindFieldShowsItsWholePlaceholder) {
+    for (const char* language : {"de", "en"}) {
+        SCOPED_TRACE(language);
+        TTestWindow w{QString::fromLatin1(language)};
+        w.main.OpenDumpFile(writePOIFile(w.dir, QStringLiteral("in.ov2"), {{"A", "", 1, 1}}));
+        w.main.OpenPOIFile(writePOIFile(w.dir, QStringLiteral("p.ov2"), {{"A", "", 1, 1}}));
+        QApplication::processEvents();
+        for (const char* pane : {"JSON", "POI"}) {
+            SCOPED_TRACE(pane);
+            const auto* find = w.control<QLineEdit>(("eFind" + std::string(pane)).c_str());
+            ASSERT_NE(find, nullptr);
+            ASSERT_FALSE(find->placeholderText().isEmpty());
+            EXPECT_GE(textRoom(find), find->fontMetrics().horizontalAdvance(find->placeholderText()))
+                << "a field " << find->width() << " wide in a pane " << find->parentWidget()->width() << " wide";
+        }
+    }
+}
+
+// The code page drop-down is as wide as the entry it shows in the window's language, also after
+// another page is chosen, and its list opens as wide as its longest entry; the find field beside it
+// keeps clear of it.
+TEST_P(AppFont, CodePageBoxFitsItsEntries) {
     for (const char* language : {"de", "en", "fr"}) {
         SCOPED_TRACE(language);
         TTestWindow w{QString::fromLatin1(language)};
@@ -89,16 +146,31 @@ TEST_P(AppFont, CodePageBoxFitsItsLongestEntry) {
         QApplication::processEvents();
         for (const char* pane : {"JSON", "POI"}) {
             SCOPED_TRACE(pane);
-            const auto* box = w.control<QComboBox>(("cbCodePage" + std::string(pane)).c_str());
+            auto* box = w.control<QComboBox>(("cbCodePage" + std::string(pane)).c_str());
             const auto* find = w.control(("eFind" + std::string(pane)).c_str());
             ASSERT_TRUE(box && find);
-            EXPECT_GE(box->width(), box->sizeHint().width());
             int longest = 0;
-            for (int i = 0; i < box->count(); ++i)
-                longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-            EXPECT_GT(box->width(), longest);
-            EXPECT_LT(find->geometry().right(), box->geometry().left());
-            EXPECT_GE(find->width(), find->minimumSizeHint().width());
+            int widest = 0;
+            for (int i = 0; i < box->count(); ++i) {
+                const int advance = box->fontMetrics().horizontalAdvance(box->itemText(i));
+                if (advance > longest) {
+                    longest = advance;
+                    widest = i;
+                }
+            }
+            for (const int index : {box->currentIndex(), widest}) {
+                box->setCurrentIndex(index);
+                QApplication::processEvents();
+                SCOPED_TRACE(box->currentText().toStdString());
+                EXPECT_GE(box->width(), box->sizeHint().width());
+                EXPECT_GE(textRoom(box), box->fontMetrics().horizontalAdvance(box->currentText()));
+                EXPECT_LT(find->geometry().right(), box->geometry().left());
+                EXPECT_GE(find->width(), find->minimumSizeHint().width());
+            }
+            box->showPopup();
+            QApplication::processEvents();
+            EXPECT_GT(box->view()->viewport()->width(), longest);
+            box->hidePopup();
         }
     }
 }
