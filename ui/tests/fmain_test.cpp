@@ -952,7 +952,7 @@ TEST(MapAndRowMenu, TheMapGivesWayToTheLists) {
     // Each way the map may come to a window with little room for it: both lists keep at least their
     // minimum widths and the input pane its width unless the POI pane needs some of it, every control
     // of both panes stays whole in the window, and the map takes none of their room. (The target runs
-    // this once more at twice the scale on a screen of 1280 x 800.)
+    // this once more on a screen of 1280 x 800, at its own scale and at twice that.)
     const struct {
         const char* path;
         QSize start; // empty: the window's own first size
