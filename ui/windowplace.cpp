@@ -1,6 +1,7 @@
 #include "windowplace.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
 
@@ -40,12 +41,18 @@ void MakeRoomForDock(QWidget& window, QDockWidget& dock, int listsWidth) {
     if (dock.isFloating())
         return;
     const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
-    const int needed = listsWidth + separator + std::max(dock.minimumSizeHint().width(), 420);
-    if (window.width() < needed) {
+    const int wanted = std::max(dock.minimumSizeHint().width(), 420);
+    const bool grows = window.width() < listsWidth + separator + wanted;
+    if (grows) {
+        // By the map's width, so that the lists keep theirs where the screen has the room.
         const QScreen* screen = window.screen();
         const int decoration = window.frameGeometry().width() - window.width();
         const int most = screen ? screen->availableGeometry().width() - decoration : window.width();
-        window.resize(std::max(window.width(), std::min(needed, most)), window.height());
+        window.resize(std::max(window.width(), std::min(window.width() + separator + wanted, most)), window.height());
     }
     KeepListsRoom(window, dock, listsWidth);
+    // What the window grew by is the map's; the main window by itself would hand it to the lists.
+    auto* main = qobject_cast<QMainWindow*>(&window);
+    if (grows && main && !dock.isHidden())
+        main->resizeDocks({&dock}, {std::min(wanted, window.width() - listsWidth - separator)}, Qt::Horizontal);
 }

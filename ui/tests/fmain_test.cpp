@@ -976,13 +976,14 @@ TEST(MapAndRowMenu, TheMapGivesWayToTheLists) {
             main.resize(p.start);
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        const auto* splitter = main.findChild<QSplitter*>("Splitter1");
+        const QList<int> before = splitter->sizes();
         if (p.narrowTo)
             main.resize(p.narrowTo, main.height());
         if (p.f9)
             main.findChild<QAction*>("aShowMap")->trigger();
         QApplication::processEvents();
         QApplication::processEvents();
-        const auto* splitter = main.findChild<QSplitter*>("Splitter1");
         const QList<int> sizes = splitter->sizes();
         const int lists = splitter->width() - splitter->handleWidth();
         SCOPED_TRACE(
@@ -991,6 +992,9 @@ TEST(MapAndRowMenu, TheMapGivesWayToTheLists) {
         EXPECT_GE(sizes[1], TMain::minimumPOIPaneWidth);
         EXPECT_EQ(sizes[0], std::min(TSidePane::DesignSize().width(), lists - TMain::minimumPOIPaneWidth));
         const QWidget* dock = main.MapDock();
+        if (p.f9 && dock->isVisible()) {
+            EXPECT_EQ(sizes, before); // what the window grew by is the map's
+        }
         const QRect dockPlace = dock->isVisible() ? dock->geometry() : QRect();
         for (const char* name : {"pDump", "pPOI"}) {
             const auto* pane = main.findChild<QWidget*>(name);
