@@ -228,8 +228,11 @@ const SystemPage* descriptorFor(int codePage) {
 }
 
 std::atomic<const SystemPage*> systemPageDescriptor{nullptr};
+thread_local const SystemPage* threadPageDescriptor = nullptr;
 
 const SystemPage& systemPage() {
+    if (threadPageDescriptor)
+        return *threadPageDescriptor;
     const SystemPage* page = systemPageDescriptor.load(std::memory_order_acquire);
     if (!page) {
         static const SystemPage* const initial = descriptorFor(1252);
@@ -333,6 +336,14 @@ void SetSystemCodePage(int codePage) {
     if (!IsSupportedCodePage(codePage))
         throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
     systemPageDescriptor.store(descriptorFor(codePage), std::memory_order_release);
+}
+
+int SetThreadCodePage(int codePage) {
+    if (codePage != 0 && !IsSupportedCodePage(codePage))
+        throw PinmarqError(QStringLiteral("The code page %1 is not supported.").arg(codePage));
+    const int replaced = threadPageDescriptor ? threadPageDescriptor->codePage : 0;
+    threadPageDescriptor = codePage != 0 ? descriptorFor(codePage) : nullptr;
+    return replaced;
 }
 
 QByteArray To8Bit(QStringView text) {

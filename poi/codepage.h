@@ -19,8 +19,13 @@ bool IsSupportedCodePage(int codePage);
 constexpr int kUtf8CodePage = 65001;
 
 // The system 8-bit code page; 1252 until set. Raises a PinmarqError for an unsupported page.
+// Within a thread that set a page of its own (SetThreadCodePage), that page instead.
 int SystemCodePage();
 void SetSystemCodePage(int codePage);
+// The page this thread's conversions use in place of the system's, so that a file read beside the
+// window reads in its list's page while the window shows its lists in theirs; 0 for none (the
+// system's again). Returns the one it replaces.
+int SetThreadCodePage(int codePage);
 
 // The table To8Bit encodes a single-byte page with: 65,536 bytes, one per UTF-16 code unit; nullptr
 // for the double-byte pages. It lives as long as the program.

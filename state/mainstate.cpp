@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "codepageloss.h"
 #include "codepagescope.h"
+#include "deferredmessages.h"
 #include "codepagesuggestion.h"
 #include "error.h"
 #include "errortexts.h"
@@ -212,6 +213,17 @@ void TMainState::AskAndOpenPOIFiles(const QStringList& files) {
 void TMainState::openFiles(TSide& side, const QStringList& files, bool poiSide) {
     if (files.isEmpty())
         return;
+    // The files are read before anything of the side changes, so that a cancelled reading leaves
+    // it as it was, and a window that paints meanwhile paints the old list whole.
+    // What the reading says waits for its result; a reading given up may still be saying it.
+    auto said = std::make_shared<TDeferredMessages>();
+    const TRead read = [files, poiSide, codePage = side.list.CodePage(), said, language = Language] {
+        return ReadSeveralFiles(files, poiSide, codePage, *said, language);
+    };
+    std::optional<TSeveralRead> got = RunRead ? RunRead(read) : std::optional<TSeveralRead>(read());
+    if (!got)
+        return;
+    TSeveralRead& result = *got;
     const bool one = files.size() == 1;
     side.label = one ? files.first() : QString(); // a list of several files is no one file's: a save asks where
     if (poiSide)
@@ -219,22 +231,22 @@ void TMainState::openFiles(TSide& side, const QStringList& files, bool poiSide) 
     TUpdateBracket bracket(side.list); // views do not look at the list while its records are replaced
     ++side.generation;
     side.renewRecords();
-    side.list.Fill(side.records.get()); // the old list goes, whatever comes of the new one
-    TSeveralRead read = ReadSeveralFiles(files, poiSide, side.list.CodePage(), messages_, Language);
-    *side.records = std::move(read.result.records);
-    side.list.Fill(side.records.get(), read.result.shown);
+    side.list.Fill(side.records.get());
+    *side.records = std::move(result.result.records);
+    side.list.Fill(side.records.get(), result.result.shown);
     // The entries of a list of one file need not name it.
-    side.sources = one ? TSourceFiles{} : std::move(read.sources);
+    side.sources = one ? TSourceFiles{} : std::move(result.sources);
     CompareLists();
     bracket.Close();
-    side.loaded = !read.read.isEmpty();
-    side.suggestedCodePage = suggestionFor(side, read.read, side.loaded);
+    side.loaded = !result.read.isEmpty();
+    side.suggestedCodePage = suggestionFor(side, result.read, side.loaded);
     forgetUnreadFile(side);
     EnableButtons();
     side.pressOrder();
     side.setCount();
+    said->ShowIn(messages_);
     if (Opened)
-        for (const QString& file : read.read)
+        for (const QString& file : result.read)
             Opened(file, poiSide);
 }
 

@@ -6,6 +6,7 @@
 #include "duplicates.h"
 #include "poidata.h"
 #include "poiedits.h"
+#include "severalfiles.h"
 #include "sourcefiles.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The text of an error for the error report: a PinmarqError's own, or what the exception says.
 QString ErrorText(const std::exception& e);
@@ -81,6 +83,11 @@ public:
     // TSaveCancelled); what it holds goes with the save. A cancelled save leaves the file and the
     // list's unsaved state as they were.
     std::function<std::function<void(int written, int total)>()> SaveProgress;
+    // Runs the reading of an open, which touches nothing of this state, and gives its result; none
+    // when the user cancelled it, which leaves the side as it was. The window runs it beside its
+    // own thread with a progress dialog; by default it runs here and now.
+    using TRead = std::function<TSeveralRead()>;
+    std::function<std::optional<TSeveralRead>(const TRead& read)> RunRead;
 
     // The POI list holds changes that were not saved.
     bool POIChanged() const { return POI.records && !History.isClean(); }

@@ -16,6 +16,7 @@
 #include "poilistview.h"
 #include "qtdialogs.h"
 #include "qttranslations.h"
+#include "readprogress.h"
 #include "saveprogress.h"
 #include "sidepane.h"
 #include "systemlanguage.h"
@@ -173,6 +174,7 @@ void TMain::buildMap() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     mapDock_->setVisible(screen && screen->availableGeometry().width() >= 1100); // until the settings say
     state_->SaveProgress = [this] { return SaveProgressDialog(this, MyLang.Language()); };
+    state_->RunRead = [this](const TMainState::TRead& read) { return ReadBesideWindow(this, MyLang.Language(), read); };
 }
 
 QMenu* TMain::RowMenu(bool poiSide, int row) {

@@ -207,3 +207,40 @@ TEST(SeveralFiles, POIsADeviceMayNotShowAreTold) {
         EXPECT_EQ((poiSide ? w.s.POI : w.s.Dump).list.Count(), 3);
     }
 }
+
+// The files are read before anything of the side changes: a reading the user gives up leaves the
+// list, its file and its checks as they were, and says nothing; what a reading says comes once its
+// list shows, in its order.
+TEST(SeveralFiles, AGivenUpReadingLeavesTheSideAsItWas) {
+    Window w;
+    const QString a = w.file("a.ov2", {{"A1", "", 1, 1}, {"A2", "", 2, 2}});
+    w.open(true, {a});
+    w.s.POI.list.setCheckedAt(1, false);
+    w.messages.take();
+    const QString damaged =
+        w.dir.write("d.ov2", TempDir::read(w.file("whole.ov2", {{"D1", "", 6, 6}, {"D2", "", 7, 7}})).chopped(1));
+    bool shownDuringRead = false;
+    w.s.RunRead = [&](const TMainState::TRead& read) -> std::optional<TSeveralRead> {
+        read(); // read whole, then given up
+        shownDuringRead = !w.messages.log.filter("warning").isEmpty();
+        return std::nullopt;
+    };
+    w.open(true, {damaged});
+    EXPECT_FALSE(shownDuringRead);
+    EXPECT_EQ(rows(w.s.POI), "A1<> A2<>");
+    EXPECT_FALSE(w.s.POI.list.CheckedAt(1));
+    EXPECT_EQ(w.s.POI.label, a);
+    EXPECT_EQ(w.messages.take(), QStringList{"confirm rsOpenPOI"});
+    EXPECT_TRUE(w.opened.size() == 1);
+
+    w.s.RunRead = [&](const TMainState::TRead& read) -> std::optional<TSeveralRead> {
+        TSeveralRead got = read();
+        shownDuringRead = !w.messages.log.filter("warning").isEmpty();
+        return got;
+    };
+    w.messages.answers = {true};
+    w.open(true, {damaged});
+    EXPECT_FALSE(shownDuringRead);
+    EXPECT_EQ(rows(w.s.POI), "D1<>");
+    EXPECT_EQ(w.messages.take(), (QStringList{"confirm rsOpenPOI", "warning rsDamaged"}));
+}

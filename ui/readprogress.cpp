@@ -1,0 +1,67 @@
+#include "readprogress.h"
+
+#include "owntext.h"
+#include "saveprogress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+
+QString ReadingText(const QString& language) {
+    return TOwnText{u"Die Datei wird gelesen \u2026", u"Reading the file\u2026", u"Lecture du fichier \u2026"}.In(
+        language);
+}
+
+namespace {
+
+// What the reading thread hands over; kept alive by whichever of the two ends last.
+struct Handover {
+    std::optional<TSeveralRead> result;
+    std::exception_ptr error;
+    std::atomic<bool> done{false};
+};
+
+} // namespace
+
+std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& language,
+                                             const std::function<TSeveralRead()>& read, int patienceMs) {
+    auto handover = std::make_shared<Handover>();
+    std::thread reader([handover, read] {
+        try {
+            handover->result = read();
+        } catch (...) {
+            handover->error = std::current_exception();
+        }
+        handover->done = true;
+    });
+    // Until the dialog shows, the window paints but takes no input, which waits for the result.
+    QElapsedTimer clock;
+    clock.start();
+    while (!handover->done && clock.elapsed() < patienceMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 5);
+    if (!handover->done) {
+        QProgressDialog dialog(window);
+        dialog.setObjectName(QStringLiteral("ReadProgress"));
+        dialog.setWindowTitle(QStringLiteral("Pinmarq"));
+        dialog.setLabelText(ReadingText(language));
+        dialog.setCancelButtonText(CancelSavingText(language));
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setRange(0, 0); // how long a file takes is not known in advance
+        dialog.setMinimumDuration(0);
+        dialog.show();
+        while (!handover->done && !dialog.wasCanceled())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        if (!handover->done) {
+            reader.detach(); // it holds all it needs; what it reads goes unseen
+            return std::nullopt;
+        }
+    }
+    reader.join();
+    if (handover->error)
+        std::rethrow_exception(handover->error);
+    return std::move(handover->result);
+}
