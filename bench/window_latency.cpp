@@ -127,6 +127,7 @@ struct LatencyWindow {
             list->model()->setData(list->model()->index(row * 1000, 0), Qt::Checked, Qt::CheckStateRole);
     }
     void key(const char* widget, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(&main); // a dialog of an earlier case may have had it
         QWidget* w = control(widget);
         w->setFocus();
         QTest::keyClick(w, k, modifiers);
@@ -139,18 +140,26 @@ LatencyWindow& window() {
 }
 
 // The clock runs from the input to the painted result; `prepare` and `restore` are not timed.
+// A case whose input changes how many entries the POI list holds says so (`changesCount`), and fails
+// where the input did nothing, so that a key lost on its way is never timed as a quick answer.
 void timed(benchmark::State& state, const std::function<void(LatencyWindow&)>& prepare,
-           const std::function<void(LatencyWindow&)>& act, const std::function<void(LatencyWindow&)>& restore = {}) {
+           const std::function<void(LatencyWindow&)>& act, const std::function<void(LatencyWindow&)>& restore = {},
+           bool changesCount = false) {
     LatencyWindow& w = window();
     w.showMap(state.range(0) != 0);
     for (auto _ : state) {
         prepare(w);
         settle();
+        const int before = w.main.State().POI.list.Count();
         QElapsedTimer clock;
         clock.start();
         act(w);
         settle();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (changesCount && w.main.State().POI.list.Count() == before) {
+            state.SkipWithError("the input changed nothing");
+            break;
+        }
         if (restore)
             restore(w);
         settle();
@@ -233,14 +242,14 @@ WINDOW_CASE(Compare);
 
 void Copy(benchmark::State& state) {
     timed(
-        state, [](LatencyWindow& w) { w.click("bAllJSON"); }, [](LatencyWindow& w) { w.click("bCopy"); }, undo);
+        state, [](LatencyWindow& w) { w.click("bAllJSON"); }, [](LatencyWindow& w) { w.click("bCopy"); }, undo, true);
 }
 WINDOW_CASE(Copy);
 
 void Delete(benchmark::State& state) {
     timed(
         state, [](LatencyWindow& w) { w.checkFirst(85); }, [](LatencyWindow& w) { w.key("lvPOI", Qt::Key_Delete); },
-        undo);
+        undo, true);
 }
 WINDOW_CASE(Delete);
 
@@ -251,7 +260,7 @@ void Undo(benchmark::State& state) {
             w.checkFirst(85);
             w.click("bDelete");
         },
-        [](LatencyWindow& w) { QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier); });
+        [](LatencyWindow& w) { w.key("lvPOI", Qt::Key_Z, Qt::ControlModifier); }, {}, true);
 }
 WINDOW_CASE(Undo);
 
@@ -263,18 +272,18 @@ void Redo(benchmark::State& state) {
             w.click("bDelete");
             w.trigger("aUndo");
         },
-        [](LatencyWindow& w) { QTest::keyClick(&w.main, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, undo);
+        [](LatencyWindow& w) { w.key("lvPOI", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, undo, true);
 }
 WINDOW_CASE(Redo);
 
 void Clear(benchmark::State& state) {
-    timed(state, nothing, [](LatencyWindow& w) { w.click("bClearPOI"); }, undo);
+    timed(state, nothing, [](LatencyWindow& w) { w.click("bClearPOI"); }, undo, true);
 }
 WINDOW_CASE(Clear);
 
 void UndoClear(benchmark::State& state) {
     timed(
-        state, [](LatencyWindow& w) { w.click("bClearPOI"); }, undo);
+        state, [](LatencyWindow& w) { w.click("bClearPOI"); }, undo, {}, true);
 }
 WINDOW_CASE(UndoClear);
 
@@ -363,6 +372,7 @@ void MapShow(benchmark::State& state) {
         w.showMap(false);
         QElapsedTimer clock;
         clock.start();
+        QApplication::setActiveWindow(&w.main);
         QTest::keyClick(&w.main, Qt::Key_F9);
         settle();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QWidget>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -55,6 +56,9 @@ std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& lan
         dialog.show();
         while (!handover->done && !dialog.wasCanceled())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        dialog.hide();
+        if (window && window->isVisible())
+            window->activateWindow(); // its keys work again at once, whatever the window manager does
         if (!handover->done) {
             reader.detach(); // it holds all it needs; what it reads goes unseen
             return std::nullopt;
