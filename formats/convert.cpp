@@ -275,7 +275,7 @@ TConvertResult convertRecords(Source& source, const TFileFormat& to, const QStri
 }
 
 TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const QString& in,
-                           const QString& out, const QDateTime& time) {
+                           const QString& out, const QDateTime& time, int routePartStops) {
     const TReadResult loaded = from.reader(in);
     const TPOIList& records = loaded.records;
     TConvertResult result;
@@ -284,14 +284,15 @@ TConvertResult convertList(const TFileFormat& from, const TFileFormat& to, const
     if (!loaded.loaded || records.IsEmpty())
         return result;
     result.lost = lossOf(loaded);
-    result.warning = to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time});
+    result.warning =
+        to.writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, time, &loaded.stopFlags, routePartStops});
     result.count = records.Count();
     return result;
 }
 
 } // namespace
 
-TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time) {
+TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time, int routePartStops) {
     const TFileFormat* from = FormatForFile(in);
     const TFileFormat* to = FormatForFile(out);
     if (!from)
@@ -304,7 +305,7 @@ TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDate
     const bool records = ((ov2 || gpx) && (writesOV2(*to) || writesGPX(*to) || writesText(*to))) ||
                          (streams(*from) && (writesOV2(*to) || writesText(*to)));
     if (!records)
-        return convertList(*from, *to, in, out, time);
+        return convertList(*from, *to, in, out, time, routePartStops);
     Source source(in, from->id);
     return convertRecords(source, *to, out, time);
 }

@@ -27,9 +27,11 @@ struct TConvertResult {
 // Writes every entry of `in`, in load order, to `out`, each format chosen by its extension from the
 // format table: what the window does when everything read is copied into the POI list and saved.
 // OV2 and GPX input goes one record at a time from the file to the new file, without list items;
-// other input through its reader. `time` stamps GPX output. Raises a PinmarqError when an extension
-// has no reader or writer, or reading or writing fails; `out` is then left as it was.
-TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time);
+// other input through its reader. `time` stamps GPX output. An ITN route longer than
+// `routePartStops` stops, where that is not 0, goes into parts (see SaveITNParts); the flags of an
+// ITN input's stops go with them to ITN output. Raises a PinmarqError when an extension has no reader
+// or writer, or reading or writing fails; `out` is then left as it was.
+TConvertResult ConvertPOIFile(const QString& in, const QString& out, const QDateTime& time, int routePartStops = 0);
 
 class TIndexPointCollector;
 

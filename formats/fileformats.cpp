@@ -7,6 +7,8 @@
 #include "dump.h"
 #include "gpxreader.h"
 #include "gpxwriter.h"
+#include "itnreader.h"
+#include "itnwriter.h"
 #include "kmlreader.h"
 #include "kmlwriter.h"
 #include "kmz.h"
@@ -33,6 +35,12 @@ QString writeASC(const TPOIList& records, const TPOIBounds&, const QString& file
     return SaveASC(records, fileName);
 }
 
+QString writeITN(const TPOIList& records, const TPOIBounds&, const QString& fileName, const TWriteSettings& settings) {
+    if (settings.routePartStops > 0)
+        return SaveITNParts(records, fileName, settings.routePartStops, settings.stopFlags).warning;
+    return SaveITN(records, fileName, settings.stopFlags);
+}
+
 QString writeCSV(const TPOIList& records, const TPOIBounds&, const QString& fileName, const TWriteSettings&) {
     return SaveCSV(records, fileName);
 }
@@ -55,6 +63,7 @@ const std::vector<TFileFormat>& FileFormats() {
         {TFormatId::OV2, ".ov2", "TomTom POI", &LoadOV2, true, &writeOV2},
         {TFormatId::GPX, ".gpx", "Garmin POI", &LoadGPX, true, &writeGPX},
         {TFormatId::ASC, ".asc", "TomTom ASC", &LoadASC, true, &writeASC},
+        {TFormatId::ITN, ".itn", "TomTom Itinerary", &LoadITN, true, &writeITN},
         {TFormatId::CSV, ".csv", "CSV", &LoadCSV, true, &writeCSV},
         {TFormatId::KML, ".kml", "Google Earth KML", &LoadKML, true, &writeKML},
         {TFormatId::KMZ, ".kmz", "Google Earth KMZ", &LoadKMZ, true, &writeKMZ},

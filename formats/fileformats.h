@@ -13,6 +13,12 @@ using TReader = TReadResult (*)(const QString& fileName);
 struct TWriteSettings {
     TOptions options;
     QDateTime time;
+    // The flags of a route's stops as read (TReadResult::stopFlags), for the formats that keep them
+    // (ITN); used only when there is one for each record.
+    const std::vector<qint16>* stopFlags = nullptr;
+    // An ITN route longer than this many stops is written in parts (see SaveITNParts); 0 writes it
+    // whole.
+    int routePartStops = 0;
 };
 // A writer replaces the file with every record in list order; on failure the old file stays. It
 // returns a warning when the file was written but something of the old one could not be kept (its
@@ -20,7 +26,7 @@ struct TWriteSettings {
 using TWriter = QString (*)(const TPOIList& records, const TPOIBounds& bounds, const QString& fileName,
                          const TWriteSettings& settings);
 
-enum class TFormatId { OV2, Dump, GPX, ASC, CSV, KML, KMZ };
+enum class TFormatId { OV2, Dump, GPX, ASC, CSV, KML, KMZ, ITN };
 
 // A row of the format table. Callers ask it what it can do; they never compare its functions.
 struct TFileFormat {

@@ -237,6 +237,8 @@ void TReadResult::Truncate(int count) {
         records.Delete(records.Count() - 1);
     while (!shown.empty() && shown.back().record >= count)
         shown.pop_back();
+    if (stopFlags.size() > size_t(count))
+        stopFlags.resize(size_t(count));
 }
 
 QString TReadResult::Name(int index) const {

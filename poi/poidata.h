@@ -152,6 +152,9 @@ struct TReadResult {
     bool loaded = true;             // false only when the content is unusable (a download that is not JSON)
     bool damaged = false;           // an OV2 file had unknown record types and bytes were skipped
     TSkippedEntries skipped;        // entries without a place, passed over
+    // A route's flag for each stop (an ITN line's fourth field: departure, waypoint, stop-over,
+    // passed), parallel to `records`, -1 where a line gives none; empty for the formats without.
+    std::vector<qint16> stopFlags;
 
     // Appends a record whose strings are `name` and `detail` in the system code page; where they do
     // not give the texts back, the record shows the texts themselves. Returns the record's index.

@@ -43,13 +43,13 @@ TEST(FileFormats, DialogFiltersComeFromTheTable) {
     } cases[] = {
         {false, false,
          "TomTom Dump (.txt, .gz)|*.txt;*.gz|TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|"
-         "CSV (.csv)|*.csv|Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
+         "TomTom Itinerary (.itn)|*.itn|CSV (.csv)|*.csv|Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
         {true, false,
-         "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|CSV (.csv)|*.csv|"
-         "Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
+         "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|TomTom Itinerary (.itn)|*.itn|"
+         "CSV (.csv)|*.csv|Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
         {true, true,
-         "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|CSV (.csv)|*.csv|"
-         "Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
+         "TomTom POI (.ov2)|*.ov2|Garmin POI (.gpx)|*.gpx|TomTom ASC (.asc)|*.asc|TomTom Itinerary (.itn)|*.itn|"
+         "CSV (.csv)|*.csv|Google Earth KML (.kml)|*.kml|Google Earth KMZ (.kmz)|*.kmz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);

@@ -96,9 +96,11 @@ TEST(AddPOI, StoresTheTextsThroughTheCodePageAndKeepsWhatItLoses) {
     EXPECT_EQ(r.Name(0), QStringLiteral("Café"));
     EXPECT_EQ(r.Name(1), QString::fromUtf16(u"Łódź"));
     EXPECT_EQ(r.shown, (std::vector<TShownTexts>{{1, QString::fromUtf16(u"Łódź"), QString()}}));
+    r.stopFlags = {4, 2};
     r.Truncate(1);
     EXPECT_EQ(r.records.Count(), 1);
     EXPECT_TRUE(r.shown.empty());
+    EXPECT_EQ(r.stopFlags, std::vector<qint16>{4});
 }
 
 TEST(AddPOI, DoubleBytePageKeepsTheShownText) {
