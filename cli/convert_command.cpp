@@ -7,6 +7,7 @@
 #include "gpxwriter.h"
 #include "nativepath.h"
 #include "indexedconvert.h"
+#include "itnwriter.h"
 #include "readfile.h"
 
 #include <QFileInfo>
@@ -16,10 +17,10 @@ namespace {
 
 const char* const nothingToSave = "There are no POIs to save.";
 
-// Whether a format holds its names as 8-bit strings in a code page, which is all the OV2 and ASC
-// files a device loads can hold; the others hold Unicode text.
+// Whether a format holds its names as 8-bit strings in a code page, which is all the OV2, ASC and
+// ITN files a device loads can hold; the others hold Unicode text.
 bool eightBit(const TFileFormat& format) {
-    return format.id == TFormatId::OV2 || format.id == TFormatId::ASC;
+    return format.id == TFormatId::OV2 || format.id == TFormatId::ASC || format.id == TFormatId::ITN;
 }
 
 // Whether `file` starts with a UTF-8 byte-order mark; only a regular file is looked at, so that
@@ -37,14 +38,32 @@ bool startsWithByteOrderMark(const QString& file) {
 }
 
 // Whether the reader of IN gives its names as text, which a list of UTF-8 strings keeps whole,
-// rather than as 8-bit strings in a code page: every format but OV2, and ASC without a byte-order mark.
+// rather than as 8-bit strings in a code page: every format but OV2, and ASC and ITN without a
+// byte-order mark.
 bool readsText(const TFileFormat& format, const QString& in) {
-    return !eightBit(format) || (format.id == TFormatId::ASC && startsWithByteOrderMark(in));
+    return !eightBit(format) ||
+           ((format.id == TFormatId::ASC || format.id == TFormatId::ITN) && startsWithByteOrderMark(in));
+}
+
+// The number of stops "--split N" gives (consumed from `args`): 0 without the option, nothing after
+// a usage error was reported.
+std::optional<int> takeSplitOption(QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--split"));
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const int stops = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+    if (!ok || stops < 2 || stops > kITNMaxStops) {
+        usageError(QStringLiteral("--split needs a number of stops from 2 to %1.").arg(kITNMaxStops));
+        return std::nullopt;
+    }
+    args.remove(at, 2);
+    return stops;
 }
 
 // IN's 8-bit strings read in one code page, written in another: the names as the second page writes
 // them, characters it lacks "?", as a copy between two lists of those pages makes them.
-TConvertResult convertBetweenPages(const QString& in, const QString& out, int fromPage, int toPage) {
+TConvertResult convertBetweenPages(const QString& in, const QString& out, int fromPage, int toPage, int split) {
     SetSystemCodePage(fromPage);
     TReadResult read = FormatForFile(in)->reader(in);
     TConvertResult result;
@@ -65,7 +84,8 @@ TConvertResult convertBetweenPages(const QString& in, const QString& out, int fr
         records.Add(name8, id8, r.long_, r.lat);
     }
     SetSystemCodePage(toPage);
-    FormatForFile(out)->writer(records, POIBounds(records), out, TWriteSettings{TOptions{}, SaveGPXTime()});
+    FormatForFile(out)->writer(records, POIBounds(records), out,
+                               TWriteSettings{TOptions{}, SaveGPXTime(), &read.stopFlags, split});
     return result;
 }
 
@@ -91,8 +111,9 @@ QString lossWarning(const TNameLoss& lost, int codePage) {
 
 } // namespace
 
-// convert [--index] IN OUT: every entry of IN, in load order, written to OUT, as the window does when
-// all of them are copied into the POI list and saved; with --index, as an indexed OV2 file.
+// convert [--index] [--split N] IN OUT: every entry of IN, in load order, written to OUT, as the
+// window does when all of them are copied into the POI list and saved; with --index, as an indexed
+// OV2 file; with --split, an ITN route longer than N stops as parts OUT_1.itn, OUT_2.itn, ...
 //
 // Names go from IN to OUT as the two formats hold them. Between formats of Unicode text (GPX, KML,
 // KMZ, CSV, downloads) they are kept whole, through record strings in UTF-8. The 8-bit strings of
@@ -102,6 +123,9 @@ QString lossWarning(const TNameLoss& lost, int codePage) {
 int convertCommand(const QStringList& arguments) {
     QStringList args = arguments;
     const bool index = args.removeAll(QStringLiteral("--index")) > 0;
+    const std::optional<int> split = takeSplitOption(args);
+    if (!split)
+        return ExitUsage;
     const std::optional<int> page = takeCodePageOption(args, QStringLiteral("--codepage"), CodePageFromEnvironment());
     if (!page)
         return ExitUsage;
@@ -127,6 +151,8 @@ int convertCommand(const QStringList& arguments) {
         return usageError(QStringLiteral("cannot write \"%1\": unknown extension.").arg(DisplayPath(out)));
     if (index && outFormat->id != TFormatId::OV2)
         return usageError(QStringLiteral("--index needs an OV2 file to write, not \"%1\".").arg(DisplayPath(out)));
+    if (*split && outFormat->id != TFormatId::ITN)
+        return usageError(QStringLiteral("--split needs an ITN file to write, not \"%1\".").arg(DisplayPath(out)));
 
     // A CSV file that is not UTF-8 is read in the 8-bit page given, --from-codepage forcing it.
     SetCSVCodePage({*fromPage != kUtf8CodePage || fromGiven ? *fromPage : CodePageFromEnvironment(), fromGiven});
@@ -138,10 +164,10 @@ int convertCommand(const QStringList& arguments) {
             SetSystemCodePage(textIn ? kUtf8CodePage : *fromPage);
             result = ConvertPOIFile(in, out, SaveGPXTime());
         } else if (!textIn && *fromPage != *toPage) {
-            result = convertBetweenPages(in, out, *fromPage, *toPage);
+            result = convertBetweenPages(in, out, *fromPage, *toPage, *split);
         } else {
             SetSystemCodePage(*toPage);
-            result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime());
+            result = index ? ConvertPOIFileIndexed(in, out) : ConvertPOIFile(in, out, SaveGPXTime(), *split);
         }
     } catch (const PinmarqError& e) {
         writeErr(e.text());
@@ -162,5 +188,10 @@ int convertCommand(const QStringList& arguments) {
     }
     if (result.lost.names > 0)
         writeErr(lossWarning(result.lost, *toPage));
+    if (outFormat->id == TFormatId::ITN && !*split && result.count > kITNMaxStops)
+        writeErr(QStringLiteral("Warning: the route has %1 stops; a device takes at most %2 (older ones 48 or 100). "
+                                "--split N writes it as parts of at most N stops.")
+                     .arg(result.count)
+                     .arg(kITNMaxStops));
     return ExitOk;
 }

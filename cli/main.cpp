@@ -23,18 +23,25 @@ const char* const usage = R"(Usage: pinmarq-cli COMMAND [OPTIONS] ARGS
 Commands:
   list FILE          Print every POI of FILE in load order: name, identifier,
                      longitude and latitude in degrees, separated by tabs.
-                     FILE is a POI file in any of six formats: TomTom OV2 or
-                     ASC, GPX, CSV, KML or KMZ (.ov2, .asc, .gpx, .csv, .kml,
-                     .kmz), or a MyDrive account-data download (.txt, .gz).
+                     FILE is a POI file in any of seven formats: TomTom OV2,
+                     ASC or ITN (an itinerary), GPX, CSV, KML or KMZ (.ov2,
+                     .asc, .itn, .gpx, .csv, .kml, .kmz), or a MyDrive
+                     account-data download (.txt, .gz).
       --json         Print JSON Lines instead: one object per POI with "name",
                      "id", "lon" and "lat" (integers, 1e-5 degree).
   convert IN OUT     Write every POI of IN (any FILE list reads), in load
                      order, to OUT in the format its extension names (.ov2,
-                     .asc, .gpx, .csv, .kml, .kmz). An existing OUT is
+                     .asc, .itn, .gpx, .csv, .kml, .kmz). An existing OUT is
                      replaced only once the new one is written completely.
+                     An ITN route longer than the 255 stops a device takes
+                     is written whole, with a warning.
       --index        Write OUT (.ov2 only) with an area index, a tree of area
                      records that lets a device skip the POIs off its screen;
                      the POIs are reordered.
+      --split N      Write a route (OUT .itn only) longer than N stops (2 to
+                     255; older devices take 48 or 100) as parts OUT_1.itn,
+                     OUT_2.itn, ... of at most N stops, each starting at the
+                     stop where the one before ended; a shorter one whole.
   check FILE.ov2     Report what is wrong with an OV2 file: POIs outside their
                      areas, wrong area sizes and length fields, deleted and
                      unknown records, names not valid in the code page, and
@@ -63,9 +70,9 @@ Commands:
       --no-index     Keep the POIs in list order, without an index.
 
 Options of every command:
-  --codepage N       Code page of 8-bit POI names: OV2 and ASC files, and CSV
-                     files that are not UTF-8 (874, 932, 936, 949, 950, 1250
-                     to 1258, or utf-8); default: chosen from the locale.
+  --codepage N       Code page of 8-bit POI names: OV2, ASC and ITN files, and
+                     CSV files that are not UTF-8 (874, 932, 936, 949, 950,
+                     1250 to 1258, or utf-8); default: chosen from the locale.
                      Names of GPX, KML, KMZ, UTF-8 CSV and downloads are
                      Unicode and go to those formats whole.
       --from-codepage N, --to-codepage N

@@ -97,9 +97,9 @@ TEST(CliList, ExitStatuses) {
         EXPECT_TRUE(r.err.contains(c.stderrPart)) << r.err.toStdString();
     }
     EXPECT_TRUE(cli({QStringLiteral("--help")}).out.contains("Exit status"));
-    // Every format is named: the six read and written twice (list, convert's OUT), downloads once.
+    // Every format is named: the seven read and written twice (list, convert's OUT), downloads once.
     const QString help = QString::fromUtf8(cli({QStringLiteral("--help")}).out);
-    for (const char* extension : {".ov2", ".asc", ".gpx", ".csv", ".kml", ".kmz"})
+    for (const char* extension : {".ov2", ".asc", ".itn", ".gpx", ".csv", ".kml", ".kmz"})
         EXPECT_GE(help.count(QLatin1StringView(extension)), 2) << extension;
     for (const char* extension : {".txt", ".gz"})
         EXPECT_GE(help.count(QLatin1StringView(extension)), 1) << extension;
