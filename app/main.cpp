@@ -5,6 +5,7 @@
 #include "menuitemaccessible.h"
 #include "langtemplate.h"
 #include "nativepath.h"
+#include "readprogress.h"
 #include "replacefile.h"
 #include "shell.h"
 
@@ -118,5 +119,7 @@ int main(int argc, char** argv) {
         Main.OpenDumpFile(open.input);
     if (!open.poi.isEmpty())
         Main.OpenPOIFile(open.poi);
-    return app.exec();
+    const int status = app.exec();
+    WaitForGivenUpReadings();
+    return status;
 }

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 QString ReadingText(const QString& language) {
     return TOwnText{u"Die Datei wird gelesen \u2026", u"Reading the file\u2026", u"Lecture du fichier \u2026"}.In(
@@ -26,7 +28,25 @@ struct Handover {
     std::atomic<bool> done{false};
 };
 
+// Readings given up, which end in their own time; the program waits for them before it ends, so
+// that none is still at work while its statics go.
+std::mutex givenUpLock;
+std::vector<std::thread>& givenUp() {
+    static auto* const threads = new std::vector<std::thread>;
+    return *threads;
+}
+
 } // namespace
+
+void WaitForGivenUpReadings() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(givenUpLock);
+        threads.swap(givenUp());
+    }
+    for (std::thread& t : threads)
+        t.join();
+}
 
 std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& language,
                                              const std::function<TSeveralRead()>& read, int patienceMs) {
@@ -60,7 +80,9 @@ std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& lan
         if (window && window->isVisible())
             window->activateWindow(); // its keys work again at once, whatever the window manager does
         if (!handover->done) {
-            reader.detach(); // it holds all it needs; what it reads goes unseen
+            // It holds all it needs; what it reads goes unseen.
+            std::lock_guard lock(givenUpLock);
+            givenUp().push_back(std::move(reader));
             return std::nullopt;
         }
     }

@@ -15,5 +15,8 @@ class QWidget;
 std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& language,
                                              const std::function<TSeveralRead()>& read, int patienceMs = 300);
 
+// Waits for the readings given up to end; the program calls it before it ends.
+void WaitForGivenUpReadings();
+
 // The dialog's text in the window's language ("de", "en", "fr"; English otherwise).
 QString ReadingText(const QString& language);

@@ -64,7 +64,6 @@ TEST(ReadBesideWindow, CancelGivesUpAtOnce) {
     EXPECT_EQ(shown, ReadingText(QStringLiteral("fr")));
     EXPECT_FALSE(*ended); // given up before the reading ended
     *release = true;
-    for (int i = 0; i < 500 && !*ended; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitForGivenUpReadings();
     EXPECT_TRUE(*ended);
 }
