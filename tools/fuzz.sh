@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz
-nice -n 10 cmake --build --preset fuzz -j2 --target fuzz_ov2 fuzz_gpx fuzz_dump fuzz_roundtrip fuzz_asc fuzz_csv fuzz_kml fuzz_ov2index
+nice -n 10 cmake --build --preset fuzz -j2 --target fuzz_ov2 fuzz_gpx fuzz_dump fuzz_roundtrip fuzz_asc fuzz_csv fuzz_kml fuzz_ov2index fuzz_itn
 mkdir -p build-fuzz/findings
-for target in ov2 gpx dump roundtrip asc csv kml ov2index; do
+for target in ov2 gpx dump roundtrip asc csv kml ov2index itn; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   cp -n fuzz/corpus/$target/* "$corpus/"

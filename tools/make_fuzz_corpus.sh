@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=fuzz/corpus
 rm -rf "$out"
-mkdir -p "$out"/{ov2,gpx,dump,roundtrip,asc,csv,kml,ov2index}
+mkdir -p "$out"/{ov2,gpx,dump,roundtrip,asc,csv,kml,ov2index,itn}
 cp examples/favourites.ov2 "$out/ov2/favourites"
 cp examples/favourites.gpx "$out/gpx/favourites"
 zcat examples/mydrive-account.gz > "$out/dump/mydrive-account"
@@ -16,12 +16,14 @@ zcat tests/data/small-download.gz > "$out/dump/small-download"
 cli=${PINMARQ_CLI:-build/cli/pinmarq-cli}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for ext in asc csv kml kmz; do
+for ext in asc csv kml kmz itn; do
   "$cli" convert --codepage 1252 examples/favourites.ov2 "$tmp/favourites.$ext"
 done
 cp "$tmp/favourites.asc" "$out/asc/favourites"
 printf 'TomTom Navigator Places of Interest\r\nCreated at: today\r\n; comment\r\n\r\n4.89707, 52.37803, "Bar ""Joe"" >+31 20 1234567\r\n-180,90,"x"' > "$out/asc/quirks"
 cp "$tmp/favourites.csv" "$out/csv/favourites"
+cp "$tmp/favourites.itn" "$out/itn/favourites"
+printf '\xEF\xBB\xBF~ planner\r\n\r\n+489707|-5237803|Caf\xC3\xA9|4\n1.5|2|bad|0|\n3|4|B|\n-18000000|9000000|C;D|3|x|\n5|6' > "$out/itn/quirks"
 printf '\xEF\xBB\xBFTitle;Y;X;Code;Comment\r\n"a;""b""\r\nc";52,5;13,4;id;\r\n\r\nd;-1;-2;;e\r\n' > "$out/csv/quirks"
 # The KML target's first byte: 0 reads the rest as KML, 1 as a KMZ archive.
 { printf '\000'; cat "$tmp/favourites.kml"; } > "$out/kml/favourites"
