@@ -125,6 +125,26 @@ void MapPointLayer::collectNear(QPointF world, double radius, std::vector<int>& 
         forRunsIn(around, consider);
 }
 
+void MapPointLayer::collectIn(const QRectF& world, std::vector<int>& out) const {
+    const QRectF area = world.normalized();
+    const double left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
+    forRunsIn(area, [&](const WorldPoint* positions, const quint8* flags, int n) {
+        for (int k = 0; k < n; ++k) {
+            const WorldPoint p = positions[k];
+            if ((flags[k] & kVisible) && p.x >= left && p.x <= right && p.y >= top && p.y <= bottom)
+                out.push_back(order_[size_t(positions + k - sortedPositions_.data())]);
+        }
+    });
+}
+
+void MapPointLayer::hide(int index) {
+    if (index < 0 || index >= count())
+        return;
+    flags_[size_t(index)] &= quint8(~kVisible);
+    sortedFlags_[size_t(rank_[size_t(index)])] &= quint8(~kVisible);
+    boundsKnown_ = false;
+}
+
 std::vector<MapHit> hitsAt(std::span<const MapPointLayer> layers, const MapViewport& viewport, QPointF screen,
                            double radius) {
     struct Candidate {

@@ -15,6 +15,7 @@ class MapViewport;
 struct MapCoordinate {
     qint64 long_ = 0;
     qint64 lat = 0;
+    bool operator==(const MapCoordinate&) const = default;
 };
 
 // What the map asks of a list, by row: the window fills it, the map knows no model. `count` and
@@ -90,6 +91,12 @@ public:
 
     // Appends the shown entries within `radius` (world units) of `world`, in no order.
     void collectNear(QPointF world, double radius, std::vector<int>& out) const;
+    // Appends the shown entries inside `world` (edges included), in no order.
+    void collectIn(const QRectF& world, std::vector<int>& out) const;
+
+    // Leaves one entry out of the drawing and the searches until it is read again (reload): a point
+    // being dragged is drawn where the pointer takes it, not where its list still has it.
+    void hide(int index);
 
 private:
     static int gridCell(double v) {

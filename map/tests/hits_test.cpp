@@ -93,6 +93,63 @@ TEST_F(Hits, GridSearchFindsWhatAFullScanFinds) {
     }
 }
 
+// A box finds what a scan of every entry finds: the shown entries inside it, its edges included,
+// however it was drawn (from any corner).
+TEST_F(Hits, BoxSearchFindsWhatAFullScanFinds) {
+    std::vector<Entry> many;
+    for (qint64 i = 0; i < 20000; ++i)
+        many.push_back(
+            {-180 + (i * 7919 % 36000) / 100.0, -85 + (i * 104729 % 17000) / 100.0, true, i % 5 != 0});
+    MapPointLayer layer;
+    layer.setSource(sourceOf(many));
+    const QRectF boxes[] = {
+        {0.5, 0.3, 0.01, 0.02},                       // a town
+        {0.1, 0.1, 0.4, 0.5},                         // a continent
+        {-0.5, -0.5, 2, 2},                           // more than the world
+        {0.62, 0.41, -0.03, -0.02},                   // drawn from its lower right corner
+        QRectF(layer.position(3), layer.position(3)), // one entry's place, without size
+    };
+    for (const QRectF& box : boxes) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(box.x())
+                         .arg(box.y())
+                         .arg(box.width())
+                         .arg(box.height())
+                         .toStdString());
+        std::vector<int> found;
+        layer.collectIn(box, found);
+        std::sort(found.begin(), found.end());
+        std::vector<int> scanned;
+        const QRectF area = box.normalized();
+        for (int i = 0; i < layer.count(); ++i) {
+            const QPointF p = layer.position(i);
+            if (layer.isVisible(i) && p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() &&
+                p.y() <= area.bottom())
+                scanned.push_back(i);
+        }
+        EXPECT_EQ(found, scanned);
+        EXPECT_FALSE(found.empty());
+    }
+}
+
+// An entry left out while it is dragged is found nowhere and counts for no bounds, until it is read
+// again.
+TEST_F(Hits, AHiddenEntryIsLeftOutUntilReadAgain) {
+    const QPointF munich = at(0, 1);
+    ASSERT_EQ(hitsNear(at(1, 1)), (std::vector<MapHit>{{0, 1}, {0, 3}, {0, 4}, {1, 1}}));
+    layers[1].hide(1);
+    EXPECT_EQ(hitsNear(munich), (std::vector<MapHit>{{0, 1}, {0, 3}, {0, 4}}));
+    std::vector<int> found;
+    layers[1].collectIn(QRectF(0, 0, 1, 1), found);
+    EXPECT_EQ(found, std::vector<int>{0});
+    layers[0].hide(0); // Berlin, the input list's northernmost shown entry
+    EXPECT_GT(layers[0].visibleBounds()->top(), layers[0].position(0).y());
+    layers[1].reload(1);
+    layers[0].reload(0);
+    EXPECT_EQ(hitsNear(munich), (std::vector<MapHit>{{0, 1}, {0, 3}, {0, 4}, {1, 1}}));
+    EXPECT_DOUBLE_EQ(layers[0].visibleBounds()->top(), layers[0].position(0).y());
+}
+
 TEST_F(Hits, ReloadingMovesEntriesAndBounds) {
     std::vector<Entry> entries{{0, 0}, {10, 10}};
     MapPointLayer layer;
