@@ -9,5 +9,7 @@ struct MapTexts {
     QString showOnMap;        // the lists' context menu
     QString openInWebMap;
     QString copyCoordinates;
+    QString newPOIHere; // the map's own menu
+    QString checkShownPOIs;
 };
 MapTexts mapTexts(const QString& language);

@@ -1,6 +1,7 @@
 #include "mapview.h"
 
 #include "mapcolours.h"
+#include "mapmoves.h"
 #include "maptexts.h"
 #include "mercator.h"
 #include "scalebar.h"
@@ -14,6 +15,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr double kFitMargin = 24;
 constexpr double kWheelLevelsPerNotch = 0.5;
 constexpr int kKeyPanPixels = 80;
 constexpr int kMaxTooltipEntries = 5;
+// The coordinates of a dragged point show beside the pointer, clear of the point.
+const QPoint kMoveTooltipOffset(16, 16);
 
 } // namespace
 
@@ -50,12 +54,17 @@ void MapView::setLayer(int side, MapPointSource source) {
 void MapView::updatePoints(int side) {
     stale_[size_t(side)] = true;
     lastClicked_.reset();
+    // The list changed under a dragged point: its entry may be another one now.
+    if (side == PoiSide && gesture_ == Gesture::Move)
+        cancelGesture();
     update();
 }
 
 void MapView::updatePoint(int side, int index) {
     if (!stale_[size_t(side)])
         layers_[size_t(side)].reload(index);
+    if (side == PoiSide && gesture_ == Gesture::Move && index == grabbed_)
+        cancelGesture();
     update();
 }
 
@@ -126,11 +135,17 @@ QPointF MapView::pointPosition(int side, int index) const {
     return viewport_.toScreen(layers()[size_t(side)].position(index));
 }
 
+MapCoordinate MapView::coordinateAt(QPointF position) const {
+    return coordinateOfWorld(viewport_.toWorld(position));
+}
+
 std::vector<MapHit> MapView::hitsAt(QPointF position) const {
     return ::hitsAt(layers(), viewport_, position, kHitRadius);
 }
 
 bool MapView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && gesture_ == Gesture::Move)
+        return true; // the dragged point's coordinates stay
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const std::vector<MapHit> hits = hitsAt(help->pos());
@@ -207,6 +222,7 @@ void MapView::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing);
         for (int side = 0; side < 2; ++side)
             drawCurrent(painter, side);
+        drawGesture(painter);
         drawScaleBar(painter);
     }
     QPainter(this).drawImage(0, 0, frame_);
@@ -217,16 +233,35 @@ void MapView::drawCurrent(QPainter& painter, int side) {
     const int index = current_[size_t(side)];
     if (index < 0 || index >= layer.count() || !layer.isVisible(index))
         return;
+    drawMarker(painter, side, pointPosition(side, index), layer.isChecked(index),
+               layer.source().name ? layer.source().name(index) : QString());
+}
+
+// A dragged point is drawn as the current entry is, where the pointer has taken it; a box as a
+// frame over a veil of the highlight colour.
+void MapView::drawGesture(QPainter& painter) {
+    if (gesture_ == Gesture::Move) {
+        const MapPointLayer& layer = layers()[PoiSide];
+        const bool checked = !layer.source().checked || layer.source().checked(grabbed_);
+        drawMarker(painter, PoiSide, viewport_.toScreen(worldFromUnits(movedTo_.long_, movedTo_.lat)),
+                   checked, layer.source().name ? layer.source().name(grabbed_) : QString());
+    } else if (gesture_ == Gesture::Box) {
+        QColor veil = palette().color(QPalette::Highlight);
+        painter.setPen(QPen(veil, 1));
+        veil.setAlpha(40);
+        painter.setBrush(veil);
+        // On the pixels' centres: a sharp frame over the pixels the box starts and ends on.
+        painter.drawRect(QRectF(QPointF(pressAt_), boxTo_).normalized().translated(0.5, 0.5));
+    }
+}
+
+void MapView::drawMarker(QPainter& painter, int side, QPointF at, bool checked, const QString& name) {
     const MapColours colours = mapColours(palette());
-    const QPointF at = pointPosition(side, index);
     painter.setPen(QPen(colours.halo, 2.5));
-    painter.setBrush(layer.isChecked(index) ? QBrush(colours.layer[side]) : QBrush(Qt::NoBrush));
+    painter.setBrush(checked ? QBrush(colours.layer[side]) : QBrush(Qt::NoBrush));
     painter.drawEllipse(at, 7.5, 7.5);
-    painter.setPen(QPen(colours.layer[side], layer.isChecked(index) ? 1.0 : 3.0));
+    painter.setPen(QPen(colours.layer[side], checked ? 1.0 : 3.0));
     painter.drawEllipse(at, 7.5, 7.5);
-    if (!layer.source().name)
-        return;
-    const QString name = layer.source().name(index);
     if (name.isEmpty())
         return;
     // A halo keeps the name readable over land, water and other points alike.
@@ -270,21 +305,72 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     pressed_ = true;
-    dragging_ = false;
+    gesture_ = Gesture::Undecided;
     pressAt_ = event->position().toPoint();
     lastDragAt_ = event->position();
+    pressModifiers_ = event->modifiers();
+    // Shift draws a box wherever it starts.
+    grabbed_ = pressModifiers_ & Qt::ShiftModifier ? -1 : poiAt(event->position());
+    if (grabbed_ >= 0)
+        grabOffset_ = pointPosition(PoiSide, grabbed_) - event->position();
+}
+
+int MapView::poiAt(QPointF position) const {
+    const std::vector<MapHit> hits = hitsAt(position);
+    int first = -1;
+    for (const MapHit& hit : hits) {
+        if (hit.side != PoiSide)
+            continue;
+        if (hit.index == current_[PoiSide])
+            return hit.index;
+        if (first < 0)
+            first = hit.index;
+    }
+    return first;
+}
+
+void MapView::beginGesture() {
+    if (pressModifiers_ & Qt::ShiftModifier) {
+        gesture_ = Gesture::Box;
+        setCursor(Qt::CrossCursor);
+    } else if (grabbed_ >= 0) {
+        gesture_ = Gesture::Move;
+        layers(); // read before the entry is left out, not after
+        layers_[PoiSide].hide(grabbed_);
+        setCursor(Qt::SizeAllCursor);
+    } else {
+        gesture_ = Gesture::Pan;
+        setCursor(Qt::ClosedHandCursor);
+    }
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !(event->buttons() & Qt::LeftButton))
         return QWidget::mouseMoveEvent(event);
-    if (!dragging_ && (event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+    if (gesture_ == Gesture::Cancelled)
         return;
-    if (!dragging_)
-        setCursor(Qt::ClosedHandCursor);
-    dragging_ = true;
-    viewport_.panBy(event->position() - lastDragAt_);
-    lastDragAt_ = event->position();
+    if (gesture_ == Gesture::Undecided) {
+        if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        beginGesture();
+    }
+    switch (gesture_) {
+    case Gesture::Pan:
+        viewport_.panBy(event->position() - lastDragAt_);
+        lastDragAt_ = event->position();
+        break;
+    case Gesture::Move:
+        movedTo_ = coordinateAt(event->position() + grabOffset_);
+        QToolTip::showText(event->globalPosition().toPoint() + kMoveTooltipOffset,
+                           coordinateText(movedTo_.long_, movedTo_.lat), this);
+        break;
+    case Gesture::Box:
+        boxTo_ = event->position();
+        break;
+    case Gesture::Undecided:
+    case Gesture::Cancelled:
+        break;
+    }
     update();
 }
 
@@ -292,16 +378,63 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_)
         return QWidget::mouseReleaseEvent(event);
     pressed_ = false;
-    if (dragging_) {
-        dragging_ = false;
+    const Gesture gesture = std::exchange(gesture_, Gesture::Undecided);
+    switch (gesture) {
+    case Gesture::Pan:
+    case Gesture::Cancelled:
         unsetCursor();
         return;
+    case Gesture::Move: {
+        unsetCursor();
+        const int index = std::exchange(grabbed_, -1);
+        QToolTip::hideText();
+        if (!stale_[PoiSide])
+            layers_[PoiSide].reload(index);
+        update();
+        const MapPointSource& source = layers()[PoiSide].source();
+        if (!source.position || source.position(index) != movedTo_)
+            emit poiMoved(index, movedTo_.long_, movedTo_.lat);
+        return;
+    }
+    case Gesture::Box:
+        unsetCursor();
+        update();
+        emit boxChosen(QRectF(viewport_.toWorld(pressAt_), viewport_.toWorld(boxTo_)).normalized(),
+                       bool(pressModifiers_ & Qt::ControlModifier));
+        return;
+    case Gesture::Undecided:
+        break;
     }
     const MapHit hit = nextHit(hitsAt(event->position()), lastClicked_);
     if (hit.side < 0)
         return;
     lastClicked_ = hit;
     emit pointActivated(hit.side, hit.index);
+}
+
+void MapView::showGrabbedAgain() {
+    if (grabbed_ >= 0 && !stale_[PoiSide])
+        layers_[PoiSide].reload(grabbed_);
+    grabbed_ = -1;
+}
+
+// Escape, or a change that leaves the gesture nothing sure to work on: the point goes back, the box
+// away, and the rest of the drag does nothing.
+void MapView::cancelGesture() {
+    if (gesture_ == Gesture::Move) {
+        showGrabbedAgain();
+        QToolTip::hideText();
+    }
+    gesture_ = Gesture::Cancelled;
+    unsetCursor();
+    update();
+}
+
+void MapView::focusOutEvent(QFocusEvent* event) {
+    // Escape would no longer reach the map.
+    if (pressed_ && (gesture_ == Gesture::Move || gesture_ == Gesture::Box))
+        cancelGesture();
+    QWidget::focusOutEvent(event);
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -320,6 +453,18 @@ void MapView::wheelEvent(QWheelEvent* event) {
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && pressed_ && gesture_ != Gesture::Pan &&
+        gesture_ != Gesture::Cancelled) {
+        cancelGesture();
+        return;
+    }
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        const int key = event->key();
+        const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        if (dx != 0 || dy != 0)
+            return moveByKey(dx, dy);
+    }
     const QPointF middle(width() / 2.0, height() / 2.0);
     switch (event->key()) {
     case Qt::Key_Plus:
@@ -348,4 +493,16 @@ void MapView::keyPressEvent(QKeyEvent* event) {
         return QWidget::keyPressEvent(event);
     }
     update();
+}
+
+// The POI list's current entry, as the keyboard's way to drag it: each key one step of its own.
+void MapView::moveByKey(int dx, int dy) {
+    const int index = current(PoiSide);
+    const MapPointLayer& layer = layers()[PoiSide];
+    if (index < 0 || !layer.isVisible(index) || !layer.source().position || pressed_)
+        return;
+    const MapCoordinate from = layer.source().position(index);
+    const MapCoordinate to = nudgedByPixel(from, dx, dy, viewport_.scale());
+    if (to != from)
+        emit poiMoved(index, to.long_, to.lat);
 }

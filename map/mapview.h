@@ -13,10 +13,14 @@
 // The map of both lists (object name "mapView"): the world, and each list's points in its own
 // colour, checked filled and unchecked hollow; the current entry of each list larger, with its
 // name. It knows no model: the window describes each list by a MapPointSource and tells it of
-// changes. A click on a point reports its entry by pointActivated.
+// changes. A click on a point reports its entry by pointActivated. The map changes no list: where
+// the user moves a point of the POI list (poiMoved) or draws a box (boxChosen), the window decides.
 //
 // Mouse: wheel zooms about the pointer, drag pans, double-click zooms in, a pause shows name, id
-// and coordinates. Keys with the focus: + and - zoom, arrows pan, Home shows all points.
+// and coordinates. A drag that starts on a point of the POI list moves that point instead, its
+// coordinates in a tooltip; Escape cancels it. Shift+drag draws a box (Ctrl+Shift+drag one that
+// adds). Keys with the focus: + and - zoom, arrows pan, Home shows all points, Alt+arrows move the
+// POI list's current entry by one pixel's distance.
 class MapView : public QWidget {
     Q_OBJECT
 public:
@@ -49,9 +53,15 @@ public:
     const MapPointLayer& layer(int side) const;
     // Pixel (widget coordinates) of an entry as drawn now.
     QPointF pointPosition(int side, int index) const;
+    // The place under a pixel (widget coordinates), rounded to 1e-5 degree.
+    MapCoordinate coordinateAt(QPointF position) const;
 
 signals:
     void pointActivated(int side, int index);
+    // An entry of the POI list dragged, or moved by a key, to a new place (units of 1e-5 degree).
+    void poiMoved(int index, qint64 long_, qint64 lat);
+    // A box drawn with Shift held, in world units; `add` when Ctrl was held too.
+    void boxChosen(QRectF world, bool add);
 
 protected:
     bool event(QEvent* event) override;
@@ -65,10 +75,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // What a drag with the left button does, decided once it has gone farther than a click.
+    enum class Gesture { Undecided, Pan, Move, Box, Cancelled };
+
     std::vector<MapHit> hitsAt(QPointF position) const;
+    // The POI-list entry a press at `position` takes hold of: one drawn at the nearest place within
+    // reach, the current one where several are; -1 where that place has none (input entries only).
+    int poiAt(QPointF position) const;
+    void beginGesture();
+    void cancelGesture();
+    // Draws the moved entry where its list has it again.
+    void showGrabbedAgain();
+    void moveByKey(int dx, int dy);
     void drawCurrent(QPainter& painter, int side);
+    void drawMarker(QPainter& painter, int side, QPointF at, bool checked, const QString& name);
+    void drawGesture(QPainter& painter);
     void drawScaleBar(QPainter& painter);
     QString tooltipText(const std::vector<MapHit>& hits) const;
 
@@ -84,7 +108,12 @@ private:
     QPoint pressAt_;
     QPointF lastDragAt_;
     bool pressed_ = false;
-    bool dragging_ = false;
+    Gesture gesture_ = Gesture::Undecided;
+    Qt::KeyboardModifiers pressModifiers_;
+    int grabbed_ = -1;      // the POI-list entry a drag moves
+    QPointF grabOffset_;    // from the pointer to that entry's place, as pressed
+    MapCoordinate movedTo_; // where the drag has taken it
+    QPointF boxTo_;         // the box's corner under the pointer
     bool fitPending_ = true;
     QImage frame_;
     PointRaster raster_;

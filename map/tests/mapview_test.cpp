@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -63,6 +65,24 @@ protected:
         return box;
     }
     void click(QPointF at) { QTest::mouseClick(&view, Qt::LeftButton, {}, at.toPoint()); }
+    // A drag in four moves, as a hand makes it; released at `to` unless told otherwise.
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}, bool release = true) {
+        QTest::mousePress(&view, Qt::LeftButton, modifiers, from);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + (to - from) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             modifiers);
+            QApplication::sendEvent(&view, &move);
+        }
+        if (release)
+            QTest::mouseRelease(&view, Qt::LeftButton, modifiers, to);
+    }
+    // Whether a marker of `side`'s colour is drawn at `at` (its centre, or its ring a few pixels out).
+    bool markerAt(int side, QPointF at) {
+        const QImage image = picture();
+        return !pixelsOf(image.copy(QRect(at.toPoint() - QPoint(4, 4), QSize(9, 9))), layerColour(side))
+                    .isNull();
+    }
 
     std::vector<Entry> input, pois;
     MapView view;
@@ -356,6 +376,166 @@ TEST_F(MapViewTest, PaletteDecidesTheMapsColours) {
     EXPECT_NE(light.pixel(pacific), light.pixel(sahara));
     EXPECT_NE(night.pixel(pacific), night.pixel(sahara));
     EXPECT_NE(mapColours(dark).layer[1], mapColours(QPalette(Qt::white)).layer[1]);
+}
+
+// What a drag of `pixels` does to a place at `zoom`, worked out on Web Mercator's formulas, rounded
+// to the records' 1e-5 degree.
+MapCoordinate draggedBy(double longitude, double latitude, QPointF pixels, double zoom) {
+    const double scale = 256 * std::exp2(zoom);
+    const double phi = latitude * std::numbers::pi / 180;
+    const double y = 0.5 - std::log(std::tan(std::numbers::pi / 4 + phi / 2)) / (2 * std::numbers::pi) +
+                     pixels.y() / scale;
+    const double movedLatitude =
+        std::atan(std::sinh(std::numbers::pi * (1 - 2 * y))) * 180 / std::numbers::pi;
+    return {std::llround((longitude + pixels.x() * 360 / scale) * 100000),
+            std::llround(movedLatitude * 100000)};
+}
+
+// A drag that starts on a point of the POI list (the nearest within a few pixels) moves that point
+// by as much as the pointer moved, its coordinates beside the pointer; the place is reported once,
+// at the drop. Anywhere else, on the input list's points too, a drag pans as before.
+TEST_F(MapViewTest, ADragFromAPOIPointMovesItAnyOtherPans) {
+    input = {{13.40495, 52.52001}, {13.41, 52.515}};
+    pois = {{13.40495, 52.52001, true, true, QStringLiteral("Gate")}, {13.398, 52.522}};
+    view.setLayer(MapView::InputSide, sourceOf(input));
+    view.setLayer(MapView::PoiSide, sourceOf(pois));
+    const double zoom = 15;
+    const QPoint drop(40, -30);
+    const struct {
+        const char* what;
+        int side, index; // the point pressed
+        QPoint off;      // how far from it
+        int moved;       // the POI that moves, -1 for a pan
+    } cases[] = {
+        {"on a POI", 1, 1, {0, 0}, 1},
+        {"a few pixels beside a POI", 1, 1, {3, -3}, 1},
+        {"on a POI with an input entry on the same spot", 1, 0, {1, 1}, 0},
+        {"on an input entry alone", 0, 1, {0, 0}, -1},
+        {"beside everything", 1, 1, {12, 12}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setView(worldFromDegrees(13.405, 52.52), zoom);
+        QSignalSpy moved(&view, &MapView::poiMoved), activated(&view, &MapView::pointActivated);
+        const QPointF point = view.pointPosition(c.side, c.index), pan = view.pointPosition(0, 1);
+        const QPoint from = point.toPoint() + c.off;
+        drag(from, from + drop, {}, false);
+        if (c.moved >= 0) {
+            const Entry& poi = pois[size_t(c.moved)];
+            const MapCoordinate expected = draggedBy(poi.longitude, poi.latitude, drop, zoom);
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("%1, %2")
+                                            .arg(double(expected.lat) / 100000, 0, 'f', 5)
+                                            .arg(double(expected.long_) / 100000, 0, 'f', 5));
+            const QPointF there = view.pointPosition(1, c.moved) + drop;
+            EXPECT_TRUE(markerAt(1, there)) << "drawn where the pointer took it";
+            EXPECT_FALSE(markerAt(1, view.pointPosition(1, c.moved))) << "and no longer where it was";
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, from + drop);
+            ASSERT_EQ(moved.size(), 1);
+            EXPECT_EQ(moved.takeFirst(), (QList<QVariant>{c.moved, expected.long_, expected.lat}));
+            EXPECT_EQ(view.pointPosition(0, 1), pan) << "the map stays";
+            EXPECT_TRUE(markerAt(1, view.pointPosition(1, c.moved))) << "the list has it where it was";
+        } else {
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, from + drop);
+            EXPECT_EQ(moved.size(), 0);
+            EXPECT_EQ(view.pointPosition(0, 1), pan + drop);
+        }
+        EXPECT_EQ(activated.size(), 0);
+    }
+}
+
+// Escape during a drag puts the point back: nothing is reported, the rest of the drag does nothing,
+// and the release is no click.
+TEST_F(MapViewTest, EscapeCancelsTheDrag) {
+    pois = {{2.35, 48.85}, {2.36, 48.86}};
+    view.setLayer(MapView::PoiSide, sourceOf(pois));
+    view.setView(worldFromDegrees(2.355, 48.855), 14);
+    QSignalSpy moved(&view, &MapView::poiMoved), activated(&view, &MapView::pointActivated);
+    const QPointF place = view.pointPosition(1, 0), other = view.pointPosition(1, 1);
+    drag(place.toPoint(), place.toPoint() + QPoint(50, 20), {}, false);
+    ASSERT_FALSE(markerAt(1, place));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_TRUE(markerAt(1, place));
+    EXPECT_FALSE(markerAt(1, place + QPoint(50, 20)));
+    QMouseEvent further(QEvent::MouseMove, place + QPointF(80, 20), view.mapToGlobal(place + QPointF(80, 20)),
+                        Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &further);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, (place + QPointF(80, 20)).toPoint());
+    EXPECT_EQ(moved.size(), 0);
+    EXPECT_EQ(activated.size(), 0);
+    EXPECT_EQ(view.pointPosition(1, 1), other) << "no pan either";
+    // The next drag works as ever.
+    drag(place.toPoint(), place.toPoint() + QPoint(10, 10));
+    EXPECT_EQ(moved.size(), 1);
+}
+
+// Shift+drag draws a box and reports it in world units; Ctrl+Shift+drag one that adds. Neither
+// pans or moves a point, and Escape drops the box.
+TEST_F(MapViewTest, ShiftDragDrawsABox) {
+    pois = {{2.35, 48.85}};
+    view.setLayer(MapView::PoiSide, sourceOf(pois));
+    view.setView(worldFromDegrees(2.35, 48.85), 12);
+    const QPointF poi = view.pointPosition(1, 0);
+    QSignalSpy chosen(&view, &MapView::boxChosen), moved(&view, &MapView::poiMoved);
+    const QRgb highlight = view.palette().color(QPalette::Highlight).rgb();
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::ShiftModifier | Qt::ControlModifier}) {
+        // From the point itself, which a plain drag would move, up and to the left.
+        const QPoint from = poi.toPoint(), to = from - QPoint(100, 60);
+        drag(from, to, modifiers, false);
+        const QImage during = picture();
+        EXPECT_EQ(during.pixel(to.x() + 50, to.y()), highlight) << "the box's top edge";
+        QTest::mouseRelease(&view, Qt::LeftButton, modifiers, to);
+        ASSERT_EQ(chosen.size(), 1);
+        const QList<QVariant> box = chosen.takeFirst();
+        const QRectF world(view.viewport().toWorld(to), view.viewport().toWorld(from));
+        EXPECT_EQ(box[0].toRectF(), world);
+        EXPECT_EQ(box[1].toBool(), bool(modifiers & Qt::ControlModifier));
+        EXPECT_NE(picture().pixel(to.x() + 50, to.y()), highlight) << "the box goes with the release";
+    }
+    drag(poi.toPoint(), poi.toPoint() + QPoint(30, 30), Qt::ShiftModifier, false);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::ShiftModifier, poi.toPoint() + QPoint(30, 30));
+    EXPECT_EQ(chosen.size(), 0);
+    EXPECT_EQ(moved.size(), 0);
+    EXPECT_EQ(view.pointPosition(1, 0), poi);
+}
+
+// With the POI list's current entry, Alt and an arrow move it by one pixel's distance, each key a
+// move of its own; without one they do nothing, and the arrows alone still pan.
+TEST_F(MapViewTest, AltArrowsMoveTheCurrentPOIByAPixel) {
+    input = {{2.35, 48.85}};
+    pois = {{13.40495, 52.52001}, {2.35, 48.85}};
+    view.setLayer(MapView::InputSide, sourceOf(input));
+    view.setLayer(MapView::PoiSide, sourceOf(pois));
+    const double zoom = 10;
+    view.setView(worldFromDegrees(13.4, 52.5), zoom);
+    QSignalSpy moved(&view, &MapView::poiMoved);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::AltModifier);
+    view.setCurrent(MapView::InputSide, 0); // the input list's entries never move
+    QTest::keyClick(&view, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(moved.size(), 0);
+    view.setCurrent(MapView::PoiSide, 0);
+    const struct {
+        Qt::Key key;
+        QPointF pixels;
+    } keys[] = {
+        {Qt::Key_Right, {1, 0}}, {Qt::Key_Left, {-1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(&view, k.key, Qt::AltModifier);
+        ASSERT_EQ(moved.size(), 1);
+        // One pixel, within the rounding to 1e-5 degree: a pixel here is 137 units east, 84 north.
+        const MapCoordinate exact = draggedBy(13.40495, 52.52001, k.pixels, zoom);
+        const QList<QVariant> m = moved.takeFirst();
+        EXPECT_EQ(m[0].toInt(), 0);
+        EXPECT_NEAR(m[1].toLongLong(), exact.long_, 1);
+        EXPECT_NEAR(m[2].toLongLong(), exact.lat, 1);
+        EXPECT_NE(QList<QVariant>({m[1], m[2]}), (QList<QVariant>{qint64(1340495), qint64(5252001)}));
+    }
+    const QPointF before = view.pointPosition(1, 0);
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(moved.size(), 0);
+    EXPECT_EQ(view.pointPosition(1, 0), before - QPointF(80, 0));
 }
 
 } // namespace
