@@ -394,10 +394,41 @@ void TMainState::DeletePOIAt(int row) {
     History.push(new TDeleteStep(POI, POI.list.TagAt(row)));
 }
 
-void TMainState::NewPOI(const std::function<bool(TPOIFields&)>& dialog) {
-    TPOIFields fields;
+void TMainState::NewPOI(const std::function<bool(TPOIFields&)>& dialog, const TPOIFields& start) {
+    TPOIFields fields = start;
     if (dialog(fields))
         History.push(new TNewPOIStep(POI, fields));
+}
+
+void TMainState::MovePOIAt(int row, qint64 long_, qint64 lat) {
+    if (!POI.records || row < 0 || row >= POI.list.Count())
+        return;
+    const int tag = POI.list.TagAt(row);
+    TRecordsStep::Change change{tag, TRecordsStep::EntryOf(POI, tag, row), {}};
+    change.after = change.before; // name, id and texts of its own stay
+    change.after.long_ = long_;
+    change.after.lat = lat;
+    History.push(new TRecordsStep(POI, TStepKind::Edit, {change}));
+}
+
+TSide& TMainState::MapCheckSide() {
+    return !POI.records || POI.list.Count() == 0 ? (Dump.records ? Dump : POI) : POI;
+}
+
+void TMainState::CheckOnly(TSide& side, const std::vector<int>& rows, bool add) {
+    TCheckList& list = side.list;
+    std::vector<bool> inside(size_t(list.Count()), false);
+    for (int row : rows)
+        if (row >= 0 && row < list.Count())
+            inside[size_t(row)] = true;
+    for (int row = 0; row < list.Count(); ++row) {
+        if (!list.ShownAt(row)) // a hidden entry keeps its check, as with check all and none
+            continue;
+        const bool checked = inside[size_t(row)] || (add && list.CheckedAt(row));
+        if (checked != list.CheckedAt(row))
+            list.setCheckedAt(row, checked, false);
+    }
+    list.ChecksChanged();
 }
 
 void TMainState::EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The text of an error for the error report: a PinmarqError's own, or what the exception says.
 QString ErrorText(const std::exception& e);
@@ -152,9 +153,19 @@ public:
     void EditPOIAt(int row, const std::function<bool(TPOIFields&)>& dialog);
     // Deletes the POI at `row` alone, after the usual question.
     void DeletePOIAt(int row);
-    // Adds a POI: `dialog` gets empty fields (coordinates 0, 0) and returns true when they were
-    // confirmed; the POI goes to the end of the list, checked, as one step.
-    void NewPOI(const std::function<bool(TPOIFields&)>& dialog);
+    // Adds a POI: `dialog` gets `start` (empty fields at 0, 0 by default; a place picked on the map)
+    // and returns true when they were confirmed; the POI goes to the end of the list, checked, as
+    // one step.
+    void NewPOI(const std::function<bool(TPOIFields&)>& dialog, const TPOIFields& start = {});
+    // Puts the POI in `row` of the POI list at another place (units of 1e-5 degree), as one step
+    // that edits that POI: a point dragged on the map, or moved there by a key.
+    void MovePOIAt(int row, qint64 long_, qint64 lat);
+    // The list whose entries a box on the map checks: the POI list, or the input list while the
+    // POI list has no entries to show.
+    TSide& MapCheckSide();
+    // Checks the shown entries among `rows` of `side` and unchecks its other shown entries; with
+    // `add` the others keep their checks. Like every check, not a step of the history.
+    void CheckOnly(TSide& side, const std::vector<int>& rows, bool add);
     // Renames the checked POIs by the pattern and sorts the list again.
     void ChangeNames(const QString& pattern);
 

@@ -95,9 +95,9 @@ const QString finds[] = {QString(), QStringLiteral("a"), QString::fromUtf16(u"ł
 const QString patterns[] = {QStringLiteral("*"), QStringLiteral("x *"), QStringLiteral("**"),
                             QString::fromUtf16(u"Ł*"), QString()};
 
-// One random view: checks, sorts, the comparison. None of them is a step.
+// One random view: checks (also by a box on the map), sorts, the comparison. None of them is a step.
 void randomView(Window& w, QRandomGenerator& random) {
-    switch (random.bounded(8)) {
+    switch (random.bounded(9)) {
     case 0:
         w.s.bSortJSONNameClick();
         break;
@@ -117,6 +117,15 @@ void randomView(Window& w, QRandomGenerator& random) {
         w.s.eFindJSONChange(finds[random.bounded(int(std::size(finds)))]);
         w.s.eFindPOIChange(finds[random.bounded(int(std::size(finds)))]);
         break;
+    case 6: {
+        TSide& side = w.s.MapCheckSide();
+        std::vector<int> rows;
+        for (int row = 0; row < side.list.Count(); ++row)
+            if (random.bounded(2) == 0)
+                rows.push_back(row);
+        w.s.CheckOnly(side, rows, random.bounded(2) == 0);
+        break;
+    }
     default:
         for (TSide* side : {&w.s.Dump, &w.s.POI})
             for (int row = 0; row < side->list.Count(); ++row)
@@ -128,7 +137,7 @@ void randomView(Window& w, QRandomGenerator& random) {
 
 // One random command: a step, or nothing when it finds nothing to do.
 void randomCommand(Window& w, QRandomGenerator& random) {
-    switch (random.bounded(7)) {
+    switch (random.bounded(8)) {
     case 0:
     case 1:
         w.s.bCopyClick();
@@ -152,6 +161,14 @@ void randomCommand(Window& w, QRandomGenerator& random) {
             }
             return true;
         });
+        break;
+    }
+    case 6: { // a POI dragged on the map, at times back onto its own place
+        const int row = w.s.POI.list.Count() ? int(random.bounded(w.s.POI.list.Count())) : 0;
+        const bool unchanged = random.bounded(3) == 0 && w.s.POI.records && row < w.s.POI.list.Count();
+        const TPOIData r = unchanged ? w.s.POI.records->At(w.s.POI.list.TagAt(row)) : TPOIData();
+        const qint64 long_ = unchanged ? r.long_ : int(random.bounded(2000)) - 1000;
+        w.s.MovePOIAt(row, long_, unchanged ? r.lat : 5250000);
         break;
     }
     default:
@@ -237,6 +254,11 @@ TEST(History, TheUnsavedStateFollowsEachCommand) {
              w.s.EditSinglePOI([](TPOIFields& f) { f.latitude = 1; return false; });
          }, false},
         {"sort and compare", [](Window& w) { w.s.lSortPOINameClick(); w.s.CompareLists(); }, false},
+        {"POI moved onto its own place", [](Window& w) { w.s.MovePOIAt(1, 2, 2); }, false},
+        {"POI moved", [](Window& w) { w.s.MovePOIAt(1, 2, 3); }, true},
+        {"checked by a box on the map", [](Window& w) { w.s.CheckOnly(w.s.POI, {1}, false); }, false},
+        {"new POI at a place",
+         [](Window& w) { w.s.NewPOI([](TPOIFields&) { return true; }, {{}, 13.4, 52.5, {}}); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,6 +404,19 @@ TEST(History, CommandsTakeOnlyShownCheckedEntries) {
     EXPECT_EQ(w.s.Dump.count, QStringLiteral("3 / 4"));
     w.s.bNoneJSONClick();
     EXPECT_TRUE(w.s.Dump.list.CheckedAt(1)) << "a hidden entry keeps its check mark";
+    // So it does under a box on the map, which checks the shown entries in it, unchecks the other
+    // shown ones, or adds.
+    w.s.bAllJSONClick();
+    w.s.CheckOnly(w.s.Dump, {0}, false);
+    const auto checks = [&w] {
+        QString c;
+        for (int row = 0; row < w.s.Dump.list.Count(); ++row)
+            c += w.s.Dump.list.CheckedAt(row) ? u'x' : u'-';
+        return c;
+    };
+    EXPECT_EQ(checks(), QStringLiteral("xx--"));
+    w.s.CheckOnly(w.s.Dump, {3}, true);
+    EXPECT_EQ(checks(), QStringLiteral("xx-x"));
     w.s.bAllJSONClick();
     w.s.bCopyClick(); // the three shown entries, not "Bar"
     EXPECT_EQ(w.s.POI.count, QStringLiteral("3"));
