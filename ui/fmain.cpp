@@ -143,7 +143,7 @@ void TMain::buildMenus() {
     const std::pair<const char*, QMenu*> menus[] = {
         {"mFile", file}, {"mEdit", mEdit_}, {"mView", mView_}, {"mLanguage", mLanguage_}, {"mAbout", mAbout_}};
     const TWindowActions::TPlaces places{
-        this, panes_[0]->List(), panes_[1]->List(),
+        this, panes_[0]->List(), panes_[1]->List(), mapDock_->Map(),
         [menus](const char* name) {
             for (const auto& [menuName, menu] : menus)
                 if (qstrcmp(name, menuName) == 0)
@@ -152,6 +152,7 @@ void TMain::buildMenus() {
         },
         [this](const char* name) { return qstrcmp(name, "aShowMap") == 0 ? mapDock_->toggleViewAction() : nullptr; }};
     actions_ = new TWindowActions(places, *state_, *commands_, [this](const auto& command) { run(command); });
+    connectMap();
     fileMenu_ = new TFileMenu(
         file, actions_->Action("aQuit"),
         [this](const QString& path, bool poiSide) { poiSide ? OpenPOIFile(path) : OpenDumpFile(path); }, this,
@@ -177,8 +178,26 @@ void TMain::buildMap() {
     state_->RunRead = [this](const TMainState::TRead& read) { return ReadBesideWindow(this, MyLang.Language(), read); };
 }
 
+// The map's menu, and what its gestures ask of the lists: each runs as a command does.
+void TMain::connectMap() {
+    MapView* map = mapDock_->Map();
+    map->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(map, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { actions_->ShowMapMenu(position); });
+    connect(map, &MapView::poiMoved, this, [this](int row, qint64 long_, qint64 lat) {
+        run([this, row, long_, lat] { commands_->movePOI(row, {long_, lat}); });
+    });
+    connect(map, &MapView::boxChosen, this, [this](const QRectF& world, bool add) {
+        run([this, &world, add] { commands_->checkInMapBox(world, add); });
+    });
+}
+
 QMenu* TMain::RowMenu(bool poiSide, int row) {
     return actions_->RowMenu(poiSide, row);
+}
+
+QMenu* TMain::MapMenu(const QPoint& position) {
+    return actions_->MapMenu(position);
 }
 
 void TMain::run(const std::function<void()>& command) {

@@ -72,6 +72,8 @@ public:
     // A row's own menu (right click or the menu key) for `row` of the input or the POI list; nullptr
     // for a row that is not there.
     QMenu* RowMenu(bool poiSide, int row);
+    // The map's own menu (right click or the menu key) for the place under `position` of the map.
+    QMenu* MapMenu(const QPoint& position);
     // Opens a web address in the system's browser; tests put their own in its place.
     static inline std::function<bool(const QUrl&)>& OpenUrl = TWindowCommands::OpenUrl;
     TMapDock* MapDock() const { return mapDock_; }
@@ -94,6 +96,7 @@ private:
     void connectPane(TSidePane* pane, TSide& side, void (TMainState::*codePage)(int));
     void buildMenus();
     void buildMap();
+    void connectMap();
     void run(const std::function<void()>& command);
     void ShowState();
     void showHistory();

@@ -11,6 +11,7 @@
 #include "historytexts.h"
 #include "languagemenu.h"
 #include "maptexts.h"
+#include "mapview.h"
 #include "owntext.h"
 #include "showcoordinates.h"
 
@@ -52,6 +53,14 @@ QString copyCoordinatesText(const QString& language) {
     return mapTexts(language).copyCoordinates;
 }
 
+QString newPOIHereText(const QString& language) {
+    return mapTexts(language).newPOIHere;
+}
+
+QString checkShownPOIsText(const QString& language) {
+    return mapTexts(language).checkShownPOIs;
+}
+
 QString editRowText(const QString& language) {
     return TOwnText{u"Bearbeiten …", u"Edit…", u"Modifier…"}.In(language);
 }
@@ -68,6 +77,7 @@ struct TCall {
     bool checked;
     const char* key;
     TListRow at;
+    MapCoordinate place;
 
     void operator()(void (TMainState::*command)()) const { (state.*command)(); }
     void operator()(void (TWindowCommands::*command)()) const { (commands.*command)(); }
@@ -76,6 +86,7 @@ struct TCall {
         (commands.*command)(QString::fromLatin1(key));
     }
     void operator()(void (TWindowCommands::*command)(TListRow)) const { (commands.*command)(at); }
+    void operator()(void (TWindowCommands::*command)(MapCoordinate)) const { (commands.*command)(place); }
 };
 
 } // namespace
@@ -176,6 +187,11 @@ const std::vector<TActionRow>& ActionTable() {
          &W::rowEdit},
         {"aDeleteRow", nullptr, "mRow", false, nullptr, K::Own, nullptr, &deleteRowText, S::POIRows, noKey, {}, {},
          &W::rowDelete},
+        // The map's menu (mapmenu.cpp); Insert while the map has the focus takes the map's centre
+        {"aNewPOIHere", nullptr, "mMap", false, nullptr, K::Own, nullptr, &newPOIHereText, S::Map, noKey, {"Ins"}, {},
+         &W::newPOIHere},
+        {"aCheckShownPOIs", nullptr, "mMap", false, nullptr, K::Own, nullptr, &checkShownPOIsText, S::Map, noKey, {},
+         {}, &W::checkShownPOIs},
     };
     return table;
 }
@@ -207,7 +223,8 @@ TWindowActions::TWindowActions(const TPlaces& places, TMainState& state, TWindow
         // A toggle runs on the user's choice (triggered), not whenever its check changes: the map's
         // dock also unchecks its toggle when the window closes, which is no choice to keep.
         connect(a, &QAction::triggered, this, [this, &state, &commands, run, &row](bool checked) {
-            const TCall call{state, commands, checked, row.textKey, rowMenuAt_};
+            const MapCoordinate centre = places_.map->coordinateAt(QRectF(places_.map->rect()).center());
+            const TCall call{state, commands, checked, row.textKey, rowMenuAt_, mapMenuAt_.value_or(centre)};
             run([&call, &row] { std::visit(call, row.command); });
         });
         switch (row.scope) {
@@ -224,11 +241,18 @@ TWindowActions::TWindowActions(const TPlaces& places, TMainState& state, TWindow
                 places.window->addAction(a);
             break;
         }
-        case TActionScope::POIListExact: {
+        case TActionScope::POIListExact:
+        case TActionScope::Map: {
             QList<QKeySequence> keys;
             for (const char* key : row.keys)
                 keys << QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText);
             a->setShortcuts(keys);
+            if (row.scope == TActionScope::Map) {
+                a->setShortcutContext(Qt::WidgetShortcut);
+                if (!keys.isEmpty())
+                    places.map->addAction(a);
+                break; // the map's menu shows it as it opens (MapMenu)
+            }
             [[fallthrough]];
         }
         case TActionScope::InputList:
@@ -243,7 +267,8 @@ TWindowActions::TWindowActions(const TPlaces& places, TMainState& state, TWindow
         case TActionScope::POIRows:
             break; // a row's menu shows them as it opens (RowMenu)
         }
-        if (row.menu && row.scope != TActionScope::Rows && row.scope != TActionScope::POIRows) {
+        if (row.menu && row.scope != TActionScope::Rows && row.scope != TActionScope::POIRows &&
+            row.scope != TActionScope::Map) {
             QMenu* menu = places.menu(row.menu);
             if (row.apart)
                 menu->addSeparator();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "mappoints.h"
 #include "windowcommands.h"
 
 #include <QKeySequence>
@@ -16,13 +17,15 @@ class QMenu;
 class QPushButton;
 class QWidget;
 class QAbstractItemView;
+class MapView;
 class TMainState;
 
 // Where an action works. Keys: anywhere in the window, or only while one list has the focus; a
 // command without keys is reached by its button or menu entry alone. A list's keys count with any
 // modifier held (see TWindowActions); POIListExact keys only as they are. Rows and POIRows are the
 // entries of a row's own menu (right click or the menu key), of either list or of the POI list only.
-enum class TActionScope { Window, InputList, POIList, POIListExact, Rows, POIRows };
+// Map entries are those of the map's own menu, their keys working while the map has the focus.
+enum class TActionScope { Window, InputList, POIList, POIListExact, Rows, POIRows, Map };
 
 // How an action's text is found in the window's language.
 enum class TActionTextKind {
@@ -42,7 +45,9 @@ using TActionCommand = std::variant<
     void (TWindowCommands::*)(bool on),          // a toggle: checkable, given its new state
     void (TWindowCommands::*)(const QString& choice), // one of its menu's choices: checkable, one at a
                                                       // time, given the row's text key
-    void (TWindowCommands::*)(TListRow at)>;     // an entry of a row's menu, given that row
+    void (TWindowCommands::*)(TListRow at),      // an entry of a row's menu, given that row
+    void (TWindowCommands::*)(MapCoordinate at)>; // an entry of the map's menu, given the place it
+                                                  // was opened on (its key: the map's centre)
 
 // One command of the window: the action's name, its text, its keys and where they work, when it is
 // enabled, and what it runs. Its button and its menu entries show this same action, so its keys and
@@ -51,7 +56,7 @@ struct TActionRow {
     const char* name;       // the QAction's object name
     const char* button;     // the pane button that shows it; nullptr for none
     const char* menu;       // the menu that shows it ("mFile", "mEdit", "mView", "mLanguage", "mAbout",
-                            // or "mRow", a row's menu); nullptr for none
+                            // "mRow", a row's menu, or "mMap", the map's); nullptr for none
     bool apart;             // a separator before it in its menu
     const char* icon;       // the menu entry's icon (a resource of icons.qrc); nullptr for none
     TActionTextKind textKind;
@@ -80,6 +85,7 @@ public:
         QWidget* window;
         QWidget* inputList;
         QWidget* poiList;
+        MapView* map;
         std::function<QMenu*(const char* name)> menu;
         // An action a widget keeps of its own for a row (the map dock's toggle, which Qt keeps in
         // step with the dock); nullptr where the table makes the action.
@@ -99,6 +105,11 @@ public:
     QMenu* RowMenu(bool poiSide, int row);
     // That menu at the row under `position` of `list`, or under the menu key at the current row.
     void ShowRowMenu(bool poiSide, QAbstractItemView* list, const QPoint& position);
+    // The map's own menu (mapmenu.cpp) for the place under `position` of the map: the table's map
+    // entries, whose commands then take that place.
+    QMenu* MapMenu(const QPoint& position);
+    // That menu, shown at `position` (right click, or the menu key at the map's centre).
+    void ShowMapMenu(const QPoint& position);
 
 private:
     void updateListKeys();
@@ -109,4 +120,6 @@ private:
     std::vector<QAction*> actions_; // by table row
     std::vector<QPushButton*> buttons_;
     TListRow rowMenuAt_{false, -1}; // the row the last row's menu was opened on
+    // The place the map's menu is open on; none once it is gone, when its key takes the centre.
+    std::optional<MapCoordinate> mapMenuAt_;
 };

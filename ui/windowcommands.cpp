@@ -195,3 +195,30 @@ void TWindowCommands::rowDelete(TListRow at) {
     if (at.poiSide)
         p_.state.DeletePOIAt(at.row);
 }
+
+void TWindowCommands::newPOIHere(MapCoordinate at) {
+    if (!EditPOI)
+        return;
+    TPOIFields start;
+    start.longitude = double(at.long_) / 100000;
+    start.latitude = double(at.lat) / 100000;
+    p_.state.NewPOI(dialogOf(EditPOI), start);
+}
+
+void TWindowCommands::checkShownPOIs() {
+    checkInMapBox(p_.map->Map()->viewport().visibleWorld(), false);
+}
+
+void TWindowCommands::checkInMapBox(const QRectF& world, bool add) {
+    TSide& side = p_.state.MapCheckSide();
+    if (!side.records)
+        return;
+    const int layer = &side == &p_.state.POI ? MapView::PoiSide : MapView::InputSide;
+    std::vector<int> rows;
+    p_.map->Map()->layer(layer).collectIn(world, rows);
+    p_.state.CheckOnly(side, rows, add);
+}
+
+void TWindowCommands::movePOI(int row, MapCoordinate to) {
+    p_.state.MovePOIAt(row, to.long_, to.lat);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "mappoints.h"
+
 #include <QPointer>
+#include <QRectF>
 #include <QSettings>
 #include <QString>
 #include <QUrl>
@@ -88,6 +91,14 @@ public:
     void rowCopyCoordinates(TListRow at);
     void rowEdit(TListRow at);
     void rowDelete(TListRow at);
+    // The map's menu: a new POI at the place it was opened on (the edit dialog first, as New POI),
+    // and the POIs in view checked, the others unchecked.
+    void newPOIHere(MapCoordinate at);
+    void checkShownPOIs();
+    // What the map's gestures ask for: the POIs in a box drawn on it checked (also keeping the
+    // checks of the others with `add`), and a POI of the POI list put where it was dragged.
+    void checkInMapBox(const QRectF& world, bool add);
+    void movePOI(int row, MapCoordinate to);
 
     // Opens a web address in the system's browser; tests put their own in its place.
     static std::function<bool(const QUrl&)> OpenUrl;

@@ -725,6 +725,8 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
         w.messages.take();
         w.files.log.clear();
         w.check(0);
+        if (row.scope == TActionScope::Map)
+            w.poi().list.setCheckedAt(1, false); // the map's checks have a POI to check
         NotedShell shell;
         w.main.setShellWindows(&shell);
         auto* lvPOI = w.control<QListView>("lvPOI");
@@ -769,6 +771,11 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
             ASSERT_NE(rowMenu, nullptr);
             EXPECT_TRUE(rowMenu->actions().contains(action)) << "the menu shows the table's action";
         }
+        std::unique_ptr<QMenu> mapMenu;
+        if (row.scope == TActionScope::Map) {
+            mapMenu.reset(w.main.MapMenu(QPoint(10, 10)));
+            EXPECT_TRUE(mapMenu->actions().contains(action)) << "the menu shows the table's action";
+        }
         w.messages.answers = {false};
         w.files.answers = {QString()};
         bool dialog = false; // a command with a dialog of its own shows it, here closed at once
@@ -797,9 +804,9 @@ TEST(MainWindow, EveryActionOfTheTableHasTextsKeysAndACommand) {
     TMain::OpenUrl = opener;
 }
 
-// Every entry of the window's menus, of a row's menu on either side and of the window's own context
-// menu is an action of the table, the very one the window holds under its name; and every row of the
-// table that names a menu is found there. No command lives outside the table.
+// Every entry of the window's menus, of a row's menu on either side, of the map's menu and of the
+// window's own context menu is an action of the table, the very one the window holds under its name; and
+// every row of the table that names a menu is found there. No command lives outside the table.
 TEST(MainWindow, EveryMenuEntryIsAnActionOfTheTable) {
     POIWindow w({{"P", "", 1, 1}});
     w.main.OpenDumpFile(writePOIFile(w.dir, "in.ov2", {{"A", "", 1, 1}}));
@@ -824,9 +831,11 @@ TEST(MainWindow, EveryMenuEntryIsAnActionOfTheTable) {
     collect(QStringLiteral("menuBar"), w.main.menuBar()->actions());
     const std::unique_ptr<QMenu> inputRow(w.main.RowMenu(false, 0)), poiRow(w.main.RowMenu(true, 0));
     const std::unique_ptr<QMenu> popup(w.main.createPopupMenu()); // the window's own, over the dock's title
-    ASSERT_TRUE(inputRow && poiRow && popup);
+    const std::unique_ptr<QMenu> map(w.main.MapMenu(QPoint(10, 10)));
+    ASSERT_TRUE(inputRow && poiRow && popup && map);
     collect(QStringLiteral("mRow"), inputRow->actions());
     collect(QStringLiteral("mRow"), poiRow->actions());
+    collect(QStringLiteral("mMap"), map->actions());
     collect(QStringLiteral("popup"), popup->actions());
     EXPECT_TRUE(entries.count(QStringLiteral("menuBar")) == 0) << "the menu bar holds menus only";
     int count = 0;
