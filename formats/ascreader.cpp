@@ -3,6 +3,7 @@
 #include "degreestext.h"
 #include "poiappender.h"
 #include "readfile.h"
+#include "textlines.h"
 #include "trim.h"
 
 #include <cstring>
@@ -77,21 +78,12 @@ std::string_view nameOf(std::string_view rest, std::string& unquoted, const Line
 }
 
 void readASC(QByteArrayView data, const QString& source, TPOIAppender& appender) {
-    const char* p = data.data();
-    const char* const end = p + data.size();
-    const bool utf8 = data.startsWith("\xEF\xBB\xBF");
-    if (utf8)
-        p += 3;
+    TTextLines lines(data);
+    const bool utf8 = lines.Utf8();
     std::string unquoted;
-    qint64 lineNumber = 0;
-    while (p < end) {
-        ++lineNumber;
-        const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* lineEnd = newline ? newline : end;
-        std::string_view line(p, size_t(lineEnd - p));
-        p = newline ? newline + 1 : end;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const qint64 lineNumber = lines.Number();
         line = TrimmedBlanks(line);
         if (line.empty() || line.front() == ';')
             continue;

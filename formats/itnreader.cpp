@@ -2,6 +2,7 @@
 
 #include "poiappender.h"
 #include "readfile.h"
+#include "textlines.h"
 #include "trim.h"
 
 #include <cstring>
@@ -65,20 +66,11 @@ qint16 flagOf(std::optional<std::string_view> field) {
 TReadResult ReadITN(QByteArrayView data, const QString& source) {
     TReadResult result;
     TPOIAppender appender(result);
-    const char* p = data.data();
-    const char* const end = p + data.size();
-    const bool utf8 = data.startsWith("\xEF\xBB\xBF");
-    if (utf8)
-        p += 3;
-    qint64 lineNumber = 0;
-    while (p < end) {
-        ++lineNumber;
-        const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* lineEnd = newline ? newline : end;
-        std::string_view line(p, size_t(lineEnd - p));
-        p = newline ? newline + 1 : end;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    TTextLines lines(data);
+    const bool utf8 = lines.Utf8();
+    std::string_view line;
+    while (lines.Next(line)) {
+        const qint64 lineNumber = lines.Number();
         const std::string_view text = TrimmedBlanks(line);
         if (text.empty() || text.front() == '~')
             continue;
