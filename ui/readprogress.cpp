@@ -3,9 +3,10 @@
 #include "owntext.h"
 #include "saveprogress.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <exception>
@@ -59,11 +60,19 @@ std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& lan
         }
         handover->done = true;
     });
-    // Until the dialog shows, the window paints but takes no input, which waits for the result.
+    // The loop sleeps between looks at the reading: a loop of processEvents would spin on the core
+    // the reading needs. Until the dialog shows, the window paints but takes no input, which waits.
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(5);
     QElapsedTimer clock;
     clock.start();
-    while (!handover->done && clock.elapsed() < patienceMs)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 5);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (handover->done || clock.elapsed() >= patienceMs)
+            loop.quit();
+    });
+    look.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!handover->done) {
         QProgressDialog dialog(window);
         dialog.setObjectName(QStringLiteral("ReadProgress"));
@@ -73,9 +82,15 @@ std::optional<TSeveralRead> ReadBesideWindow(QWidget* window, const QString& lan
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setRange(0, 0); // how long a file takes is not known in advance
         dialog.setMinimumDuration(0);
+        QObject::disconnect(&look, nullptr, &loop, nullptr);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (handover->done)
+                loop.quit();
+        });
+        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
         dialog.show();
-        while (!handover->done && !dialog.wasCanceled())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        if (!dialog.wasCanceled())
+            loop.exec();
         dialog.hide();
         if (window && window->isVisible())
             window->activateWindow(); // its keys work again at once, whatever the window manager does
